@@ -1,0 +1,194 @@
+#include "field_p.h"
+
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QLocale>
+
+#include <cmath>
+
+namespace Zentrin {
+
+Field::Field()
+    : Field(QJsonObject(), nullptr)
+{ }
+
+Field::Field(const QJsonObject &obj, const Pass *pass)
+    : d(new FieldPrivate(pass, obj))
+{ }
+
+Field::Field(const Field &other) = default;
+Field::Field(Field &&other) noexcept = default;
+Field &Field::operator=(const Field &other) = default;
+Field &Field::operator=(Field &&other) noexcept = default;
+Field::~Field() = default;
+
+static QString text(const QJsonObject &object, const char *key)
+{
+    return object.value(QLatin1String(key)).toString();
+}
+
+QString Field::key() const
+{
+    return text(d->obj, "key");
+}
+
+QString Field::label() const
+{
+    if (!d->pass)
+        return {};
+    return PassPrivate::get(d->pass)->localizedMessage(text(d->obj, "label"));
+}
+
+QVariant Field::value() const
+{
+    if (!d->pass)
+        return {};
+    QJsonValue value = d->obj.value(QLatin1String("attributedValue"));
+    if (value.isUndefined())
+        value = d->obj.value(QLatin1String("value"));
+    if (value.isString()) {
+        const QString localized = PassPrivate::get(d->pass)->localizedMessage(value.toString());
+        const QDateTime dateTime = QDateTime::fromString(localized, Qt::ISODate);
+        if (dateTime.isValid())
+            return dateTime;
+        return localized;
+    }
+    if (value.isDouble())
+        return value.toDouble();
+    return {};
+}
+
+QString Field::valueDisplayString() const
+{
+    const QVariant value = this->value();
+    if (value.typeId() == QMetaType::QDateTime) {
+        const QDateTime dateTime = value.toDateTime();
+        const QString dateStyle = text(d->obj, "dateStyle");
+        const QString timeStyle = text(d->obj, "timeStyle");
+        const QLocale::FormatType format
+            = dateStyle == QLatin1String("PKDateStyleLong") || dateStyle == QLatin1String("PKDateStyleFull")
+            ? QLocale::LongFormat
+            : QLocale::ShortFormat;
+        const bool dateOnly = timeStyle == QLatin1String("PKDateStyleNone")
+            || (timeStyle.isEmpty() && !dateStyle.isEmpty() && dateTime.time() == QTime(0, 0));
+        if (dateOnly)
+            return QLocale().toString(dateTime.date(), format);
+        return QLocale().toString(dateTime, format);
+    }
+    if (value.typeId() == QMetaType::Double) {
+        const double number = value.toDouble();
+        const QString currency = currencyCode();
+        if (!currency.isEmpty())
+            return QLocale().toCurrencyString(number, currency, -1);
+        double integral = 0;
+        if (std::modf(number, &integral) == 0.0) {
+            // Whole numbers beyond the qint64 range do not fit the integer form.
+            if (integral >= -9223372036854775808.0 && integral < 9223372036854775808.0)
+                return QString::number(qint64(integral));
+            return QString::number(number, 'f', 0);
+        }
+        return QString::number(number, 'f', 6);
+    }
+    return value.toString().trimmed();
+}
+
+QString Field::changeMessage() const
+{
+    if (!d->pass)
+        return {};
+    QString message = PassPrivate::get(d->pass)->localizedMessage(text(d->obj, "changeMessage"));
+    if (message.contains(QLatin1String("%@")))
+        message.replace(QLatin1String("%@"), valueDisplayString());
+    return message;
+}
+
+Qt::Alignment Field::textAlignment() const
+{
+    const QString alignment = text(d->obj, "textAlignment");
+    if (alignment == QLatin1String("PKTextAlignmentLeft"))
+        return Qt::AlignLeft;
+    if (alignment == QLatin1String("PKTextAlignmentRight"))
+        return Qt::AlignRight;
+    if (alignment == QLatin1String("PKTextAlignmentCenter"))
+        return Qt::AlignHCenter;
+    return QGuiApplication::layoutDirection() == Qt::LeftToRight ? Qt::AlignLeft : Qt::AlignRight;
+}
+
+QString Field::currencyCode() const
+{
+    return text(d->obj, "currencyCode");
+}
+
+namespace {
+
+// The sections in the order fields(), field() and fieldsVariantMap() walk them.
+constexpr const char *sectionNames[]
+    = { "auxiliaryFields", "backFields", "headerFields", "primaryFields", "secondaryFields" };
+
+QList<Field> readSection(const Pass *pass, const QJsonObject &passTypeObject, const char *section)
+{
+    const QJsonArray array = passTypeObject.value(QLatin1String(section)).toArray();
+    QList<Field> fields;
+    fields.reserve(array.size());
+    for (const QJsonValue &element : array)
+        fields.append(Field(element.toObject(), pass));
+    return fields;
+}
+
+} // namespace
+
+QList<Field> Pass::headerFields() const
+{
+    return readSection(this, d->passTypeObject(), "headerFields");
+}
+
+QList<Field> Pass::primaryFields() const
+{
+    return readSection(this, d->passTypeObject(), "primaryFields");
+}
+
+QList<Field> Pass::secondaryFields() const
+{
+    return readSection(this, d->passTypeObject(), "secondaryFields");
+}
+
+QList<Field> Pass::auxiliaryFields() const
+{
+    return readSection(this, d->passTypeObject(), "auxiliaryFields");
+}
+
+QList<Field> Pass::backFields() const
+{
+    return readSection(this, d->passTypeObject(), "backFields");
+}
+
+QList<Field> Pass::fields() const
+{
+    const QJsonObject passTypeObject = d->passTypeObject();
+    QList<Field> fields;
+    for (const char *section : sectionNames)
+        fields.append(readSection(this, passTypeObject, section));
+    return fields;
+}
+
+Field Pass::field(const QString &key) const
+{
+    const QJsonObject passTypeObject = d->passTypeObject();
+    for (const char *section : sectionNames) {
+        for (const Field &field : readSection(this, passTypeObject, section)) {
+            if (field.key() == key)
+                return field;
+        }
+    }
+    return Field();
+}
+
+QVariantMap Pass::fieldsVariantMap() const
+{
+    QVariantMap map;
+    for (const Field &field : fields())
+        map.insert(field.key(), QVariant::fromValue(field));
+    return map;
+}
+
+} // namespace Zentrin

@@ -1,0 +1,5 @@
+#include "logging_p.h"
+
+namespace Zentrin {
+Q_LOGGING_CATEGORY(Log, "ambrel.pkpass", QtInfoMsg)
+}

@@ -1,0 +1,83 @@
+#ifndef ZENTRIN_PASS_P_H
+#define ZENTRIN_PASS_P_H
+
+#include <zentrin/pass.h>
+
+#include "ziparchive_p.h"
+
+#include <QHash>
+#include <QIODevice>
+#include <QImage>
+#include <QJsonObject>
+#include <QPointer>
+#include <QSharedData>
+#include <QString>
+
+#include <memory>
+#include <unordered_map>
+
+namespace Zentrin {
+
+struct ImageCacheKey
+{
+    QString name;
+    unsigned int devicePixelRatio;
+
+    bool operator==(const ImageCacheKey &other) const
+    {
+        return devicePixelRatio == other.devicePixelRatio && name == other.name;
+    }
+};
+
+struct ImageCacheKeyHash
+{
+    size_t operator()(const ImageCacheKey &key) const noexcept { return qHash(key.name, 0) ^ key.devicePixelRatio; }
+};
+
+class PassPrivate
+{
+public:
+    explicit PassPrivate(Pass::Type passType)
+        : type(passType)
+    { }
+
+    static PassPrivate *get(const Pass *pass) { return pass->d.get(); }
+
+    // Takes the device on success (leaving `device` null); on failure the caller keeps it.
+    static Pass *fromDevice(std::unique_ptr<QIODevice> &device, QObject *parent);
+
+    QJsonObject passTypeObject() const;
+
+    void loadMessageCatalog();
+    bool parseMessageCatalog(const QString &directoryName);
+    QString localizedMessage(const QString &key) const;
+
+    // Declared in this order so that the archive goes before the device it reads.
+    std::unique_ptr<QIODevice> device;
+    std::unique_ptr<ZipArchive> archive;
+    QJsonObject passObj;
+    QHash<QString, QString> messages;
+    Pass::Type type;
+    mutable std::unordered_map<ImageCacheKey, QImage, ImageCacheKeyHash> imageCache;
+};
+
+// Shared data of a value read from one JSON object of a pass. The pointer is
+// guarded: a value kept after its pass reads as one without a pass.
+class PassBoundData : public QSharedData
+{
+public:
+    PassBoundData(const Pass *p, const QJsonObject &o)
+        : pass(p)
+        , obj(o)
+    { }
+
+    QPointer<const Pass> pass;
+    QJsonObject obj;
+};
+
+// The "pass.json" member that holds each type's data, indexed by Pass::Type.
+extern const char *const passTypeNames[5];
+
+} // namespace Zentrin
+
+#endif

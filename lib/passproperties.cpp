@@ -1,0 +1,173 @@
+#include "pass_p.h"
+
+#include <QJsonArray>
+
+namespace Zentrin {
+
+namespace {
+
+QString text(const QJsonObject &object, const char *key)
+{
+    return object.value(QLatin1String(key)).toString();
+}
+
+// "rgb(r, g, b)" as issuers write it, otherwise whatever QColor itself reads.
+QColor parseColor(const QString &text)
+{
+    if (!text.startsWith(QLatin1String("rgb("), Qt::CaseInsensitive))
+        return QColor::fromString(text);
+
+    // The last character is taken to be the closing parenthesis without looking.
+    const QStringView inner = QStringView(text).mid(4, qMax<qsizetype>(0, text.size() - 5));
+    const QList<QStringView> parts = inner.split(u',');
+    if (parts.size() != 3)
+        return {};
+    int channels[3];
+    for (int i = 0; i < 3; ++i) {
+        bool ok = false;
+        const int value = parts.at(i).trimmed().toInt(&ok);
+        channels[i] = ok ? value : 0;
+        if (channels[i] < 0 || channels[i] > 255)
+            return {};
+    }
+    return QColor(channels[0], channels[1], channels[2]);
+}
+
+QDateTime parseDate(const QString &text)
+{
+    return QDateTime::fromString(text, Qt::ISODate);
+}
+
+} // namespace
+
+QString Pass::description() const
+{
+    return text(d->passObj, "description");
+}
+
+QString Pass::organizationName() const
+{
+    return text(d->passObj, "organizationName");
+}
+
+QString Pass::passTypeIdentifier() const
+{
+    return text(d->passObj, "passTypeIdentifier");
+}
+
+QString Pass::serialNumber() const
+{
+    return text(d->passObj, "serialNumber");
+}
+
+QString Pass::groupingIdentifier() const
+{
+    return text(d->passObj, "groupingIdentifier");
+}
+
+QString Pass::authenticationToken() const
+{
+    return text(d->passObj, "authenticationToken");
+}
+
+QString Pass::logoText() const
+{
+    return d->localizedMessage(text(d->passObj, "logoText"));
+}
+
+QDateTime Pass::expirationDate() const
+{
+    return parseDate(text(d->passObj, "expirationDate"));
+}
+
+QDateTime Pass::relevantDate() const
+{
+    return parseDate(text(d->passObj, "relevantDate"));
+}
+
+bool Pass::isVoided() const
+{
+    const QJsonValue voided = d->passObj.value(QLatin1String("voided"));
+    return voided.toBool(false) || (voided.isString() && voided.toString() == QLatin1String("true"));
+}
+
+int Pass::maximumDistance() const
+{
+    return d->passObj.value(QLatin1String("maxDistance")).toInt(500);
+}
+
+QColor Pass::backgroundColor() const
+{
+    return parseColor(text(d->passObj, "backgroundColor"));
+}
+
+QColor Pass::foregroundColor() const
+{
+    return parseColor(text(d->passObj, "foregroundColor"));
+}
+
+QColor Pass::labelColor() const
+{
+    const QColor color = parseColor(text(d->passObj, "labelColor"));
+    return color.isValid() ? color : foregroundColor();
+}
+
+QUrl Pass::webServiceUrl() const
+{
+    return QUrl(text(d->passObj, "webServiceURL"), QUrl::TolerantMode);
+}
+
+QUrl Pass::passUpdateUrl() const
+{
+    QUrl url = webServiceUrl();
+    if (!url.isValid())
+        return {};
+    // Decoded mode keeps "?", "#" or "%" of an identifier inside the path.
+    url.setPath(url.path(QUrl::FullyDecoded) + QLatin1String("/v1/passes/") + passTypeIdentifier() + u'/'
+                    + serialNumber(),
+                QUrl::DecodedMode);
+    return url;
+}
+
+QList<Barcode> Pass::barcodes() const
+{
+    const QJsonArray array = d->passObj.value(QLatin1String("barcodes")).toArray();
+    QList<Barcode> result;
+    result.reserve(array.size());
+    for (const QJsonValue &element : array)
+        result.append(Barcode(element.toObject(), this));
+    if (result.isEmpty()) {
+        const QJsonObject single = d->passObj.value(QLatin1String("barcode")).toObject();
+        if (!single.isEmpty())
+            result.append(Barcode(single, this));
+    }
+    return result;
+}
+
+QList<Location> Pass::locations() const
+{
+    const QJsonArray array = d->passObj.value(QLatin1String("locations")).toArray();
+    QList<Location> result;
+    result.reserve(array.size());
+    for (const QJsonValue &element : array)
+        result.append(Location(element.toObject()));
+    return result;
+}
+
+BoardingPass::TransitType BoardingPass::transitType() const
+{
+    static constexpr std::pair<const char *, TransitType> names[] = {
+        { "PKTransitTypeAir", Air },
+        { "PKTransitTypeBoat", Boat },
+        { "PKTransitTypeBus", Bus },
+        { "PKTransitTypeTrain", Train },
+    };
+    const QString value = text(PassPrivate::get(this)->passTypeObject(), "transitType");
+    for (const auto &[name, transitType] : names) {
+        if (value == QLatin1String(name))
+            return transitType;
+    }
+    return Generic;
+}
+
+} // namespace Zentrin

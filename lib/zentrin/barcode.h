@@ -1,0 +1,65 @@
+#ifndef ZENTRIN_BARCODE_H
+#define ZENTRIN_BARCODE_H
+
+#include <zentrin/zentrin_export.h>
+
+#include <QExplicitlySharedDataPointer>
+#include <QJsonObject>
+#include <QMetaType>
+#include <QString>
+
+namespace Zentrin {
+
+class BarcodePrivate;
+class Pass;
+
+/*!
+    A barcode of a pass. An immutable, implicitly shared value.
+
+    alternativeText() is translated through the pass the barcode came from; after
+    that pass is destroyed it is a null string.
+*/
+class ZENTRIN_EXPORT Barcode
+{
+    Q_GADGET
+    Q_PROPERTY(QString alternativeText READ alternativeText CONSTANT)
+    Q_PROPERTY(Format format READ format CONSTANT)
+    Q_PROPERTY(QString message READ message CONSTANT)
+    Q_PROPERTY(QString messageEncoding READ messageEncoding CONSTANT)
+
+public:
+    enum Format {
+        Invalid,
+        QR,
+        PDF417,
+        Aztec,
+        Code128,
+    };
+    Q_ENUM(Format)
+
+    Barcode();
+    Barcode(const QJsonObject &obj, const Pass *pass);
+    Barcode(const Barcode &other);
+    Barcode(Barcode &&other) noexcept;
+    Barcode &operator=(const Barcode &other);
+    Barcode &operator=(Barcode &&other) noexcept;
+    ~Barcode();
+
+    void swap(Barcode &other) noexcept { d.swap(other.d); }
+
+    QString alternativeText() const;
+    Format format() const;
+    // The payload, as stored in the pass.
+    QString message() const;
+    // The IANA character set the issuer names for message(), uninterpreted.
+    QString messageEncoding() const;
+
+private:
+    QExplicitlySharedDataPointer<const BarcodePrivate> d;
+};
+
+} // namespace Zentrin
+
+Q_DECLARE_SHARED(Zentrin::Barcode)
+
+#endif

@@ -1,0 +1,66 @@
+#ifndef ZENTRIN_FIELD_H
+#define ZENTRIN_FIELD_H
+
+#include <zentrin/zentrin_export.h>
+
+#include <QExplicitlySharedDataPointer>
+#include <QJsonObject>
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+
+namespace Zentrin {
+
+class FieldPrivate;
+class Pass;
+
+/*!
+    One labelled field of a pass section. An immutable, implicitly shared value.
+
+    A field translates its texts through the pass it came from; after that pass is
+    destroyed it behaves like a field without a pass (null label and change
+    message, invalid value).
+*/
+class ZENTRIN_EXPORT Field
+{
+    Q_GADGET
+    Q_PROPERTY(QString key READ key CONSTANT)
+    Q_PROPERTY(QString label READ label CONSTANT)
+    Q_PROPERTY(QVariant value READ value CONSTANT)
+    Q_PROPERTY(QString valueDisplayString READ valueDisplayString CONSTANT)
+    Q_PROPERTY(QString changeMessage READ changeMessage CONSTANT)
+    Q_PROPERTY(Qt::Alignment textAlignment READ textAlignment CONSTANT)
+    Q_PROPERTY(QString currencyCode READ currencyCode CONSTANT)
+
+public:
+    Field();
+    Field(const QJsonObject &obj, const Pass *pass);
+    Field(const Field &other);
+    Field(Field &&other) noexcept;
+    Field &operator=(const Field &other);
+    Field &operator=(Field &&other) noexcept;
+    ~Field();
+
+    void swap(Field &other) noexcept { d.swap(other.d); }
+
+    QString key() const;
+    QString label() const;
+    // A QDateTime for ISO 8601 text, a QString for other text, a double for numbers.
+    QVariant value() const;
+    // value() as text: dates by the field's styles in the default locale, amounts
+    // with currencyCode(), whole numbers without decimals, others with six.
+    QString valueDisplayString() const;
+    // The translated change message with each "%@" replaced by valueDisplayString().
+    QString changeMessage() const;
+    Qt::Alignment textAlignment() const;
+    QString currencyCode() const;
+
+private:
+    QExplicitlySharedDataPointer<const FieldPrivate> d;
+};
+
+} // namespace Zentrin
+
+Q_DECLARE_SHARED(Zentrin::Field)
+
+#endif

@@ -1,0 +1,179 @@
+#ifndef ZENTRIN_PASS_H
+#define ZENTRIN_PASS_H
+
+#include <zentrin/barcode.h>
+#include <zentrin/field.h>
+#include <zentrin/location.h>
+#include <zentrin/zentrin_export.h>
+
+#include <QColor>
+#include <QDateTime>
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <memory>
+
+namespace Zentrin {
+
+class PassPrivate;
+
+/*!
+    A Wallet pass package, read-only.
+
+    Load one with fromFile() or fromData(); the result is null when the bytes are
+    not a pass. The caller owns the result unless a parent is given.
+
+    \code
+    std::unique_ptr<Zentrin::Pass> pass(Zentrin::Pass::fromFile(u"ticket.pkpass"_qs));
+    if (pass)
+        qDebug() << pass->organizationName() << pass->primaryFields().size();
+    \endcode
+
+    Every accessor computes its result anew from the stored "pass.json"; only
+    decoded images are cached. Use a pass from one thread at a time.
+*/
+class ZENTRIN_EXPORT Pass : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(Type type READ type CONSTANT)
+    Q_PROPERTY(QString description READ description CONSTANT)
+    Q_PROPERTY(QString organizationName READ organizationName CONSTANT)
+    Q_PROPERTY(QString passTypeIdentifier READ passTypeIdentifier CONSTANT)
+    Q_PROPERTY(QString serialNumber READ serialNumber CONSTANT)
+    Q_PROPERTY(QDateTime expirationDate READ expirationDate CONSTANT)
+    Q_PROPERTY(bool isVoided READ isVoided CONSTANT)
+    Q_PROPERTY(QDateTime relevantDate READ relevantDate CONSTANT)
+    Q_PROPERTY(QColor backgroundColor READ backgroundColor CONSTANT)
+    Q_PROPERTY(QColor foregroundColor READ foregroundColor CONSTANT)
+    Q_PROPERTY(QString groupingIdentifier READ groupingIdentifier CONSTANT)
+    Q_PROPERTY(QColor labelColor READ labelColor CONSTANT)
+    Q_PROPERTY(QString logoText READ logoText CONSTANT)
+    Q_PROPERTY(bool hasIcon READ hasIcon CONSTANT)
+    Q_PROPERTY(bool hasLogo READ hasLogo CONSTANT)
+    Q_PROPERTY(bool hasStrip READ hasStrip CONSTANT)
+    Q_PROPERTY(bool hasBackground READ hasBackground CONSTANT)
+    Q_PROPERTY(bool hasFooter READ hasFooter CONSTANT)
+    Q_PROPERTY(bool hasThumbnail READ hasThumbnail CONSTANT)
+    Q_PROPERTY(QList<Zentrin::Barcode> barcodes READ barcodes CONSTANT)
+    Q_PROPERTY(QList<Zentrin::Field> auxiliaryFields READ auxiliaryFields CONSTANT)
+    Q_PROPERTY(QList<Zentrin::Field> backFields READ backFields CONSTANT)
+    Q_PROPERTY(QList<Zentrin::Field> headerFields READ headerFields CONSTANT)
+    Q_PROPERTY(QList<Zentrin::Field> primaryFields READ primaryFields CONSTANT)
+    Q_PROPERTY(QList<Zentrin::Field> secondaryFields READ secondaryFields CONSTANT)
+    Q_PROPERTY(QList<Zentrin::Location> locations READ locations CONSTANT)
+    Q_PROPERTY(QVariantMap field READ fieldsVariantMap CONSTANT)
+
+public:
+    enum Type {
+        BoardingPass,
+        Coupon,
+        EventTicket,
+        Generic,
+        StoreCard,
+    };
+    Q_ENUM(Type)
+
+    explicit Pass(Type passType, QObject *parent = nullptr);
+    ~Pass() override;
+
+    // Null when the file cannot be opened or is not a supported pass package.
+    static Pass *fromFile(const QString &fileName, QObject *parent = nullptr);
+    static Pass *fromData(const QByteArray &data, QObject *parent = nullptr);
+
+    Type type() const;
+    // The whole package as read from its file or given as data.
+    QByteArray rawData() const;
+
+    QString description() const;
+    QString organizationName() const;
+    QString passTypeIdentifier() const;
+    QString serialNumber() const;
+    QString groupingIdentifier() const;
+    // A secret of the pass's web service: do not log or show it.
+    QString authenticationToken() const;
+    // Translated through the pass's catalog.
+    QString logoText() const;
+    QDateTime expirationDate() const;
+    QDateTime relevantDate() const;
+    bool isVoided() const;
+    // In metres; 500 when the pass gives none.
+    int maximumDistance() const;
+    QColor backgroundColor() const;
+    QColor foregroundColor() const;
+    // Falls back to foregroundColor().
+    QColor labelColor() const;
+    QUrl webServiceUrl() const;
+    // webServiceUrl() with "/v1/passes/<passTypeIdentifier>/<serialNumber>" appended to its path.
+    QUrl passUpdateUrl() const;
+
+    // Fields, barcodes and locations refer to this pass for translations; once it
+    // is destroyed they read as values without a pass.
+    QList<Field> headerFields() const;
+    QList<Field> primaryFields() const;
+    QList<Field> secondaryFields() const;
+    QList<Field> auxiliaryFields() const;
+    QList<Field> backFields() const;
+    // All sections, in the order auxiliary, back, header, primary, secondary.
+    QList<Field> fields() const;
+    // The first field with that key in the order of fields(), or an empty field.
+    Field field(const QString &key) const;
+    // Key to QVariant holding the Field; for duplicate keys the last one wins.
+    QVariantMap fieldsVariantMap() const;
+
+    QList<Barcode> barcodes() const;
+    QList<Location> locations() const;
+
+    // True when the root holds "<name>@….png" or "<name>.….png"; nothing is decoded.
+    bool hasImage(const QString &baseName) const;
+    // The image for that ratio, or for the highest lower ratio the pass has; its
+    // devicePixelRatio() is that of the file found. Decoded images are cached.
+    QImage image(const QString &baseName, unsigned int devicePixelRatio) const;
+
+    bool hasIcon() const;
+    bool hasLogo() const;
+    bool hasStrip() const;
+    bool hasBackground() const;
+    bool hasFooter() const;
+    bool hasThumbnail() const;
+
+    Q_INVOKABLE QImage icon(unsigned int devicePixelRatio = 1) const;
+    Q_INVOKABLE QImage logo(unsigned int devicePixelRatio = 1) const;
+    Q_INVOKABLE QImage strip(unsigned int devicePixelRatio = 1) const;
+    Q_INVOKABLE QImage background(unsigned int devicePixelRatio = 1) const;
+    Q_INVOKABLE QImage footer(unsigned int devicePixelRatio = 1) const;
+    Q_INVOKABLE QImage thumbnail(unsigned int devicePixelRatio = 1) const;
+
+private:
+    friend class PassPrivate;
+    std::unique_ptr<PassPrivate> d;
+};
+
+// A pass of type Pass::BoardingPass; loaded passes of that type are of this class.
+class ZENTRIN_EXPORT BoardingPass : public Pass
+{
+    Q_OBJECT
+    Q_PROPERTY(TransitType transitType READ transitType CONSTANT)
+
+public:
+    enum TransitType {
+        Air,
+        Boat,
+        Bus,
+        Train,
+        Generic,
+    };
+    Q_ENUM(TransitType)
+
+    explicit BoardingPass(QObject *parent = nullptr);
+    ~BoardingPass() override;
+
+    TransitType transitType() const;
+};
+
+} // namespace Zentrin
+
+#endif
