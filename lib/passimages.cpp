@@ -6,6 +6,8 @@ namespace Zentrin {
 
 namespace {
 
+using ImageCache = decltype(PassPrivate::imageCache);
+
 QString memberName(const QString &baseName, unsigned int ratio)
 {
     if (ratio == 1)
@@ -40,6 +42,49 @@ unsigned int memberRatio(const QString &baseName, const QString &name)
 // grow with the ratio.
 constexpr unsigned int directSearchLimit = 16;
 
+// Where the search for a base name stopped: at a cache entry, at a member file
+// still to be decoded, or nowhere.
+struct ImageSearch
+{
+    const QImage *cached = nullptr;
+    const ZipEntry *member = nullptr;
+    unsigned int ratio = 0;
+};
+
+// Tries each ratio from the requested one down to 1, the cache before the archive.
+ImageSearch searchEachRatio(const ImageCache &cache, const ZipDirectory *root, const QString &baseName,
+                            unsigned int requested)
+{
+    for (unsigned int ratio = requested; ratio >= 1; --ratio) {
+        const auto cached = cache.find({ baseName, ratio });
+        if (cached != cache.end())
+            return { &cached->second, nullptr, ratio };
+        if (const ZipEntry *member = root->file(memberName(baseName, ratio)))
+            return { nullptr, member, ratio };
+    }
+    return {};
+}
+
+// The same result as searchEachRatio(): the highest ratio not above the request
+// that has a cache entry or a member, the cache winning at equal ratios.
+ImageSearch searchEntries(const ImageCache &cache, const ZipDirectory *root, const QString &baseName,
+                          unsigned int requested)
+{
+    ImageSearch found;
+    for (const auto &[key, image] : cache) {
+        if (key.devicePixelRatio <= requested && key.devicePixelRatio > found.ratio && key.name == baseName)
+            found = { &image, nullptr, key.devicePixelRatio };
+    }
+    for (const QString &name : root->entryNames()) {
+        const unsigned int ratio = memberRatio(baseName, name);
+        if (ratio <= requested && ratio > found.ratio) {
+            if (const ZipEntry *member = root->file(name))
+                found = { nullptr, member, ratio };
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 bool Pass::hasImage(const QString &baseName) const
@@ -61,47 +106,24 @@ QImage Pass::image(const QString &baseName, unsigned int devicePixelRatio) const
     if (devicePixelRatio == 0 || !d->archive)
         return {};
     const ZipDirectory *root = d->archive->directory();
-
-    // The highest ratio not above the request that has a cache entry or a member;
-    // at that ratio the cache wins.
-    unsigned int found = 0;
-    if (devicePixelRatio <= directSearchLimit) {
-        for (unsigned int ratio = devicePixelRatio; ratio >= 1; --ratio) {
-            const auto cached = d->imageCache.find({ baseName, ratio });
-            if (cached != d->imageCache.end())
-                return cached->second;
-            if (root->file(memberName(baseName, ratio))) {
-                found = ratio;
-                break;
-            }
-        }
-    } else {
-        unsigned int cachedRatio = 0;
-        for (const auto &[key, image] : d->imageCache) {
-            if (key.devicePixelRatio <= devicePixelRatio && key.devicePixelRatio > cachedRatio && key.name == baseName)
-                cachedRatio = key.devicePixelRatio;
-        }
-        unsigned int memberRatioFound = 0;
-        for (const QString &name : root->entryNames()) {
-            const unsigned int ratio = memberRatio(baseName, name);
-            if (ratio <= devicePixelRatio && ratio > memberRatioFound && root->file(name))
-                memberRatioFound = ratio;
-        }
-        if (cachedRatio != 0 && cachedRatio >= memberRatioFound)
-            return d->imageCache.at({ baseName, cachedRatio });
-        found = memberRatioFound;
-    }
-    if (found == 0)
+    const ImageSearch found = devicePixelRatio <= directSearchLimit
+        ? searchEachRatio(d->imageCache, root, baseName, devicePixelRatio)
+        : searchEntries(d->imageCache, root, baseName, devicePixelRatio);
+    if (found.cached)
+        return *found.cached;
+    if (!found.member)
         return {};
 
+    // An unreadable member decodes, like a corrupt one, to a null image. Qt's image
+    // reader allocation limit turns down images that claim enormous dimensions.
     QByteArray bytes;
-    if (std::unique_ptr<QIODevice> member = root->file(memberName(baseName, found))->createDevice())
-        bytes = member->readAll();
+    if (const std::unique_ptr<QIODevice> device = found.member->createDevice())
+        bytes = device->readAll();
     QImage image = QImage::fromData(bytes);
-    image.setDevicePixelRatio(found);
+    image.setDevicePixelRatio(qreal(found.ratio));
 
-    d->imageCache.insert_or_assign({ baseName, found }, image);
-    if (found != devicePixelRatio)
+    d->imageCache.insert_or_assign({ baseName, found.ratio }, image);
+    if (found.ratio != devicePixelRatio)
         d->imageCache.insert_or_assign({ baseName, devicePixelRatio }, image);
     return image;
 }
