@@ -1,0 +1,138 @@
+// Loads the input as a pass package and reads everything a viewer would.
+#include <zentrin/pass.h>
+
+#include "fuzzsupport.h"
+
+#include <QMetaProperty>
+
+#include <memory>
+
+using namespace Zentrin;
+
+namespace {
+
+void readField(const Field &field)
+{
+    field.key();
+    field.label();
+    field.value();
+    field.valueDisplayString();
+    field.changeMessage();
+    field.textAlignment();
+    field.currencyCode();
+}
+
+void readBarcode(const Barcode &barcode)
+{
+    barcode.alternativeText();
+    barcode.format();
+    barcode.message();
+    barcode.messageEncoding();
+}
+
+void readLocation(const Location &location)
+{
+    location.latitude();
+    location.longitude();
+    location.altitude();
+    location.relevantText();
+}
+
+void readValues(const QList<Field> &fields, const QList<Barcode> &barcodes, const QList<Location> &locations)
+{
+    for (const Field &field : fields)
+        readField(field);
+    for (const Barcode &barcode : barcodes)
+        readBarcode(barcode);
+    for (const Location &location : locations)
+        readLocation(location);
+}
+
+void readImages(const Pass &pass)
+{
+    static const char *const baseNames[] = { "icon", "logo", "strip", "background", "footer", "thumbnail" };
+    static const unsigned int ratios[] = { 0, 1, 3, 4000000000u, 1 };
+    for (const char *baseName : baseNames) {
+        const QString name = QLatin1String(baseName);
+        pass.hasImage(name);
+        for (unsigned int ratio : ratios)
+            pass.image(name, ratio);
+    }
+    pass.hasIcon();
+    pass.hasLogo();
+    pass.hasStrip();
+    pass.hasBackground();
+    pass.hasFooter();
+    pass.hasThumbnail();
+    pass.icon();
+    pass.logo(2);
+    pass.strip(3);
+    pass.background();
+    pass.footer(4000000000u);
+    pass.thumbnail(0);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    FuzzSupport::quietEnglishProcess();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray package = FuzzSupport::bytes(data, size);
+    std::unique_ptr<Pass> pass(Pass::fromData(package));
+    if (!pass)
+        return 0;
+
+    pass->type();
+    pass->description();
+    pass->organizationName();
+    pass->passTypeIdentifier();
+    pass->serialNumber();
+    pass->groupingIdentifier();
+    pass->authenticationToken();
+    pass->logoText();
+    pass->expirationDate();
+    pass->relevantDate();
+    pass->isVoided();
+    pass->maximumDistance();
+    pass->backgroundColor();
+    pass->foregroundColor();
+    pass->labelColor();
+    pass->webServiceUrl();
+    pass->passUpdateUrl();
+    if (auto *boardingPass = qobject_cast<BoardingPass *>(pass.get()))
+        boardingPass->transitType();
+
+    const QList<QList<Field>> sections = { pass->headerFields(), pass->primaryFields(), pass->secondaryFields(),
+                                           pass->auxiliaryFields(), pass->backFields() };
+    for (const QList<Field> &section : sections) {
+        for (const Field &field : section)
+            readField(field);
+    }
+    const QList<Field> fields = pass->fields();
+    for (const Field &field : fields)
+        readField(pass->field(field.key()));
+    readField(pass->field(QStringLiteral("no such key")));
+    pass->fieldsVariantMap();
+    const QList<Barcode> barcodes = pass->barcodes();
+    const QList<Location> locations = pass->locations();
+    readValues(fields, barcodes, locations);
+
+    readImages(*pass);
+    if (pass->rawData() != package)
+        __builtin_trap();
+
+    // What QML sees goes through the meta-object.
+    const QMetaObject *metaObject = pass->metaObject();
+    for (int i = 0; i < metaObject->propertyCount(); ++i)
+        metaObject->property(i).read(pass.get());
+
+    // Values kept past their pass read as values without one.
+    pass.reset();
+    readValues(fields, barcodes, locations);
+    return 0;
+}

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang under AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs each for a bounded time from a seed corpus.
+# Any crash, leak, timeout or out-of-memory fails the stage; the input that
+# caused it is kept in the build directory under findings/.
+#   ZENTRIN_FUZZ_BUILD_DIR  build directory (default build-fuzz)
+#   ZENTRIN_FUZZ_SECONDS    run time per target (default 60)
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+cd "$root"
+build=${ZENTRIN_FUZZ_BUILD_DIR:-build-fuzz}
+seconds=${ZENTRIN_FUZZ_SECONDS:-60}
+targets=(pass passes catalog)
+
+mkdir -p "$build"
+CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DZENTRIN_FUZZ=ON -DZENTRIN_SANITIZE=ON -DBUILD_TESTING=OFF >"$build/configure.log" 2>&1 ||
+    { cat "$build/configure.log"; exit 1; }
+cmake --build "$build" -j "$(nproc)" --target zentrin_fuzz_seeds "${targets[@]/#/zentrin_fuzz_}"
+
+seeds="$build/fuzz/seeds"
+rm -rf "$seeds"
+QT_QPA_PLATFORM=offscreen "$build/fuzz/zentrin_fuzz_seeds" "$seeds"
+# The sample passes, when the normal build has made them.
+shopt -s nullglob
+for sample in build/examples/passes/*.pkpass; do cp "$sample" "$seeds/pass/"; done
+for sample in build/examples/passes/*.pkpasses; do cp "$sample" "$seeds/passes/"; done
+for strings in examples/passes/*/*.lproj/pass.strings; do
+    cp "$strings" "$seeds/catalog/$(basename "$(dirname "$(dirname "$strings")")")-$(basename "$(dirname "$strings")").strings"
+done
+shopt -u nullglob
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export QT_QPA_PLATFORM=offscreen LANGUAGE=en_US LC_ALL=C.UTF-8
+
+# The targets run side by side; each keeps what it learns in its own corpus.
+pids=()
+for target in "${targets[@]}"; do
+    corpus="$build/fuzz/corpus/$target"
+    findings="$build/fuzz/findings/$target"
+    mkdir -p "$corpus" "$findings"
+    "$build/fuzz/zentrin_fuzz_$target" "$corpus" "$seeds/$target" \
+        -dict=fuzz/zentrin.dict -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+        -malloc_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
+        -artifact_prefix="$findings/" >"$build/fuzz/$target.log" 2>&1 &
+    pids+=($!)
+done
+
+failed=0
+for i in "${!targets[@]}"; do
+    target=${targets[$i]}
+    if wait "${pids[$i]}"; then
+        echo "fuzz $target: $(grep -E '^Done|stat::number_of_executed_units' "$build/fuzz/$target.log" | tr '\n' ' ')"
+    else
+        failed=1
+        echo "fuzz $target: FAILED (log $build/fuzz/$target.log)"
+        tail -n 60 "$build/fuzz/$target.log"
+        ls -l "$build/fuzz/findings/$target"
+    fi
+done
+exit $failed

@@ -1,0 +1,174 @@
+#include "rawzip.h"
+
+#include <QtEndian>
+
+#include <zlib.h>
+
+#include <cstdlib>
+
+namespace {
+
+void put16(QByteArray &out, quint16 value)
+{
+    const quint16 le = qToLittleEndian(value);
+    out.append(reinterpret_cast<const char *>(&le), sizeof le);
+}
+
+void put32(QByteArray &out, quint32 value)
+{
+    const quint32 le = qToLittleEndian(value);
+    out.append(reinterpret_cast<const char *>(&le), sizeof le);
+}
+
+void put64(QByteArray &out, quint64 value)
+{
+    const quint64 le = qToLittleEndian(value);
+    out.append(reinterpret_cast<const char *>(&le), sizeof le);
+}
+
+quint32 crcOf(const QByteArray &bytes)
+{
+    return quint32(crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef *>(bytes.constData()), uInt(bytes.size())));
+}
+
+// Raw deflate (no zlib header), as ZIP stores it. `flush` Z_FULL_FLUSH leaves the
+// stream open and byte-aligned with an empty history, so the output can be repeated.
+QByteArray rawDeflate(const QByteArray &bytes, int flush)
+{
+    z_stream stream {};
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+        std::abort();
+    QByteArray out(qsizetype(deflateBound(&stream, uLong(bytes.size()))) + 16, Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
+    stream.avail_in = uInt(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    const int result = deflate(&stream, flush);
+    if ((flush == Z_FINISH && result != Z_STREAM_END) || (flush != Z_FINISH && result != Z_OK))
+        std::abort();
+    out.resize(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
+
+} // namespace
+
+RawZip::Member RawZip::stored(const QByteArray &name, const QByteArray &bytes)
+{
+    return { name, bytes, 0, crcOf(bytes), quint32(bytes.size()), quint32(bytes.size()) };
+}
+
+RawZip::Member RawZip::deflated(const QByteArray &name, const QByteArray &bytes)
+{
+    const QByteArray compressed = rawDeflate(bytes, Z_FINISH);
+    return { name, compressed, 8, crcOf(bytes), quint32(compressed.size()), quint32(bytes.size()) };
+}
+
+RawZip::Member RawZip::deflatedZeros(const QByteArray &name, quint32 size)
+{
+    constexpr quint32 chunkSize = 1024 * 1024;
+    const QByteArray chunk(chunkSize, '\0');
+    const QByteArray compressedChunk = rawDeflate(chunk, Z_FULL_FLUSH);
+    const QByteArray tail(size % chunkSize, '\0');
+    const quint32 chunks = size / chunkSize;
+
+    QByteArray data;
+    data.reserve(qsizetype(chunks) * compressedChunk.size() + 64);
+    for (quint32 i = 0; i < chunks; ++i)
+        data.append(compressedChunk);
+    data.append(rawDeflate(tail, Z_FINISH));
+
+    const uLong chunkCrc = crc32(0, reinterpret_cast<const Bytef *>(chunk.constData()), chunkSize);
+    uLong crc = crc32(0, nullptr, 0);
+    for (quint32 i = 0; i < chunks; ++i)
+        crc = crc32_combine(crc, chunkCrc, chunkSize);
+    crc = crc32_combine(crc, crcOf(tail), z_off_t(tail.size()));
+    return { name, data, 8, quint32(crc), quint32(data.size()), size };
+}
+
+RawZip &RawZip::add(const Member &member)
+{
+    m_members.append(member);
+    return *this;
+}
+
+QByteArray RawZip::build() const
+{
+    constexpr quint16 versionNeeded = 20;
+    constexpr quint16 utf8Names = 0x0800;
+    constexpr quint16 dosDate = 0x21; // 1980-01-01
+
+    QByteArray out;
+    QList<quint32> offsets;
+    offsets.reserve(m_members.size());
+    for (const Member &member : m_members) {
+        offsets.append(quint32(out.size()));
+        put32(out, 0x04034b50);
+        put16(out, versionNeeded);
+        put16(out, utf8Names);
+        put16(out, member.method);
+        put16(out, 0);
+        put16(out, dosDate);
+        put32(out, member.crc);
+        put32(out, member.compressedSize);
+        put32(out, member.uncompressedSize);
+        put16(out, quint16(member.name.size()));
+        put16(out, 0);
+        out.append(member.name);
+        out.append(member.data);
+    }
+
+    const quint64 directoryOffset = quint64(out.size());
+    for (qsizetype i = 0; i < m_members.size(); ++i) {
+        const Member &member = m_members.at(i);
+        put32(out, 0x02014b50);
+        put16(out, versionNeeded);
+        put16(out, versionNeeded);
+        put16(out, utf8Names);
+        put16(out, member.method);
+        put16(out, 0);
+        put16(out, dosDate);
+        put32(out, member.crc);
+        put32(out, member.compressedSize);
+        put32(out, member.uncompressedSize);
+        put16(out, quint16(member.name.size()));
+        put16(out, 0); // extra field
+        put16(out, 0); // comment
+        put16(out, 0); // disk
+        put16(out, 0); // internal attributes
+        put32(out, 0); // external attributes
+        put32(out, offsets.at(i));
+        out.append(member.name);
+    }
+    const quint64 directorySize = quint64(out.size()) - directoryOffset;
+    const quint64 count = quint64(m_members.size());
+
+    const bool zip64 = count > 0xFFFF;
+    if (zip64) {
+        const quint64 recordOffset = quint64(out.size());
+        put32(out, 0x06064b50);
+        put64(out, 44); // size of the rest of this record
+        put16(out, 45);
+        put16(out, 45);
+        put32(out, 0);
+        put32(out, 0);
+        put64(out, count);
+        put64(out, count);
+        put64(out, directorySize);
+        put64(out, directoryOffset);
+
+        put32(out, 0x07064b50);
+        put32(out, 0);
+        put64(out, recordOffset);
+        put32(out, 1);
+    }
+    put32(out, 0x06054b50);
+    put16(out, 0);
+    put16(out, 0);
+    put16(out, zip64 ? 0xFFFF : quint16(count));
+    put16(out, zip64 ? 0xFFFF : quint16(count));
+    put32(out, quint32(directorySize));
+    put32(out, quint32(directoryOffset));
+    put16(out, 0);
+    return out;
+}

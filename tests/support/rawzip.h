@@ -1,0 +1,36 @@
+#ifndef ZENTRIN_TESTS_RAWZIP_H
+#define ZENTRIN_TESTS_RAWZIP_H
+
+#include <QByteArray>
+#include <QList>
+
+// Writes ZIP archives header by header, so that a fixture can say what its data
+// does not: sizes that lie, more entries than a 16-bit count holds, a small member
+// that inflates to gigabytes. Everything a member declares can be changed before build().
+class RawZip
+{
+public:
+    struct Member
+    {
+        QByteArray name;
+        QByteArray data; // the bytes as stored in the archive
+        quint16 method = 0; // 0 stored, 8 deflated
+        quint32 crc = 0;
+        quint32 compressedSize = 0;
+        quint32 uncompressedSize = 0;
+    };
+
+    static Member stored(const QByteArray &name, const QByteArray &bytes);
+    static Member deflated(const QByteArray &name, const QByteArray &bytes);
+    // `size` zero bytes, deflated without ever holding them: about a thousandth of `size`.
+    static Member deflatedZeros(const QByteArray &name, quint32 size);
+
+    RawZip &add(const Member &member);
+    // Uses the Zip64 end records when there are more entries than 65535.
+    QByteArray build() const;
+
+private:
+    QList<Member> m_members;
+};
+
+#endif
