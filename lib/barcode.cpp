@@ -20,7 +20,7 @@ QString Barcode::alternativeText() const
 {
     if (!d->pass)
         return {};
-    return PassPrivate::get(d->pass)->localizedMessage(d->obj.value(QLatin1String("altText")).toString());
+    return PassPrivate::get(d->pass)->localizedMessage(stringMember(d->obj, "altText"));
 }
 
 Barcode::Format Barcode::format() const
@@ -31,22 +31,17 @@ Barcode::Format Barcode::format() const
         { "PKBarcodeFormatAztec", Aztec },
         { "PKBarcodeFormatCode128", Code128 },
     };
-    const QString value = d->obj.value(QLatin1String("format")).toString();
-    for (const auto &[name, format] : names) {
-        if (value == QLatin1String(name))
-            return format;
-    }
-    return Invalid;
+    return enumFromName(stringMember(d->obj, "format"), names, Invalid);
 }
 
 QString Barcode::message() const
 {
-    return d->obj.value(QLatin1String("message")).toString();
+    return stringMember(d->obj, "message");
 }
 
 QString Barcode::messageEncoding() const
 {
-    return d->obj.value(QLatin1String("messageEncoding")).toString();
+    return stringMember(d->obj, "messageEncoding");
 }
 
 } // namespace Zentrin

@@ -22,21 +22,16 @@ Field &Field::operator=(const Field &other) = default;
 Field &Field::operator=(Field &&other) noexcept = default;
 Field::~Field() = default;
 
-static QString text(const QJsonObject &object, const char *key)
-{
-    return object.value(QLatin1String(key)).toString();
-}
-
 QString Field::key() const
 {
-    return text(d->obj, "key");
+    return stringMember(d->obj, "key");
 }
 
 QString Field::label() const
 {
     if (!d->pass)
         return {};
-    return PassPrivate::get(d->pass)->localizedMessage(text(d->obj, "label"));
+    return PassPrivate::get(d->pass)->localizedMessage(stringMember(d->obj, "label"));
 }
 
 QVariant Field::value() const
@@ -63,8 +58,8 @@ QString Field::valueDisplayString() const
     const QVariant value = this->value();
     if (value.typeId() == QMetaType::QDateTime) {
         const QDateTime dateTime = value.toDateTime();
-        const QString dateStyle = text(d->obj, "dateStyle");
-        const QString timeStyle = text(d->obj, "timeStyle");
+        const QString dateStyle = stringMember(d->obj, "dateStyle");
+        const QString timeStyle = stringMember(d->obj, "timeStyle");
         const QLocale::FormatType format
             = dateStyle == QLatin1String("PKDateStyleLong") || dateStyle == QLatin1String("PKDateStyleFull")
             ? QLocale::LongFormat
@@ -82,10 +77,12 @@ QString Field::valueDisplayString() const
             return QLocale().toCurrencyString(number, currency, -1);
         double integral = 0;
         if (std::modf(number, &integral) == 0.0) {
-            // Whole numbers beyond the qint64 range do not fit the integer form.
+            // Beyond the qint64 range the conversion would overflow. Write the
+            // shortest digits that read back as this double, padded with zeros, so
+            // 1e300 shows as 1 and 300 zeros rather than as binary residue.
             if (integral >= -9223372036854775808.0 && integral < 9223372036854775808.0)
                 return QString::number(qint64(integral));
-            return QString::number(number, 'f', 0);
+            return QString::number(number, 'f', QLocale::FloatingPointShortest);
         }
         return QString::number(number, 'f', 6);
     }
@@ -96,7 +93,7 @@ QString Field::changeMessage() const
 {
     if (!d->pass)
         return {};
-    QString message = PassPrivate::get(d->pass)->localizedMessage(text(d->obj, "changeMessage"));
+    QString message = PassPrivate::get(d->pass)->localizedMessage(stringMember(d->obj, "changeMessage"));
     if (message.contains(QLatin1String("%@")))
         message.replace(QLatin1String("%@"), valueDisplayString());
     return message;
@@ -104,7 +101,7 @@ QString Field::changeMessage() const
 
 Qt::Alignment Field::textAlignment() const
 {
-    const QString alignment = text(d->obj, "textAlignment");
+    const QString alignment = stringMember(d->obj, "textAlignment");
     if (alignment == QLatin1String("PKTextAlignmentLeft"))
         return Qt::AlignLeft;
     if (alignment == QLatin1String("PKTextAlignmentRight"))
@@ -116,7 +113,7 @@ Qt::Alignment Field::textAlignment() const
 
 QString Field::currencyCode() const
 {
-    return text(d->obj, "currencyCode");
+    return stringMember(d->obj, "currencyCode");
 }
 
 namespace {

@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <utility>
 
 namespace Zentrin {
 
@@ -60,6 +61,23 @@ public:
     Pass::Type type;
     mutable std::unordered_map<ImageCacheKey, QImage, ImageCacheKeyHash> imageCache;
 };
+
+// A member read as text; anything but a JSON string reads as empty.
+inline QString stringMember(const QJsonObject &object, const char *key)
+{
+    return object.value(QLatin1String(key)).toString();
+}
+
+// The enumerator that `table` pairs with `name` (exact, case-sensitive), else `fallback`.
+template<typename Enum, size_t size>
+Enum enumFromName(const QString &name, const std::pair<const char *, Enum> (&table)[size], Enum fallback)
+{
+    for (const auto &[candidate, value] : table) {
+        if (name == QLatin1String(candidate))
+            return value;
+    }
+    return fallback;
+}
 
 // Shared data of a value read from one JSON object of a pass. The pointer is
 // guarded: a value kept after its pass reads as one without a pass.

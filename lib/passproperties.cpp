@@ -6,11 +6,6 @@ namespace Zentrin {
 
 namespace {
 
-QString text(const QJsonObject &object, const char *key)
-{
-    return object.value(QLatin1String(key)).toString();
-}
-
 // "rgb(r, g, b)" as issuers write it, otherwise whatever QColor itself reads.
 QColor parseColor(const QString &text)
 {
@@ -42,47 +37,47 @@ QDateTime parseDate(const QString &text)
 
 QString Pass::description() const
 {
-    return text(d->passObj, "description");
+    return stringMember(d->passObj, "description");
 }
 
 QString Pass::organizationName() const
 {
-    return text(d->passObj, "organizationName");
+    return stringMember(d->passObj, "organizationName");
 }
 
 QString Pass::passTypeIdentifier() const
 {
-    return text(d->passObj, "passTypeIdentifier");
+    return stringMember(d->passObj, "passTypeIdentifier");
 }
 
 QString Pass::serialNumber() const
 {
-    return text(d->passObj, "serialNumber");
+    return stringMember(d->passObj, "serialNumber");
 }
 
 QString Pass::groupingIdentifier() const
 {
-    return text(d->passObj, "groupingIdentifier");
+    return stringMember(d->passObj, "groupingIdentifier");
 }
 
 QString Pass::authenticationToken() const
 {
-    return text(d->passObj, "authenticationToken");
+    return stringMember(d->passObj, "authenticationToken");
 }
 
 QString Pass::logoText() const
 {
-    return d->localizedMessage(text(d->passObj, "logoText"));
+    return d->localizedMessage(stringMember(d->passObj, "logoText"));
 }
 
 QDateTime Pass::expirationDate() const
 {
-    return parseDate(text(d->passObj, "expirationDate"));
+    return parseDate(stringMember(d->passObj, "expirationDate"));
 }
 
 QDateTime Pass::relevantDate() const
 {
-    return parseDate(text(d->passObj, "relevantDate"));
+    return parseDate(stringMember(d->passObj, "relevantDate"));
 }
 
 bool Pass::isVoided() const
@@ -98,23 +93,23 @@ int Pass::maximumDistance() const
 
 QColor Pass::backgroundColor() const
 {
-    return parseColor(text(d->passObj, "backgroundColor"));
+    return parseColor(stringMember(d->passObj, "backgroundColor"));
 }
 
 QColor Pass::foregroundColor() const
 {
-    return parseColor(text(d->passObj, "foregroundColor"));
+    return parseColor(stringMember(d->passObj, "foregroundColor"));
 }
 
 QColor Pass::labelColor() const
 {
-    const QColor color = parseColor(text(d->passObj, "labelColor"));
+    const QColor color = parseColor(stringMember(d->passObj, "labelColor"));
     return color.isValid() ? color : foregroundColor();
 }
 
 QUrl Pass::webServiceUrl() const
 {
-    return QUrl(text(d->passObj, "webServiceURL"), QUrl::TolerantMode);
+    return QUrl(stringMember(d->passObj, "webServiceURL"), QUrl::TolerantMode);
 }
 
 QUrl Pass::passUpdateUrl() const
@@ -162,12 +157,7 @@ BoardingPass::TransitType BoardingPass::transitType() const
         { "PKTransitTypeBus", Bus },
         { "PKTransitTypeTrain", Train },
     };
-    const QString value = text(PassPrivate::get(this)->passTypeObject(), "transitType");
-    for (const auto &[name, transitType] : names) {
-        if (value == QLatin1String(name))
-            return transitType;
-    }
-    return Generic;
+    return enumFromName(stringMember(PassPrivate::get(this)->passTypeObject(), "transitType"), names, Generic);
 }
 
 } // namespace Zentrin

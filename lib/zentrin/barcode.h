@@ -16,8 +16,9 @@ class Pass;
 /*!
     A barcode of a pass. An immutable, implicitly shared value.
 
-    alternativeText() is translated through the pass the barcode came from; after
-    that pass is destroyed it is a null string.
+    alternativeText() is translated through the pass the barcode came from, which
+    the barcode does not keep alive: use it while that pass lives. After the pass is
+    destroyed alternativeText() is a null string.
 */
 class ZENTRIN_EXPORT Barcode
 {

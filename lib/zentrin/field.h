@@ -17,9 +17,10 @@ class Pass;
 /*!
     One labelled field of a pass section. An immutable, implicitly shared value.
 
-    A field translates its texts through the pass it came from; after that pass is
-    destroyed it behaves like a field without a pass (null label and change
-    message, invalid value).
+    A field translates its texts through the pass it came from, which it does not
+    keep alive: use it while that pass lives. After the pass is destroyed the field
+    behaves like one without a pass (null label and change message, invalid value,
+    empty display string).
 */
 class ZENTRIN_EXPORT Field
 {

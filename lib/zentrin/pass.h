@@ -110,8 +110,9 @@ public:
     // webServiceUrl() with "/v1/passes/<passTypeIdentifier>/<serialNumber>" appended to its path.
     QUrl passUpdateUrl() const;
 
-    // Fields, barcodes and locations refer to this pass for translations; once it
-    // is destroyed they read as values without a pass.
+    // Fields and barcodes refer to this pass for translations without keeping it
+    // alive: use them while it lives. Once it is destroyed they read as values
+    // without a pass. Locations do not refer to it.
     QList<Field> headerFields() const;
     QList<Field> primaryFields() const;
     QList<Field> secondaryFields() const;
