@@ -8,6 +8,8 @@
 #include <QJsonParseError>
 #include <QRegularExpression>
 
+#include <iterator>
+
 namespace Zentrin {
 
 const char *const passTypeNames[5] = { "boardingPass", "coupon", "eventTicket", "generic", "storeCard" };
@@ -139,6 +141,9 @@ Pass *PassPrivate::fromDevice(std::unique_ptr<QIODevice> &device, QObject *paren
 
 QJsonObject PassPrivate::passTypeObject() const
 {
+    // The public constructor takes any value of Type's range (0 to 7); only five name a member.
+    if (size_t(type) >= std::size(passTypeNames))
+        return {};
     return passObj.value(QLatin1String(passTypeNames[type])).toObject();
 }
 

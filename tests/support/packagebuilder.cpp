@@ -29,6 +29,12 @@ PackageBuilder &PackageBuilder::addUnreadableFile(const QString &name, const QBy
     return *this;
 }
 
+PackageBuilder &PackageBuilder::addEncryptedFile(const QString &name, const QByteArray &data)
+{
+    m_members.append({ name, data, Deflated, false, false, true });
+    return *this;
+}
+
 static void check(bool ok, const char *what)
 {
     if (!ok) {
@@ -62,6 +68,9 @@ QByteArray PackageBuilder::build() const
         const bool stored = member.compression == Stored || member.unreadable;
         check(zip_set_file_compression(archive, zip_uint64_t(index), stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0) == 0,
               "setting the compression");
+        if (member.encrypted)
+            check(zip_file_set_encryption(archive, zip_uint64_t(index), ZIP_EM_AES_256, "not given to readers") == 0,
+                  "setting the encryption");
     }
     check(zip_close(archive) == 0, "writing the archive");
 

@@ -20,6 +20,8 @@ public:
     PackageBuilder &addDirectory(const QString &name);
     // A member listed in the archive whose data fails its CRC check when read.
     PackageBuilder &addUnreadableFile(const QString &name, const QByteArray &data);
+    // A member encrypted (AES-256) with a password that readers are not given.
+    PackageBuilder &addEncryptedFile(const QString &name, const QByteArray &data);
 
     QByteArray build() const;
 
@@ -36,6 +38,7 @@ private:
         Compression compression;
         bool directory;
         bool unreadable;
+        bool encrypted = false;
     };
     QList<Member> m_members;
 };

@@ -1,0 +1,286 @@
+#include <zentrin/pass.h>
+
+#include "messagerecorder.h"
+#include "packagebuilder.h"
+#include "pass_p.h"
+
+#include <QLocale>
+#include <QStringEncoder>
+#include <QTest>
+
+using namespace Zentrin;
+
+using Catalog = QHash<QString, QString>;
+
+namespace {
+
+// A generic pass whose logo text is `logoText`, with these catalogs and members.
+class CatalogPackage
+{
+public:
+    explicit CatalogPackage(const QString &logoText = QStringLiteral("greeting"))
+    {
+        QJsonObject passJson = PackageBuilder::passObject("generic");
+        passJson.insert(QStringLiteral("logoText"), logoText);
+        m_builder.addPassJson(passJson);
+    }
+    CatalogPackage &strings(const char *directory, const QByteArray &bytes)
+    {
+        m_builder.addFile(QLatin1String(directory) + QLatin1String("/pass.strings"), bytes);
+        return *this;
+    }
+    PackageBuilder &builder() { return m_builder; }
+    QByteArray build() const { return m_builder.build(); }
+
+private:
+    PackageBuilder m_builder;
+};
+
+QByteArray utf16(const QString &text, QStringConverter::Encoding encoding, bool byteOrderMark)
+{
+    QStringEncoder encoder(encoding,
+                           byteOrderMark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+    return encoder.encode(text);
+}
+
+Catalog catalogOf(const Pass &pass)
+{
+    return PassPrivate::get(&pass)->messages;
+}
+
+const QString sampleText = QStringLiteral("\"greeting\" = \"Grüß dich\";\n\"smile\" = \"\U0001F600\";\n");
+const Catalog sampleCatalog { { QStringLiteral("greeting"), QStringLiteral("Grüß dich") },
+                              { QStringLiteral("smile"), QStringLiteral("\U0001F600") } };
+
+const QByteArray lookupStrings = "\"greeting\" = \"Hallo\"; \"nothing\" = \"\";\n"
+                                 "\"say \\\"hi\\\"\" = \"sag hallo\"; \"tab\\t\" = \"Tab\";\n";
+
+} // namespace
+
+class tst_Catalog : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void languageChoice_data();
+    void languageChoice();
+    void encoding_data();
+    void encoding();
+    void grammar_data();
+    void grammar();
+    void lookup_data();
+    void lookup();
+};
+
+void tst_Catalog::initTestCase()
+{
+    // The test's environment prefers German (Germany), then French; Qt lists more tags
+    // than that, but their language parts come in this order.
+    const QStringList languages = QLocale().uiLanguages();
+    QStringList languageParts;
+    for (const QString &tag : languages) {
+        const QString part = tag.section(u'-', 0, 0);
+        if (languageParts.isEmpty() || languageParts.constLast() != part)
+            languageParts.append(part);
+    }
+    QCOMPARE(languageParts, (QStringList { QStringLiteral("de"), QStringLiteral("fr") }));
+    QCOMPARE(languages.constFirst(), QStringLiteral("de-DE"));
+}
+
+void tst_Catalog::languageChoice_data()
+{
+    QTest::addColumn<QByteArray>("package");
+    QTest::addColumn<Catalog>("catalog");
+
+    const QByteArray german = "\"greeting\" = \"Hallo\";";
+    const QByteArray french = "\"greeting\" = \"Bonjour\";";
+    const QByteArray english = "\"greeting\" = \"Hello\";";
+    const Catalog hallo { { QStringLiteral("greeting"), QStringLiteral("Hallo") } };
+    const Catalog bonjour { { QStringLiteral("greeting"), QStringLiteral("Bonjour") } };
+    const Catalog hello { { QStringLiteral("greeting"), QStringLiteral("Hello") } };
+
+    QTest::addRow("de.lproj for de-DE, whatever the archive order")
+        << CatalogPackage().strings("fr.lproj", french).strings("en.lproj", english).strings("de.lproj", german).build()
+        << hallo;
+    QTest::addRow("fr.lproj when there is no German")
+        << CatalogPackage().strings("en.lproj", english).strings("fr.lproj", french).build() << bonjour;
+    QTest::addRow("de-DE.lproj is never tried")
+        << CatalogPackage().strings("de-DE.lproj", german).strings("en.lproj", english).build() << hello;
+    QTest::addRow("de-DE.lproj alone: no catalog")
+        << CatalogPackage().strings("de-DE.lproj", german).build() << Catalog();
+    QTest::addRow("only the chosen language's entries") << CatalogPackage()
+                                                               .strings("de.lproj", "\"greeting\" = \"Hallo\";")
+                                                               .strings("fr.lproj", "\"farewell\" = \"Adieu\";")
+                                                               .build()
+                                                        << hallo;
+    QTest::addRow("de.lproj without entries: French")
+        << CatalogPackage().strings("de.lproj", "/* Deutsch: noch leer */\n").strings("fr.lproj", french).build()
+        << bonjour;
+    QTest::addRow("de.lproj shorter than four bytes: French")
+        << CatalogPackage().strings("de.lproj", "\"a\"").strings("fr.lproj", french).build() << bonjour;
+    QTest::addRow("de.lproj is a file: French") << [&] {
+        CatalogPackage package;
+        package.builder().addFile(QStringLiteral("de.lproj"), german);
+        return package.strings("fr.lproj", french).build();
+    }() << bonjour;
+    QTest::addRow("de.lproj without a pass.strings file: French") << [&] {
+        CatalogPackage package;
+        package.builder().addFile(QStringLiteral("de.lproj/Pass.strings"), german);
+        package.builder().addDirectory(QStringLiteral("de.lproj/pass.strings"));
+        return package.strings("fr.lproj", french).build();
+    }() << bonjour;
+    QTest::addRow("unreadable German catalog: French") << [&] {
+        CatalogPackage package;
+        package.builder().addUnreadableFile(QStringLiteral("de.lproj/pass.strings"), german);
+        return package.strings("fr.lproj", french).build();
+    }() << bonjour;
+    QTest::addRow("language directories only at the root")
+        << CatalogPackage().strings("sub/de.lproj", german).strings("en.lproj", english).build() << hello;
+    QTest::addRow("directory names are case-sensitive")
+        << CatalogPackage().strings("DE.lproj", german).strings("Fr.lproj", french).strings("en.lproj", english).build()
+        << hello;
+    QTest::addRow("en.lproj is the fallback") << CatalogPackage().strings("en.lproj", english).build() << hello;
+    QTest::addRow("no matching catalog") << CatalogPackage().strings("it.lproj", english).build() << Catalog();
+}
+
+void tst_Catalog::languageChoice()
+{
+    QFETCH(QByteArray, package);
+    QFETCH(Catalog, catalog);
+
+    MessageRecorder recorder;
+    std::unique_ptr<Pass> pass(Pass::fromData(package));
+    QVERIFY(pass);
+    QCOMPARE(catalogOf(*pass), catalog);
+    QCOMPARE(pass->logoText(), catalog.value(QStringLiteral("greeting"), QStringLiteral("greeting")));
+    QCOMPARE(recorder.messages(), QStringList());
+}
+
+void tst_Catalog::encoding_data()
+{
+    QTest::addColumn<QByteArray>("strings");
+    QTest::addColumn<Catalog>("catalog");
+
+    const QByteArray utf8 = sampleText.toUtf8();
+    QTest::addRow("UTF-8 from a double quote") << utf8 << sampleCatalog;
+    QTest::addRow("UTF-8 from a comment") << "/* Deutsch */\n" + utf8 << sampleCatalog;
+    QTest::addRow("UTF-8 with byte-order mark") << "\xEF\xBB\xBF" + utf8 << sampleCatalog;
+    QTest::addRow("UTF-8 from a line feed") << "\n" + utf8 << sampleCatalog;
+    QTest::addRow("UTF-8 from a space") << " " + utf8 << sampleCatalog;
+    QTest::addRow("UTF-8 from a tab") << "\t" + utf8 << sampleCatalog;
+    QTest::addRow("UTF-8 from a carriage return") << "\r\n" + utf8 << sampleCatalog;
+    QTest::addRow("UTF-8 from a letter") << "x " + utf8 << sampleCatalog;
+    QTest::addRow("UTF-8 from a non-ASCII letter") << "\xC3\xA9 " + utf8 << sampleCatalog;
+    QTest::addRow("UTF-16 big-endian with byte-order mark")
+        << utf16(sampleText, QStringConverter::Utf16BE, true) << sampleCatalog;
+    QTest::addRow("UTF-16 big-endian without byte-order mark")
+        << utf16(sampleText, QStringConverter::Utf16BE, false) << sampleCatalog;
+    QTest::addRow("UTF-16 big-endian from a space without byte-order mark")
+        << utf16(u' ' + sampleText, QStringConverter::Utf16BE, false) << sampleCatalog;
+    QTest::addRow("UTF-16 little-endian with byte-order mark")
+        << utf16(sampleText, QStringConverter::Utf16LE, true) << sampleCatalog;
+    QTest::addRow("UTF-16 little-endian without byte-order mark")
+        << utf16(sampleText, QStringConverter::Utf16LE, false) << sampleCatalog;
+    QTest::addRow("UTF-16 little-endian from a comment without byte-order mark")
+        << utf16(QStringLiteral("// Deutsch\n") + sampleText, QStringConverter::Utf16LE, false) << sampleCatalog;
+    QTest::addRow("byte-order mark and a lone quote: no entries") << QByteArray("\xEF\xBB\xBF\"") << Catalog();
+    QTest::addRow("UTF-8 byte-order mark alone") << QByteArray("\xEF\xBB\xBF") << Catalog();
+    QTest::addRow("invalid UTF-8 stays in its value")
+        << QByteArray("\"greeting\" = \"a\xFF"
+                      "b\";")
+        << Catalog { { QStringLiteral("greeting"), QStringLiteral("a\uFFFDb") } };
+}
+
+void tst_Catalog::encoding()
+{
+    QFETCH(QByteArray, strings);
+    QFETCH(Catalog, catalog);
+
+    std::unique_ptr<Pass> pass(Pass::fromData(CatalogPackage().strings("de.lproj", strings).build()));
+    QVERIFY(pass);
+    QCOMPARE(catalogOf(*pass), catalog);
+}
+
+void tst_Catalog::grammar_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Catalog>("catalog");
+
+    const auto row = [](const char *name, const char *text, const Catalog &catalog) {
+        QTest::addRow("%s", name) << QString::fromUtf8(text) << catalog;
+    };
+    const auto one = [](const char *key, const char *value) {
+        return Catalog { { QString::fromUtf8(key), QString::fromUtf8(value) } };
+    };
+
+    row("as Apple's tools write it",
+        "/* Title of the pass */\n\"title\" = \"Konzert\";\n\n/* Seat */\n\"seat\" = \"Platz\";\n",
+        { { QStringLiteral("title"), QStringLiteral("Konzert") },
+          { QStringLiteral("seat"), QStringLiteral("Platz") } });
+    row("no spaces or semicolons", R"("a"="1""b"="2")",
+        { { QStringLiteral("a"), QStringLiteral("1") }, { QStringLiteral("b"), QStringLiteral("2") } });
+    row("control escapes", R"("k" = "line\nnext\rback\ttab";)", one("k", "line\nnext\rback\ttab"));
+    row("backslash and quote escapes", R"("k" = "a\\b \"quoted\"";)", one("k", "a\\b \"quoted\""));
+    row("other escapes stay as written", R"("k" = "100\% \a \u00E9";)", one("k", "100\\% \\a \\u00E9"));
+    row("code point escape", R"("k" = "caf\U00e9 \U00C9";)", one("k", "café É"));
+    row("surrogate pair escape", R"("k" = "\UD83D\UDE00!";)", one("k", "\U0001F600!"));
+    row("short code point escape stays", R"("k" = "\U00E";)", one("k", "\\U00E"));
+    row("code point escape with a non-hex digit stays", R"("k" = "\U00G9";)", one("k", "\\U00G9"));
+    row("escapes in keys", R"("say \"hi\"\n" = "x";)", one("say \"hi\"\n", "x"));
+    row("empty value", R"("k" = "";)", one("k", ""));
+    row("last value wins", R"("k" = "first"; "other" = "o"; "k" = "last";)",
+        { { QStringLiteral("k"), QStringLiteral("last") }, { QStringLiteral("other"), QStringLiteral("o") } });
+    row("empty key stops", R"("a" = "1"; "" = "x"; "b" = "2";)", one("a", "1"));
+    row("missing value stops", R"("a" = "1"; "b";)", one("a", "1"));
+    row("unclosed value stops", R"("a" = "1"; "b" = "2)", one("a", "1"));
+    row("unclosed key stops", R"("a" = "1"; "b)", one("a", "1"));
+    row("block comment with quotes", R"(/* "not" = "this" */ "a" = "1";)", one("a", "1"));
+    row("line comment with a quote", "// \"Bob's\" pass\n\"a\" = \"1\";\n// \"tail\n", one("a", "1"));
+    row("comment between key and value", R"("a" /* "no" */ = /* "nor" */ "1";)", one("a", "1"));
+    row("comment right after the key", R"("a"/* "no" */="1";)", one("a", "1"));
+    row("comment markers inside quotes are text", R"("url" = "http://example.com/*x*/";)",
+        one("url", "http://example.com/*x*/"));
+    row("unclosed block comment stops", "\"a\" = \"1\";\n/* \"b\" = \"2\";\n", one("a", "1"));
+    row("line comment at the end of the text stops", "\"a\" = \"1\"; // \"b\" = \"2\";", one("a", "1"));
+    row("keys and values are not trimmed", R"(" a " = " 1 ";)", one(" a ", " 1 "));
+}
+
+void tst_Catalog::grammar()
+{
+    QFETCH(QString, text);
+    QFETCH(Catalog, catalog);
+
+    std::unique_ptr<Pass> pass(Pass::fromData(CatalogPackage().strings("de.lproj", text.toUtf8()).build()));
+    QVERIFY(pass);
+    QCOMPARE(catalogOf(*pass), catalog);
+}
+
+void tst_Catalog::lookup_data()
+{
+    QTest::addColumn<QString>("logoText");
+    QTest::addColumn<QString>("localized");
+
+    QTest::addRow("key with a value") << QStringLiteral("greeting") << QStringLiteral("Hallo");
+    QTest::addRow("key with an empty value") << QStringLiteral("nothing") << QString();
+    QTest::addRow("unknown key comes back") << QStringLiteral("farewell") << QStringLiteral("farewell");
+    QTest::addRow("keys are case-sensitive") << QStringLiteral("Greeting") << QStringLiteral("Greeting");
+    QTest::addRow("keys are not trimmed") << QStringLiteral("greeting ") << QStringLiteral("greeting ");
+    QTest::addRow("escaped quote in a key matches") << QStringLiteral("say \"hi\"") << QStringLiteral("sag hallo");
+    QTest::addRow("escaped tab in a key matches") << QStringLiteral("tab\t") << QStringLiteral("Tab");
+    QTest::addRow("the escape itself does not match")
+        << QStringLiteral("say \\\"hi\\\"") << QStringLiteral("say \\\"hi\\\"");
+}
+
+void tst_Catalog::lookup()
+{
+    QFETCH(QString, logoText);
+    QFETCH(QString, localized);
+
+    std::unique_ptr<Pass> pass(Pass::fromData(CatalogPackage(logoText).strings("de.lproj", lookupStrings).build()));
+    QVERIFY(pass);
+    QCOMPARE(pass->logoText(), localized);
+}
+
+QTEST_GUILESS_MAIN(tst_Catalog)
+#include "tst_catalog.moc"
