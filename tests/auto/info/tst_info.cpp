@@ -1,0 +1,547 @@
+#include "packagebuilder.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <zip.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+
+    QJsonDocument json() const { return QJsonDocument::fromJson(out); }
+    QStringList errorLines() const { return QString::fromUtf8(err).split(u'\n', Qt::SkipEmptyParts); }
+};
+
+// The inspector with the user-interface language `language` and American formats.
+Run runInfo(const QStringList &arguments, const QString &language = u"en_US"_s)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"LANGUAGE"_s, language);
+    environment.insert(u"LC_ALL"_s, u"en_US.UTF-8"_s);
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(ZENTRIN_INFO), arguments);
+    Run run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+QString sample(const QString &fileName)
+{
+    return QStringLiteral(SAMPLE_PASSES_DIR "/") + fileName;
+}
+
+QJsonObject sourcePassJson(const QString &sampleName)
+{
+    QFile file(QStringLiteral(SAMPLE_SOURCES_DIR "/") + sampleName + u"/pass.json"_s);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+QJsonObject fieldByKey(const QJsonObject &report, const QString &section, const QString &key)
+{
+    for (const QJsonValue &field : report["fields"_L1][section].toArray()) {
+        if (field["key"_L1].toString() == key)
+            return field.toObject();
+    }
+    return {};
+}
+
+QStringList barcodeFormats(const QJsonObject &report)
+{
+    QStringList formats;
+    for (const QJsonValue &barcode : report["barcodes"_L1].toArray())
+        formats.append(barcode["format"_L1].toString());
+    return formats;
+}
+
+// Every member of a ZIP file, by name.
+QMap<QString, QByteArray> zipMembers(const QString &fileName)
+{
+    QMap<QString, QByteArray> members;
+    zip_t *archive = zip_open(QFile::encodeName(fileName).constData(), ZIP_RDONLY, nullptr);
+    if (!archive)
+        return members;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+        zip_stat_t stat;
+        if (zip_stat_index(archive, zip_uint64_t(i), 0, &stat) != 0)
+            continue;
+        QByteArray bytes(qsizetype(stat.size), Qt::Uninitialized);
+        if (zip_file_t *member = zip_fopen_index(archive, zip_uint64_t(i), 0)) {
+            if (zip_fread(member, bytes.data(), stat.size) == zip_int64_t(stat.size))
+                members.insert(QString::fromUtf8(stat.name), bytes);
+            zip_fclose(member);
+        }
+    }
+    zip_close(archive);
+    return members;
+}
+
+const QString sampleNames[] = { u"boarding"_s, u"event"_s, u"coupon"_s, u"storecard"_s, u"generic"_s };
+
+} // namespace
+
+class tst_Info : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void samples_data();
+    void samples();
+    void sampleManifests_data();
+    void sampleManifests();
+    void languages_data();
+    void languages();
+    void bundle();
+    void textOutput();
+    void brokenInputs_data();
+    void brokenInputs();
+    void unopenableFiles_data();
+    void unopenableFiles();
+    void repairedPassLoadsWithWarning();
+    void tokenIsNeverPrinted_data();
+    void tokenIsNeverPrinted();
+    void commandLineErrors_data();
+    void commandLineErrors();
+
+private:
+    QTemporaryDir m_dir;
+    QString writeFile(const QString &name, const QByteArray &bytes);
+};
+
+QString tst_Info::writeFile(const QString &name, const QByteArray &bytes)
+{
+    const QString path = m_dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
+
+void tst_Info::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY2(QFile::exists(QStringLiteral(ZENTRIN_INFO)), ZENTRIN_INFO);
+    for (const QString &name : sampleNames)
+        QVERIFY2(QFile::exists(sample(name + u".pkpass"_s)), qPrintable(name));
+}
+
+void tst_Info::samples_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QJsonValue>("transitType");
+    QTest::addColumn<QString>("organization");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QStringList>("barcodes");
+    QTest::addColumn<QJsonObject>("images");
+    QTest::addColumn<QStringList>("catalogs");
+    QTest::addColumn<bool>("voided");
+    QTest::addColumn<bool>("hasToken");
+    QTest::addColumn<QJsonValue>("updateUrl");
+
+    const QLocale american(u"en_US"_s);
+    QTest::addRow("boarding pass by air, with two catalogs and a token")
+        << u"boarding.pkpass"_s << u"BoardingPass"_s << QJsonValue(u"Air"_s) << u"Example Air"_s << u"header"_s
+        << u"gate"_s << u"Gate"_s << u"B22"_s << QStringList { u"PDF417"_s, u"Aztec"_s }
+        << QJsonObject { { u"icon"_s, QJsonArray { 1, 2, 3 } },
+                         { u"logo"_s, QJsonArray { 1, 2 } },
+                         { u"footer"_s, QJsonArray { 1, 2 } } }
+        << QStringList { u"de"_s, u"fr"_s } << false << true
+        << QJsonValue(u"https://passes.example.org/air/v1/passes/pass.org.example.air.boarding/EXA-20250614-017C"_s);
+    QTest::addRow("event ticket with a strip at two densities")
+        << u"event.pkpass"_s << u"EventTicket"_s << QJsonValue() << u"Example Hall"_s << u"auxiliary"_s << u"seat"_s
+        << u"Seat"_s << u"12"_s << QStringList { u"QR"_s }
+        << QJsonObject { { u"icon"_s, QJsonArray { 1, 2 } },
+                         { u"logo"_s, QJsonArray { 1, 2 } },
+                         { u"strip"_s, QJsonArray { 1, 2 } } }
+        << QStringList() << false << false << QJsonValue();
+    QTest::addRow("voided coupon with the single barcode form")
+        << u"coupon.pkpass"_s << u"Coupon"_s << QJsonValue() << u"Example Bakery"_s << u"primary"_s << u"offer"_s
+        << u"Off every loaf"_s << u"20%"_s << QStringList { u"Code128"_s }
+        << QJsonObject { { u"icon"_s, QJsonArray { 1 } },
+                         { u"logo"_s, QJsonArray { 1, 2 } },
+                         { u"strip"_s, QJsonArray { 1 } } }
+        << QStringList() << true << false << QJsonValue();
+    QTest::addRow("store card with a currency amount and a strip only at 2x")
+        << u"storecard.pkpass"_s << u"StoreCard"_s << QJsonValue() << u"Example Books"_s << u"header"_s << u"balance"_s
+        << u"Balance"_s << american.toCurrencyString(23.5, u"EUR"_s) << QStringList { u"QR"_s }
+        << QJsonObject { { u"icon"_s, QJsonArray { 1, 2 } },
+                         { u"logo"_s, QJsonArray { 1 } },
+                         { u"strip"_s, QJsonArray { 2 } } }
+        << QStringList() << false << true
+        << QJsonValue(u"https://passes.example.org/books/v1/passes/pass.org.example.books.card/BOOKS-7731-0042"_s);
+    QTest::addRow("generic pass with a thumbnail")
+        << u"generic.pkpass"_s << u"Generic"_s << QJsonValue() << u"Example Library"_s << u"auxiliary"_s << u"loans"_s
+        << u"Loans"_s << u"3"_s << QStringList { u"Aztec"_s }
+        << QJsonObject { { u"icon"_s, QJsonArray { 1, 2, 3 } },
+                         { u"logo"_s, QJsonArray { 1 } },
+                         { u"thumbnail"_s, QJsonArray { 1, 2 } } }
+        << QStringList() << false << false << QJsonValue();
+}
+
+void tst_Info::samples()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, type);
+    QFETCH(QJsonValue, transitType);
+    QFETCH(QString, organization);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, label);
+    QFETCH(QString, value);
+    QFETCH(QStringList, barcodes);
+    QFETCH(QJsonObject, images);
+    QFETCH(QStringList, catalogs);
+    QFETCH(bool, voided);
+    QFETCH(bool, hasToken);
+    QFETCH(QJsonValue, updateUrl);
+
+    const Run run = runInfo({ u"--json"_s, sample(fileName) });
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    QVERIFY(run.json().isObject());
+    const QJsonObject report = run.json().object();
+    QCOMPARE(report["file"_L1].toString(), sample(fileName));
+    QVERIFY(!report.contains("entry"_L1));
+    QCOMPARE(report["type"_L1].toString(), type);
+    QCOMPARE(report["transitType"_L1], transitType);
+    QCOMPARE(report["organizationName"_L1].toString(), organization);
+    const QJsonObject field = fieldByKey(report, section, key);
+    QCOMPARE(field["label"_L1].toString(), label);
+    QCOMPARE(field["value"_L1].toString(), value);
+    QCOMPARE(barcodeFormats(report), barcodes);
+    QCOMPARE(report["images"_L1].toObject(), images);
+    QCOMPARE(report["catalogs"_L1].toVariant().toStringList(), catalogs);
+    // The environment asks for English, which no sample has a catalog for.
+    QCOMPARE(report["language"_L1], QJsonValue(QJsonValue::Null));
+    QCOMPARE(report["voided"_L1].toBool(), voided);
+    QCOMPARE(report["hasAuthenticationToken"_L1].toBool(), hasToken);
+    QCOMPARE(report["updateUrl"_L1], updateUrl);
+}
+
+void tst_Info::sampleManifests_data()
+{
+    QTest::addColumn<QString>("fileName");
+    for (const QString &name : sampleNames)
+        QTest::addRow("%s", qPrintable(name)) << name + u".pkpass"_s;
+}
+
+void tst_Info::sampleManifests()
+{
+    QFETCH(QString, fileName);
+    QMap<QString, QByteArray> members = zipMembers(sample(fileName));
+    QVERIFY(members.contains(u"pass.json"_s));
+    const QJsonObject manifest = QJsonDocument::fromJson(members.take(u"manifest.json"_s)).object();
+    QVERIFY(!manifest.isEmpty());
+    // Every other member, and nothing else, with its SHA-1 in hexadecimal.
+    QCOMPARE(manifest.keys(), members.keys());
+    for (auto it = members.cbegin(); it != members.cend(); ++it) {
+        const QString digest
+            = QString::fromLatin1(QCryptographicHash::hash(it.value(), QCryptographicHash::Sha1).toHex());
+        QCOMPARE(manifest[it.key()].toString(), digest);
+    }
+}
+
+void tst_Info::languages_data()
+{
+    QTest::addColumn<QString>("environmentLanguage");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QJsonValue>("language");
+    QTest::addColumn<QString>("gate");
+    QTest::addColumn<QString>("gateChange");
+    QTest::addColumn<QString>("barcodeText");
+    QTest::addColumn<QString>("dateLocale");
+
+    const QJsonValue none(QJsonValue::Null);
+    const QJsonValue german(u"de"_s);
+    const QJsonValue french(u"fr"_s);
+    QTest::addRow("English environment, texts of pass.json")
+        << u"en_US"_s << QStringList() << none << u"Gate"_s << u"Gate changed to B22"_s << u"Booking EXA123"_s
+        << u"en_US"_s;
+    QTest::addRow("German by LANGUAGE, dates by LC_ALL")
+        << u"de_DE"_s << QStringList() << german << u"Flugsteig"_s << u"Neuer Flugsteig: B22"_s << u"Buchung EXA123"_s
+        << u"en_US"_s;
+    QTest::addRow("German by --lang, dates too")
+        << u"en_US"_s << QStringList { u"--lang"_s, u"de"_s } << german << u"Flugsteig"_s << u"Neuer Flugsteig: B22"_s
+        << u"Buchung EXA123"_s << u"de"_s;
+    QTest::addRow("--lang wins over LANGUAGE")
+        << u"fr_FR"_s << QStringList { u"--lang"_s, u"de-DE"_s } << german << u"Flugsteig"_s
+        << u"Neuer Flugsteig: B22"_s << u"Buchung EXA123"_s << u"de_DE"_s;
+    QTest::addRow("French from the UTF-16 catalog")
+        << u"en_US"_s << QStringList { u"--lang"_s, u"fr"_s } << french << u"Porte"_s << u"Nouvelle porte : B22"_s
+        << u"Réservation EXA123"_s << u"fr"_s;
+    QTest::addRow("first of several languages with a catalog")
+        << u"it:fr:de"_s << QStringList() << french << u"Porte"_s << u"Nouvelle porte : B22"_s
+        << u"Réservation EXA123"_s << u"en_US"_s;
+    QTest::addRow("no catalog for the language")
+        << u"en_US"_s << QStringList { u"--lang"_s, u"it"_s } << none << u"Gate"_s << u"Gate changed to B22"_s
+        << u"Booking EXA123"_s << u"it"_s;
+}
+
+void tst_Info::languages()
+{
+    QFETCH(QString, environmentLanguage);
+    QFETCH(QStringList, options);
+    QFETCH(QJsonValue, language);
+    QFETCH(QString, gate);
+    QFETCH(QString, gateChange);
+    QFETCH(QString, barcodeText);
+    QFETCH(QString, dateLocale);
+
+    // Twice: the second file must be read for the same language as the first.
+    const QString boarding = sample(u"boarding.pkpass"_s);
+    const Run run = runInfo(options + QStringList { u"--json"_s, boarding, boarding }, environmentLanguage);
+    QCOMPARE(run.exitCode, 0);
+    const QJsonArray reports = run.json().array();
+    QCOMPARE(reports.size(), 2);
+    const QString expectedDate
+        = QLocale(dateLocale)
+              .toString(QDateTime::fromString(u"2025-06-14T07:10:00+02:00"_s, Qt::ISODate), QLocale::LongFormat);
+    for (const QJsonValue &value : reports) {
+        const QJsonObject report = value.toObject();
+        QCOMPARE(report["language"_L1], language);
+        const QJsonObject gateField = fieldByKey(report, u"header"_s, u"gate"_s);
+        QCOMPARE(gateField["label"_L1].toString(), gate);
+        QCOMPARE(gateField["changeMessage"_L1].toString(), gateChange);
+        QCOMPARE(report["barcodes"_L1][0]["alternativeText"_L1].toString(), barcodeText);
+        QCOMPARE(report["relevantDate"_L1]["iso"_L1].toString(), u"2025-06-14T07:10:00+02:00"_s);
+        QCOMPARE(report["relevantDate"_L1]["text"_L1].toString(), expectedDate);
+        // Not translated by any catalog.
+        QCOMPARE(report["description"_L1].toString(), u"Boarding pass, Berlin to Lisbon"_s);
+    }
+}
+
+void tst_Info::bundle()
+{
+    const QString bundle = sample(u"samples.pkpasses"_s);
+    const Run run = runInfo({ u"--json"_s, bundle });
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    // A bundle gives an array even when it is the only file.
+    QVERIFY(run.json().isArray());
+    QStringList entries;
+    QStringList types;
+    for (const QJsonValue &report : run.json().array()) {
+        QCOMPARE(report["file"_L1].toString(), bundle);
+        entries.append(report["entry"_L1].toString());
+        types.append(report["type"_L1].toString());
+    }
+    QCOMPARE(entries,
+             QStringList({ u"boarding.pkpass"_s, u"coupon.pkpass"_s, u"event.pkpass"_s, u"generic.pkpass"_s,
+                           u"storecard.pkpass"_s }));
+    QCOMPARE(types, QStringList({ u"BoardingPass"_s, u"Coupon"_s, u"EventTicket"_s, u"Generic"_s, u"StoreCard"_s }));
+
+    const Run text = runInfo({ bundle });
+    QCOMPARE(text.exitCode, 0);
+    QVERIFY(text.out.startsWith((bundle + u": boarding.pkpass\n"_s).toUtf8()));
+    QVERIFY(text.out.contains((u"\n"_s + bundle + u": storecard.pkpass\n"_s).toUtf8()));
+}
+
+// The readable summary shows what --json shows.
+void tst_Info::textOutput()
+{
+    for (const QString &name : sampleNames) {
+        const QString fileName = sample(name + u".pkpass"_s);
+        const Run json = runInfo({ u"--json"_s, u"--lang"_s, u"de"_s, fileName });
+        const Run text = runInfo({ u"--lang"_s, u"de"_s, fileName });
+        QCOMPARE(text.exitCode, 0);
+        const QString output = QString::fromUtf8(text.out);
+        const QJsonObject report = json.json().object();
+        QVERIFY(output.startsWith(fileName + u'\n'));
+        for (const auto key : { "organizationName"_L1, "description"_L1, "serialNumber"_L1, "logoText"_L1 })
+            QVERIFY2(output.contains(report[key].toString()), qPrintable(key));
+        const QJsonObject fields = report["fields"_L1].toObject();
+        for (auto section = fields.constBegin(); section != fields.constEnd(); ++section) {
+            for (const QJsonValue &field : section.value().toArray()) {
+                const QRegularExpression shown(u"^ +"_s + QRegularExpression::escape(field["label"_L1].toString())
+                                                   + u" +"_s + QRegularExpression::escape(field["value"_L1].toString())
+                                                   + u'$',
+                                               QRegularExpression::MultilineOption);
+                QVERIFY2(shown.match(output).hasMatch(), qPrintable(field["key"_L1].toString()));
+            }
+        }
+        for (const QJsonValue &barcode : report["barcodes"_L1].toArray())
+            QVERIFY(output.contains(barcode["message"_L1].toString()));
+        if (report["relevantDate"_L1].isObject())
+            QVERIFY(output.contains(report["relevantDate"_L1]["text"_L1].toString()));
+        if (report["updateUrl"_L1].isString())
+            QVERIFY(output.contains(report["updateUrl"_L1].toString()));
+        const QRegularExpression voided(u"^ +Voided +"_s + (report["voided"_L1].toBool() ? u"yes$"_s : u"no$"_s),
+                                        QRegularExpression::MultilineOption);
+        QVERIFY(voided.match(output).hasMatch());
+    }
+}
+
+void tst_Info::brokenInputs_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QByteArray>("aloneOutput");
+
+    const QJsonObject valid = PackageBuilder::passObject("generic");
+    QJsonObject futureVersion = valid;
+    futureVersion.insert(u"formatVersion"_s, 2);
+
+    QTest::addRow("not a ZIP archive") << QByteArray("These bytes are a note, not a pass.\n") << u"not a pass package"_s
+                                       << QByteArray();
+    QTest::addRow("empty file") << QByteArray() << u"not a pass package"_s << QByteArray();
+    QTest::addRow("ZIP archive without pass.json")
+        << PackageBuilder().addFile(u"icon.png"_s, "not an image").build() << u"not a pass package"_s << QByteArray();
+    QTest::addRow("pass.json only in a sub-directory")
+        << PackageBuilder().addFile(u"inner/pass.json"_s, QJsonDocument(valid).toJson()).build()
+        << u"not a pass package"_s << QByteArray();
+    QTest::addRow("format version 2") << PackageBuilder::package(futureVersion)
+                                      << u"pass.json has unsupported format version!"_s << QByteArray();
+    QTest::addRow("no pass type member") << PackageBuilder::package(QJsonObject { { u"formatVersion"_s, 1 } })
+                                         << u"pkpass file has no pass data structure!"_s << QByteArray();
+    QTest::addRow("pass.json beyond repair")
+        << PackageBuilder().addFile(u"pass.json"_s, R"({"generic": {"primaryFields": [1,]}})").build()
+        << u"JSON syntax workarounds didn't help either:"_s << QByteArray();
+    // A bundle prints an array, empty or not.
+    QTest::addRow("bundle whose only member is broken")
+        << PackageBuilder().addFile(u"broken.pkpass"_s, "not a package").build()
+        << u"broken.pkpass: not a pass package"_s << QByteArray("[\n]\n");
+}
+
+void tst_Info::brokenInputs()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    QFETCH(QByteArray, aloneOutput);
+
+    const QString broken = writeFile(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'), bytes);
+    QVERIFY(!broken.isEmpty());
+    const QString good = sample(u"coupon.pkpass"_s);
+    const Run run = runInfo({ u"--json"_s, broken, good });
+    QCOMPARE(run.exitCode, 1);
+    // One line, naming the file; the other file is still read.
+    QCOMPARE(run.errorLines().size(), 1);
+    const QString line = run.errorLines().constFirst();
+    QVERIFY2(line.startsWith(broken + u": "_s), qPrintable(line));
+    QVERIFY2(line.contains(reason), qPrintable(line));
+    const QJsonArray reports = run.json().array();
+    QCOMPARE(reports.size(), 1);
+    QCOMPARE(reports[0]["file"_L1].toString(), good);
+
+    // Alone, it prints no pass, and the same error.
+    const Run alone = runInfo({ u"--json"_s, broken });
+    QCOMPARE(alone.exitCode, 1);
+    QCOMPARE(alone.out, aloneOutput);
+    QCOMPARE(alone.errorLines(), QStringList { line });
+}
+
+void tst_Info::unopenableFiles_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addRow("missing file") << m_dir.filePath(u"missing.pkpass"_s);
+    QTest::addRow("directory") << m_dir.path();
+}
+
+void tst_Info::unopenableFiles()
+{
+    QFETCH(QString, fileName);
+    const Run run = runInfo({ u"--json"_s, fileName, sample(u"event.pkpass"_s) });
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.errorLines().size(), 1);
+    // The library's own warning, which names the file and the system's reason.
+    const QString line = run.errorLines().constFirst();
+    QVERIFY2(line.startsWith(fileName + u": Failed to open \""_s + fileName + u'"'), qPrintable(line));
+    QCOMPARE(run.json().array().size(), 1);
+}
+
+void tst_Info::repairedPassLoadsWithWarning()
+{
+    // A comma before the closing brace is repaired by the library, which says so.
+    const QString repaired = writeFile(
+        u"repaired.pkpass"_s,
+        PackageBuilder()
+            .addFile(u"pass.json"_s, R"({"organizationName": "Repaired", "generic": {"primaryFields": []},})")
+            .build());
+    const Run run = runInfo({ u"--json"_s, repaired });
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.json().object()["organizationName"_L1].toString(), u"Repaired"_s);
+    QCOMPARE(run.errorLines().size(), 1);
+    QVERIFY(run.errorLines().constFirst().startsWith(repaired + u": warning: Error parsing pass.json:"_s));
+}
+
+void tst_Info::tokenIsNeverPrinted_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<QStringList>("options");
+
+    for (const QString &name : { u"boarding"_s, u"storecard"_s }) {
+        const QString token = sourcePassJson(name)["authenticationToken"_L1].toString();
+        for (const QStringList &options : { QStringList(), QStringList { u"--json"_s } })
+            QTest::addRow("%s%s", qPrintable(name), options.isEmpty() ? "" : ", JSON")
+                << sample(name + u".pkpass"_s) << token << options;
+    }
+    QTest::addRow("the bundle") << sample(u"samples.pkpasses"_s)
+                                << sourcePassJson(u"boarding"_s)["authenticationToken"_L1].toString()
+                                << QStringList { u"--json"_s };
+}
+
+void tst_Info::tokenIsNeverPrinted()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, token);
+    QFETCH(QStringList, options);
+
+    QVERIFY(token.size() > 8);
+    const Run run = runInfo(options + QStringList { fileName });
+    QCOMPARE(run.exitCode, 0);
+    const QByteArray printed = run.out + run.err;
+    const QByteArray secret = token.toUtf8();
+    for (const QByteArray &form : { secret, secret.toBase64(), secret.toHex(), QUrl::toPercentEncoding(token) })
+        QVERIFY2(!printed.contains(form), form.constData());
+    QVERIFY(printed.contains(options.isEmpty() ? "present (not shown)" : "\"hasAuthenticationToken\": true"));
+}
+
+void tst_Info::commandLineErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::addRow("no file") << QStringList() << u"no file given"_s;
+    QTest::addRow("unknown language") << QStringList { u"--lang"_s, u"xx-nonsense"_s, sample(u"boarding.pkpass"_s) }
+                                      << u"unknown language xx-nonsense"_s;
+}
+
+void tst_Info::commandLineErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    const Run run = runInfo(arguments);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QByteArray());
+    QVERIFY2(QString::fromUtf8(run.err).contains(message), run.err.constData());
+}
+
+QTEST_GUILESS_MAIN(tst_Info)
+
+#include "tst_info.moc"

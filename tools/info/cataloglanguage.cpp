@@ -1,0 +1,102 @@
+#include "cataloglanguage.h"
+
+#include "librarywarnings.h"
+
+#include <zentrin/passes.h>
+
+#include <QLocale>
+
+#include <memory>
+
+// The library does not tell which catalog it chose. It is found out here through the
+// public interface alone: the package is loaded again with each candidate language
+// as the default locale, and the translated texts of those loads are compared with
+// the texts of the pass as loaded for the user.
+
+using namespace Zentrin;
+
+namespace {
+
+const QString english = QStringLiteral("en");
+
+class DefaultLocale
+{
+public:
+    explicit DefaultLocale(const QLocale &locale) { QLocale::setDefault(locale); }
+    ~DefaultLocale() { QLocale::setDefault(m_saved); }
+    DefaultLocale(const DefaultLocale &) = delete;
+    DefaultLocale &operator=(const DefaultLocale &) = delete;
+
+private:
+    const QLocale m_saved;
+};
+
+// Every text of the pass that goes through its catalog.
+QStringList translatedTexts(const Pass &pass)
+{
+    QStringList texts { pass.logoText() };
+    for (const Field &field : pass.fields())
+        texts << field.label() << field.valueDisplayString() << field.changeMessage();
+    for (const Barcode &barcode : pass.barcodes())
+        texts << barcode.alternativeText();
+    return texts;
+}
+
+// The texts of the package when loaded for `locale`, shown in the user's locale.
+QStringList textsLoadedFor(const QByteArray &package, const QLocale &locale)
+{
+    std::unique_ptr<Pass> pass;
+    {
+        const LibraryWarnings alreadyReported;
+        const DefaultLocale loadLocale(locale);
+        pass.reset(Pass::fromData(package));
+    }
+    return pass ? translatedTexts(*pass) : QStringList();
+}
+
+QString languagePart(const QString &tag)
+{
+    return QString(tag).replace(u'_', u'-').section(u'-', 0, 0);
+}
+
+} // namespace
+
+QStringList packagedLanguages(const Pass &pass)
+{
+    QStringList languages;
+    const std::unique_ptr<Passes> archive(Passes::fromData(pass.rawData()));
+    if (!archive)
+        return languages;
+    for (const QString &entry : archive->entries()) {
+        if (entry.endsWith(QLatin1String(".lproj")) && entry.size() > 6)
+            languages.append(entry.chopped(6));
+    }
+    return languages;
+}
+
+QString catalogLanguage(const Pass &pass, const QStringList &languages)
+{
+    if (languages.isEmpty())
+        return {};
+    const QByteArray package = pass.rawData();
+    const QStringList shown = translatedTexts(pass);
+    // A locale with no catalog of its own gets the English fallback, or none.
+    const QStringList fallback = textsLoadedFor(package, QLocale::c());
+
+    for (const QString &tag : QLocale().uiLanguages()) {
+        const QString language = languagePart(tag);
+        if (!languages.contains(language))
+            continue;
+        // English is the fallback too, so its texts cannot tell whether its catalog was
+        // read; an English catalog that is present is taken to be the one in use.
+        if (language == english)
+            return shown == fallback ? english : QString();
+        // A catalog the library could not use leaves the fallback texts.
+        const QStringList texts = textsLoadedFor(package, QLocale(language));
+        if (texts != fallback)
+            return texts == shown ? language : QString();
+    }
+    if (shown == fallback && languages.contains(english))
+        return english;
+    return {};
+}

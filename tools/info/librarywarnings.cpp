@@ -1,0 +1,46 @@
+#include "librarywarnings.h"
+
+#include <QtGlobal>
+
+#include <cstring>
+
+namespace {
+
+constexpr char libraryCategory[] = "ambrel.pkpass";
+
+QtMessageHandler previousHandler = nullptr;
+// The messages of the innermost live LibraryWarnings, or null.
+QStringList *collecting = nullptr;
+
+void handleMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (collecting && context.category && std::strcmp(context.category, libraryCategory) == 0) {
+        collecting->append(message);
+        return;
+    }
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+} // namespace
+
+void LibraryWarnings::install()
+{
+    previousHandler = qInstallMessageHandler(handleMessage);
+}
+
+LibraryWarnings::LibraryWarnings()
+    : m_outer(collecting)
+{
+    collecting = &m_messages;
+}
+
+LibraryWarnings::~LibraryWarnings()
+{
+    collecting = m_outer;
+}
+
+QString LibraryWarnings::reason(const QString &fallback) const
+{
+    return m_messages.isEmpty() ? fallback : m_messages.join(QLatin1String("; "));
+}

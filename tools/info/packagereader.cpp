@@ -1,0 +1,61 @@
+#include "packagereader.h"
+
+#include "librarywarnings.h"
+
+#include <zentrin/passes.h>
+
+#include <QFile>
+
+#include <algorithm>
+
+using namespace Zentrin;
+
+namespace {
+
+const QString notAPass = QStringLiteral("not a pass package");
+
+PackageContents failure(const QString &reason)
+{
+    PackageContents contents;
+    contents.problems.push_back({ QString(), reason });
+    return contents;
+}
+
+} // namespace
+
+PackageContents readPackage(const QString &fileName)
+{
+    LibraryWarnings warnings;
+    if (Pass *pass = Pass::fromFile(fileName)) {
+        PackageContents contents;
+        contents.passes.push_back({ QString(), std::unique_ptr<Pass>(pass), warnings.messages() });
+        return contents;
+    }
+
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return failure(warnings.reason(file.errorString()));
+    const std::unique_ptr<Passes> bundle(Passes::fromData(file.readAll()));
+    const QStringList entries = bundle ? bundle->entries() : QStringList();
+    // An archive with a root "pass.json" is a pass that failed to load, not a bundle.
+    if (!bundle || entries.contains(QLatin1String("pass.json")))
+        return failure(warnings.reason(notAPass));
+
+    PackageContents contents;
+    contents.isBundle = true;
+    for (const QString &entry : entries) {
+        LibraryWarnings entryWarnings;
+        if (Pass *pass = Pass::fromData(bundle->passData(entry)))
+            contents.passes.push_back({ entry, std::unique_ptr<Pass>(pass), entryWarnings.messages() });
+        else
+            contents.problems.push_back({ entry, entryWarnings.reason(notAPass) });
+    }
+    // A ZIP archive of other things is neither a pass nor a bundle; a bundle whose
+    // packages all fail still says so entry by entry.
+    const bool namesPackages = std::any_of(entries.cbegin(), entries.cend(), [](const QString &entry) {
+        return entry.endsWith(QLatin1String(".pkpass"));
+    });
+    if (contents.passes.empty() && !namesPackages)
+        return failure(notAPass);
+    return contents;
+}
