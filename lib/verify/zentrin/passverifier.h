@@ -1,0 +1,78 @@
+#ifndef ZENTRIN_PASSVERIFIER_H
+#define ZENTRIN_PASSVERIFIER_H
+
+#include <zentrin/verificationresult.h>
+#include <zentrin/zentrinverify_export.h>
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+namespace Zentrin {
+
+class PassVerifierPrivate;
+
+/*!
+    Checks that a pass package is the one its issuer signed: every file against
+    "manifest.json", the detached CMS signature in "signature" against the manifest,
+    and the signer's certificate chain against the trust anchors the application
+    gives. Nothing is trusted by default and nothing is fetched; revocation is not
+    checked.
+
+    \code
+    Zentrin::PassVerifier verifier;
+    verifier.addTrustAnchorsFromFile(u"AppleRootCA.pem"_qs);
+    const Zentrin::VerificationResult result = verifier.verifyFile(u"ticket.pkpass"_qs);
+    if (!result.isVerified())
+        qWarning() << result.verdict() << result.reason();
+    \endcode
+
+    Certificates are judged at the signature's signing time when it carries one that
+    is not later than the time of the call, otherwise at the time of the call. Any anchor may end a chain, also an
+    intermediate. Verification is a const operation and may run on several threads
+    at once; adding anchors may not run alongside it.
+
+    Work on hostile packages is bounded by the limits below: a package that exceeds
+    one is Malformed.
+*/
+class ZENTRINVERIFY_EXPORT PassVerifier
+{
+public:
+    // Bytes of "manifest.json" and of "signature".
+    static constexpr qint64 maximumManifestSize = 1024 * 1024;
+    static constexpr qint64 maximumSignatureSize = 64 * 1024;
+    // Names listed in the manifest.
+    static constexpr int maximumManifestEntries = 4096;
+    // Certificates carried in the signature.
+    static constexpr int maximumSignatureCertificates = 16;
+    // Intermediate certificates between the signer and its anchor.
+    static constexpr int maximumChainDepth = 8;
+    // Uncompressed bytes hashed over all files of a package.
+    static constexpr qint64 maximumContentSize = 128 * 1024 * 1024;
+
+    PassVerifier();
+    PassVerifier(PassVerifier &&other) noexcept;
+    PassVerifier &operator=(PassVerifier &&other) noexcept;
+    ~PassVerifier();
+
+    // Adds every certificate of the PEM text ("-----BEGIN CERTIFICATE-----" blocks; text
+    // between blocks is ignored) and returns how many it holds. Adds none and returns 0
+    // when it holds none or a block cannot be read.
+    int addTrustAnchors(const QByteArray &pem);
+    // The same for a PEM file; 0 when it cannot be read.
+    int addTrustAnchorsFromFile(const QString &fileName);
+    // Certificates added so far, counting duplicates once.
+    int trustAnchorCount() const;
+
+    VerificationResult verify(const QByteArray &package) const;
+    // Malformed when the file cannot be opened.
+    VerificationResult verifyFile(const QString &fileName) const;
+
+private:
+    std::unique_ptr<PassVerifierPrivate> d;
+};
+
+} // namespace Zentrin
+
+#endif

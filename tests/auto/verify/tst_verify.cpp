@@ -1,0 +1,568 @@
+#include <zentrin/passverifier.h>
+
+#include "packagebuilder.h"
+#include "signing.h"
+
+#include <QCryptographicHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <openssl/err.h>
+
+using namespace Zentrin;
+using Signing::Credential;
+
+namespace {
+
+using File = std::pair<QString, QByteArray>;
+using Files = QList<File>;
+
+const QString passType = QStringLiteral("pass.com.example.ticket");
+const QString team = QStringLiteral("TEAM123456");
+
+Files passFiles()
+{
+    QJsonObject passJson = PackageBuilder::passObject("eventTicket");
+    passJson.insert(QStringLiteral("passTypeIdentifier"), passType);
+    passJson.insert(QStringLiteral("teamIdentifier"), team);
+    return {
+        { QStringLiteral("pass.json"), QJsonDocument(passJson).toJson(QJsonDocument::Compact) },
+        { QStringLiteral("icon.png"), QByteArray("\x89PNG\r\n\x1a\n icon pixels", 21) },
+        { QStringLiteral("de.lproj/pass.strings"), QByteArray("\"Gate\" = \"Tor\";") },
+    };
+}
+
+Files withFile(Files files, const QString &name, const QByteArray &bytes)
+{
+    for (File &file : files) {
+        if (file.first == name) {
+            file.second = bytes;
+            return files;
+        }
+    }
+    files.append({ name, bytes });
+    return files;
+}
+
+Files withoutFile(Files files, const QString &name)
+{
+    files.removeIf([&](const File &file) { return file.first == name; });
+    return files;
+}
+
+// A package of `files` with the given manifest and signature members; a null
+// QByteArray leaves the member out.
+QByteArray assemble(const Files &files, const QByteArray &manifest, const QByteArray &signature)
+{
+    PackageBuilder builder;
+    for (const auto &[name, bytes] : files)
+        builder.addFile(name, bytes);
+    if (!manifest.isNull())
+        builder.addFile(QStringLiteral("manifest.json"), manifest);
+    if (!signature.isNull())
+        builder.addFile(QStringLiteral("signature"), signature);
+    return builder.build();
+}
+
+QByteArray randomBytes(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator generator(size);
+    for (char &byte : bytes)
+        byte = char(generator.bounded(256));
+    return bytes;
+}
+
+// The subject of an authority, which names no pass type or team.
+Signing::CertificateSubject authority(const QString &commonName)
+{
+    return { commonName, QString(), QString() };
+}
+
+QDateTime yearsAgo(int years)
+{
+    return QDateTime::currentDateTimeUtc().addYears(-years);
+}
+
+// A manifest listing `count` names, none of them in the package.
+QByteArray manifestListing(int count)
+{
+    QByteArray json = "{";
+    for (int i = 0; i < count; ++i) {
+        if (i)
+            json += ',';
+        json += "\"f" + QByteArray::number(i) + "\":\"" + QByteArray(40, 'a') + '"';
+    }
+    return json + '}';
+}
+
+} // namespace
+
+class tst_Verify : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+
+    void verdict_data();
+    void verdict();
+    void signerDetails();
+    void certificateTime();
+    void fileNames();
+    void contentBound();
+    void trustAnchors_data();
+    void trustAnchors();
+    void verifyFile();
+    void opensslErrorQueueLeftAlone();
+
+private:
+    // Signs the manifest of `files` and packs them with it.
+    QByteArray signedPackage(const Files &files, const Credential &signer, const QList<Credential> &chain,
+                             const QDateTime &signingTime = QDateTime::currentDateTimeUtc()) const;
+    // The usual pass, signed by the pass-type certificate through the intermediate.
+    QByteArray genuinePackage() const { return signedPackage(passFiles(), m_signer, { m_intermediate }); }
+
+    Credential m_root;
+    Credential m_intermediate;
+    Credential m_signer;
+    Credential m_expiredSigner;
+    Credential m_otherTypeSigner;
+    Credential m_otherTeamSigner;
+};
+
+QByteArray tst_Verify::signedPackage(const Files &files, const Credential &signer, const QList<Credential> &chain,
+                                     const QDateTime &signingTime) const
+{
+    const QByteArray manifest = Signing::manifestFor(files);
+    return assemble(files, manifest, Signing::signDetached(manifest, signer, chain, signingTime));
+}
+
+void tst_Verify::initTestCase()
+{
+    const Credential::Validity longLived { yearsAgo(10), QDateTime::currentDateTimeUtc().addYears(10) };
+    m_root = Credential::create(authority(QStringLiteral("Test Root CA")), Credential::Authority, longLived);
+    m_intermediate = Credential::create(authority(QStringLiteral("Test Pass Intermediate")), Credential::Authority,
+                                        longLived, &m_root);
+    m_signer = Credential::create({ QStringLiteral("Pass Type ID: ") + passType, passType, team }, Credential::Signer,
+                                  Credential::currentYear(), &m_intermediate);
+    m_expiredSigner = Credential::create({ QStringLiteral("Expired"), passType, team }, Credential::Signer,
+                                         { yearsAgo(3), yearsAgo(2) }, &m_intermediate);
+    m_otherTypeSigner
+        = Credential::create({ QStringLiteral("Other type"), QStringLiteral("pass.com.example.other"), team },
+                             Credential::Signer, Credential::currentYear(), &m_intermediate);
+    m_otherTeamSigner = Credential::create({ QStringLiteral("Other team"), passType, QStringLiteral("TEAM999999") },
+                                           Credential::Signer, Credential::currentYear(), &m_intermediate);
+}
+
+void tst_Verify::verdict_data()
+{
+    QTest::addColumn<QByteArray>("package");
+    QTest::addColumn<int>("expectedVerdict");
+    // A file the verdict names, and its status.
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("expectedStatus");
+
+    const Files files = passFiles();
+    const QByteArray manifest = Signing::manifestFor(files);
+    const QByteArray signature = Signing::signDetached(manifest, m_signer, { m_intermediate }, yearsAgo(0));
+    const QString none;
+    const int matching = VerificationResult::Matching;
+
+    QTest::addRow("verified: signer chains through the intermediate to the root")
+        << genuinePackage() << int(VerificationResult::Verified) << QStringLiteral("icon.png") << matching;
+    {
+        QJsonObject sha256;
+        for (const auto &[name, bytes] : files)
+            sha256.insert(name,
+                          QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));
+        const QByteArray sha256Manifest = QJsonDocument(sha256).toJson();
+        QTest::addRow("verified: SHA-256 digests in the manifest")
+            << assemble(files, sha256Manifest, Signing::signDetached(sha256Manifest, m_signer, { m_intermediate }, {}))
+            << int(VerificationResult::Verified) << QStringLiteral("pass.json") << matching;
+    }
+    {
+        PackageBuilder builder;
+        builder.addDirectory(QStringLiteral("de.lproj/"));
+        for (const auto &[name, bytes] : files)
+            builder.addFile(name, bytes);
+        builder.addFile(QStringLiteral("manifest.json"), manifest).addFile(QStringLiteral("signature"), signature);
+        QTest::addRow("verified: a directory entry is not a file")
+            << builder.build() << int(VerificationResult::Verified) << QStringLiteral("de.lproj")
+            << int(VerificationResult::Unchecked);
+    }
+    QTest::addRow("verified: expired signer judged at the signing time")
+        << signedPackage(files, m_expiredSigner, { m_intermediate }, yearsAgo(3).addMonths(6))
+        << int(VerificationResult::Verified) << none << matching;
+
+    QTest::addRow("tampered: image changed after signing")
+        << assemble(withFile(files, QStringLiteral("icon.png"), "other pixels"), manifest, signature)
+        << int(VerificationResult::Tampered) << QStringLiteral("icon.png") << int(VerificationResult::Modified);
+    QTest::addRow("tampered: extra file not in the manifest")
+        << assemble(withFile(files, QStringLiteral("en.lproj/pass.strings"), "\"a\" = \"b\";"), manifest, signature)
+        << int(VerificationResult::Tampered) << QStringLiteral("en.lproj/pass.strings")
+        << int(VerificationResult::NotInManifest);
+    QTest::addRow("tampered: file listed but missing")
+        << assemble(withoutFile(files, QStringLiteral("de.lproj/pass.strings")), manifest, signature)
+        << int(VerificationResult::Tampered) << QStringLiteral("de.lproj/pass.strings")
+        << int(VerificationResult::NotInArchive);
+    {
+        const Files edited = withFile(files, QStringLiteral("icon.png"), "other pixels");
+        QTest::addRow("tampered: manifest rewritten for an edited image")
+            << assemble(edited, Signing::manifestFor(edited), signature) << int(VerificationResult::Tampered)
+            << QStringLiteral("icon.png") << matching;
+    }
+    {
+        const Credential stranger = Credential::create({ QStringLiteral("Stranger"), passType, team },
+                                                       Credential::Signer, Credential::currentYear());
+        const QByteArray strangerSignature = Signing::signDetached(manifest, stranger, {}, yearsAgo(0));
+        QTest::addRow("tampered before untrusted: edited image in a self-signed package")
+            << assemble(withFile(files, QStringLiteral("icon.png"), "other pixels"), manifest, strangerSignature)
+            << int(VerificationResult::Tampered) << QStringLiteral("icon.png") << int(VerificationResult::Modified);
+        QTest::addRow("self-signed: signer certificate signed by its own key")
+            << assemble(files, manifest, strangerSignature) << int(VerificationResult::SelfSigned) << none << matching;
+        const Credential selfSignedAuthority = Credential::create({ QStringLiteral("Homemade"), passType, team },
+                                                                  Credential::Authority, Credential::currentYear());
+        QTest::addRow("self-signed: signer certificate is a self-signed authority")
+            << signedPackage(files, selfSignedAuthority, {}) << int(VerificationResult::SelfSigned) << none << matching;
+    }
+
+    QTest::addRow("unsigned: no signature")
+        << assemble(files, manifest, QByteArray()) << int(VerificationResult::Unsigned) << QStringLiteral("icon.png")
+        << matching;
+    QTest::addRow("unsigned: neither signature nor manifest")
+        << assemble(files, QByteArray(), QByteArray()) << int(VerificationResult::Unsigned)
+        << QStringLiteral("icon.png") << int(VerificationResult::NotInManifest);
+
+    {
+        const Credential otherRoot = Credential::create(authority(QStringLiteral("Other Root")), Credential::Authority,
+                                                        Credential::currentYear());
+        const Credential otherIntermediate
+            = Credential::create(authority(QStringLiteral("Other Intermediate")), Credential::Authority,
+                                 Credential::currentYear(), &otherRoot);
+        const Credential otherSigner
+            = Credential::create({ QStringLiteral("Other signer"), passType, team }, Credential::Signer,
+                                 Credential::currentYear(), &otherIntermediate);
+        QTest::addRow("untrusted: chain ends at another root")
+            << signedPackage(files, otherSigner, { otherIntermediate, otherRoot }) << int(VerificationResult::Untrusted)
+            << none << matching;
+    }
+    QTest::addRow("untrusted: intermediate missing from the signature")
+        << signedPackage(files, m_signer, {}) << int(VerificationResult::Untrusted) << none << matching;
+    {
+        const Credential underling
+            = Credential::create({ QStringLiteral("Issued by a pass certificate"), passType, team }, Credential::Signer,
+                                 Credential::currentYear(), &m_signer);
+        QTest::addRow("untrusted: issuer is a pass-type certificate, not an authority")
+            << signedPackage(files, underling, { m_signer, m_intermediate }) << int(VerificationResult::Untrusted)
+            << none << matching;
+    }
+    QTest::addRow("untrusted: expired signer without a signing time")
+        << signedPackage(files, m_expiredSigner, { m_intermediate }, QDateTime()) << int(VerificationResult::Untrusted)
+        << none << matching;
+    QTest::addRow("untrusted: signing time before the signer was issued")
+        << signedPackage(files, m_signer, { m_intermediate }, yearsAgo(1)) << int(VerificationResult::Untrusted) << none
+        << matching;
+    {
+        // Two authorities that issued each other, the signer under one of them.
+        const Credential first
+            = Credential::create(authority(QStringLiteral("Loop A")), Credential::Authority, Credential::currentYear());
+        const Credential second = Credential::create(authority(QStringLiteral("Loop B")), Credential::Authority,
+                                                     Credential::currentYear(), &first);
+        const Credential firstBySecond = first.reissued(Credential::Authority, Credential::currentYear(), second);
+        const Credential loopSigner = Credential::create({ QStringLiteral("Loop signer"), passType, team },
+                                                         Credential::Signer, Credential::currentYear(), &first);
+        QTest::addRow("untrusted: certificate chain loop")
+            << signedPackage(files, loopSigner, { firstBySecond, second }) << int(VerificationResult::Untrusted) << none
+            << matching;
+    }
+
+    QTest::addRow("identifier mismatch: signer for another pass type")
+        << signedPackage(files, m_otherTypeSigner, { m_intermediate }) << int(VerificationResult::IdentifierMismatch)
+        << none << matching;
+    QTest::addRow("identifier mismatch: signer of another team")
+        << signedPackage(files, m_otherTeamSigner, { m_intermediate }) << int(VerificationResult::IdentifierMismatch)
+        << none << matching;
+    {
+        const Files broken = withFile(files, QStringLiteral("pass.json"), "{\"passTypeIdentifier\": ");
+        QTest::addRow("identifier mismatch: pass.json is not JSON")
+            << signedPackage(broken, m_signer, { m_intermediate }) << int(VerificationResult::IdentifierMismatch)
+            << none << matching;
+    }
+
+    QTest::addRow("malformed: garbage signature")
+        << assemble(files, manifest, randomBytes(2000)) << int(VerificationResult::Malformed) << none << matching;
+    QTest::addRow("malformed: signature with bytes after the structure")
+        << assemble(files, manifest, signature + '\0') << int(VerificationResult::Malformed) << none << matching;
+    QTest::addRow("malformed: garbage manifest")
+        << assemble(files, "{\"icon.png\": \"00", signature) << int(VerificationResult::Malformed) << none << matching;
+    QTest::addRow("malformed: manifest is an array")
+        << assemble(files, "[\"icon.png\"]", signature) << int(VerificationResult::Malformed) << none << matching;
+    QTest::addRow("malformed: manifest value of 39 hex digits")
+        << assemble(files, "{\"icon.png\": \"" + QByteArray(39, 'a') + "\"}", signature)
+        << int(VerificationResult::Malformed) << none << matching;
+    QTest::addRow("malformed: manifest lists the signature")
+        << assemble(files, "{\"signature\": \"" + QByteArray(40, 'a') + "\"}", signature)
+        << int(VerificationResult::Malformed) << none << matching;
+    QTest::addRow("malformed: signature without a manifest")
+        << assemble(files, QByteArray(), signature) << int(VerificationResult::Malformed) << none
+        << int(VerificationResult::NotInManifest);
+    QTest::addRow("malformed: not a ZIP archive")
+        << QByteArray("PK\x03\x04 but nothing more") << int(VerificationResult::Malformed) << none << matching;
+
+    // Hostile packages: each must end in a clear verdict, quickly.
+    QTest::addRow("malformed: manifest listing 100000 files") << assemble(files, manifestListing(100000), signature)
+                                                              << int(VerificationResult::Malformed) << none << matching;
+    QTest::addRow("malformed: manifest listing one file more than the limit")
+        << assemble(files, manifestListing(PassVerifier::maximumManifestEntries + 1), signature)
+        << int(VerificationResult::Malformed) << none << matching;
+    QTest::addRow("malformed: huge signature")
+        << assemble(files, manifest, randomBytes(PassVerifier::maximumSignatureSize * 16))
+        << int(VerificationResult::Malformed) << none << matching;
+    {
+        QList<Credential> crowd;
+        for (int i = 0; i < PassVerifier::maximumSignatureCertificates; ++i)
+            crowd.append(m_intermediate.reissued(Credential::Authority, Credential::currentYear(), m_root));
+        QTest::addRow("malformed: signature carrying too many certificates")
+            << signedPackage(files, m_signer, crowd) << int(VerificationResult::Malformed) << none << matching;
+    }
+}
+
+void tst_Verify::verdict()
+{
+    QFETCH(QByteArray, package);
+    QFETCH(int, expectedVerdict);
+    QFETCH(QString, file);
+    QFETCH(int, expectedStatus);
+
+    PassVerifier verifier;
+    QCOMPARE(verifier.addTrustAnchors(m_root.certificatePem()), 1);
+    const VerificationResult result = verifier.verify(package);
+    QCOMPARE(result.verdict(), VerificationResult::Verdict(expectedVerdict));
+    QCOMPARE(result.isVerified(), expectedVerdict == VerificationResult::Verified);
+    QCOMPARE(result.reason().isEmpty(), result.isVerified());
+    if (!file.isEmpty())
+        QCOMPARE(result.fileStatus(file), VerificationResult::FileStatus(expectedStatus));
+}
+
+void tst_Verify::signerDetails()
+{
+    PassVerifier verifier;
+    verifier.addTrustAnchors(m_root.certificatePem());
+    // Within the signer's validity, which began an hour ago.
+    const QDateTime signingTime = QDateTime::currentDateTimeUtc().addSecs(-600);
+
+    const VerificationResult verified
+        = verifier.verify(signedPackage(passFiles(), m_signer, { m_intermediate }, signingTime));
+    QVERIFY(verified.isVerified());
+    QVERIFY2(verified.signerSubject().contains(QStringLiteral("CN=Pass Type ID: ") + passType),
+             qPrintable(verified.signerSubject()));
+    QVERIFY2(verified.signerSubject().contains(QStringLiteral("UID=") + passType),
+             qPrintable(verified.signerSubject()));
+    QCOMPARE(verified.passTypeIdentifier(), passType);
+    QCOMPARE(verified.teamIdentifier(), team);
+    QVERIFY(verified.identifiersMatch());
+    QCOMPARE(verified.signingTime(), signingTime.addMSecs(-signingTime.time().msec()));
+
+    // An untrusted signer is still named, so that the user can be told who signed.
+    PassVerifier trustsNothing;
+    const VerificationResult untrusted = trustsNothing.verify(genuinePackage());
+    QCOMPARE(untrusted.verdict(), VerificationResult::Untrusted);
+    QCOMPARE(untrusted.passTypeIdentifier(), passType);
+    QVERIFY(untrusted.signerSubject().contains(QStringLiteral("Pass Type ID")));
+    QVERIFY(untrusted.identifiersMatch());
+
+    const VerificationResult otherType
+        = verifier.verify(signedPackage(passFiles(), m_otherTypeSigner, { m_intermediate }));
+    QCOMPARE(otherType.passTypeIdentifier(), QStringLiteral("pass.com.example.other"));
+    QVERIFY(!otherType.identifiersMatch());
+    QVERIFY2(otherType.reason().contains(QStringLiteral("pass.com.example.other")), qPrintable(otherType.reason()));
+
+    const VerificationResult unsigned_ = verifier.verify(assemble(passFiles(), Signing::manifestFor(passFiles()), {}));
+    QVERIFY(unsigned_.signerSubject().isEmpty());
+    QVERIFY(unsigned_.passTypeIdentifier().isEmpty());
+    QVERIFY(!unsigned_.identifiersMatch());
+}
+
+void tst_Verify::certificateTime()
+{
+    PassVerifier verifier;
+    verifier.addTrustAnchors(m_root.certificatePem());
+
+    const QDateTime signingTime = yearsAgo(3).addMonths(6);
+    const VerificationResult atSigning
+        = verifier.verify(signedPackage(passFiles(), m_expiredSigner, { m_intermediate }, signingTime));
+    QCOMPARE(atSigning.certificateTime(), VerificationResult::CheckedAtSigningTime);
+    QCOMPARE(atSigning.certificateCheckTime(), atSigning.signingTime());
+
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+    const VerificationResult atVerification
+        = verifier.verify(signedPackage(passFiles(), m_signer, { m_intermediate }, QDateTime()));
+    const QDateTime after = QDateTime::currentDateTimeUtc().addSecs(1);
+    QVERIFY(atVerification.isVerified());
+    QVERIFY(!atVerification.signingTime().isValid());
+    QCOMPARE(atVerification.certificateTime(), VerificationResult::CheckedAtVerificationTime);
+    QVERIFY(atVerification.certificateCheckTime() >= before && atVerification.certificateCheckTime() <= after);
+
+    const VerificationResult expiredNow
+        = verifier.verify(signedPackage(passFiles(), m_expiredSigner, { m_intermediate }, QDateTime()));
+    QCOMPARE(expiredNow.verdict(), VerificationResult::Untrusted);
+    QVERIFY2(expiredNow.reason().contains(QStringLiteral("expired")), qPrintable(expiredNow.reason()));
+
+    // A signer whose certificate becomes valid next year, claiming to have signed then.
+    const Credential futureSigner = Credential::create(
+        { QStringLiteral("Not yet valid"), passType, team }, Credential::Signer,
+        { QDateTime::currentDateTimeUtc().addYears(1), QDateTime::currentDateTimeUtc().addYears(2) }, &m_intermediate);
+    const QDateTime futureTime = QDateTime::currentDateTimeUtc().addMonths(18);
+    const VerificationResult future
+        = verifier.verify(signedPackage(passFiles(), futureSigner, { m_intermediate }, futureTime));
+    QCOMPARE(future.signingTime(), futureTime.addMSecs(-futureTime.time().msec()));
+    QCOMPARE(future.certificateTime(), VerificationResult::CheckedAtVerificationTime);
+    QCOMPARE(future.verdict(), VerificationResult::Untrusted);
+    QVERIFY2(future.reason().contains(QStringLiteral("not yet valid")), qPrintable(future.reason()));
+
+    const VerificationResult notChecked = verifier.verify(assemble(passFiles(), {}, {}));
+    QCOMPARE(notChecked.certificateTime(), VerificationResult::CertificatesNotChecked);
+    QVERIFY(!notChecked.certificateCheckTime().isValid());
+}
+
+void tst_Verify::fileNames()
+{
+    PassVerifier verifier;
+    verifier.addTrustAnchors(m_root.certificatePem());
+    const Files files = withFile(passFiles(), QStringLiteral("fr.lproj/images/logo.png"), "logo");
+    const QByteArray manifest = Signing::manifestFor(withoutFile(files, QStringLiteral("icon.png")));
+    const QByteArray signature = Signing::signDetached(manifest, m_signer, { m_intermediate }, {});
+    PackageBuilder builder;
+    for (const auto &[name, bytes] : withoutFile(files, QStringLiteral("icon.png")))
+        builder.addFile(name, bytes);
+    // Member names as some zip tools write them; the adapter folds the empty segment away.
+    builder.addFile(QStringLiteral("icon.png"), "unlisted")
+        .addFile(QStringLiteral("manifest.json"), manifest)
+        .addFile(QStringLiteral("signature"), signature)
+        .addFile(QStringLiteral("de.lproj/manifest.json"), "nested, so a file like any other");
+
+    const VerificationResult result = verifier.verify(builder.build());
+    const QStringList expected { QStringLiteral("de.lproj/manifest.json"), QStringLiteral("de.lproj/pass.strings"),
+                                 QStringLiteral("fr.lproj/images/logo.png"), QStringLiteral("icon.png"),
+                                 QStringLiteral("pass.json") };
+    QCOMPARE(result.files(), expected);
+    QCOMPARE(result.fileStatus(QStringLiteral("fr.lproj/images/logo.png")), VerificationResult::Matching);
+    QCOMPARE(result.fileStatus(QStringLiteral("de.lproj/manifest.json")), VerificationResult::NotInManifest);
+    QCOMPARE(result.fileStatus(QStringLiteral("icon.png")), VerificationResult::NotInManifest);
+    QCOMPARE(result.verdict(), VerificationResult::Tampered);
+    QVERIFY2(result.reason().contains(QStringLiteral("icon.png")), qPrintable(result.reason()));
+}
+
+void tst_Verify::contentBound()
+{
+    // Highly compressible members, each within the archive's bound per member, that
+    // together hold more than the verifier hashes for one package.
+    constexpr qsizetype memberSize = 30 * 1024 * 1024;
+    const QByteArray large(memberSize, 'z');
+    Files files = passFiles();
+    const int count = int(PassVerifier::maximumContentSize / large.size()) + 2;
+    for (int i = 0; i < count; ++i)
+        files.append({ QStringLiteral("strip%1.png").arg(i), large });
+
+    PassVerifier verifier;
+    verifier.addTrustAnchors(m_root.certificatePem());
+    const VerificationResult result = verifier.verify(signedPackage(files, m_signer, { m_intermediate }));
+    QCOMPARE(result.verdict(), VerificationResult::Malformed);
+    QCOMPARE(result.fileStatus(QStringLiteral("icon.png")), VerificationResult::Matching);
+    QCOMPARE(result.fileStatus(QStringLiteral("strip0.png")), VerificationResult::Matching);
+    QCOMPARE(result.fileStatus(QStringLiteral("strip%1.png").arg(count - 1)), VerificationResult::Unchecked);
+}
+
+void tst_Verify::trustAnchors_data()
+{
+    QTest::addColumn<QByteArray>("pem");
+    QTest::addColumn<int>("expectedCount");
+    QTest::addColumn<int>("expectedVerdict");
+
+    const QByteArray root = m_root.certificatePem();
+    const QByteArray intermediate = m_intermediate.certificatePem();
+    QTest::addRow("the root") << root << 1 << int(VerificationResult::Verified);
+    QTest::addRow("the intermediate alone ends the chain") << intermediate << 1 << int(VerificationResult::Verified);
+    QTest::addRow("two certificates with text around them") << "Root:\n" + root + "\nIntermediate:\n" + intermediate
+            + "end\n" << 2 << int(VerificationResult::Verified);
+    QTest::addRow("the signer's own certificate")
+        << m_signer.certificatePem() << 1 << int(VerificationResult::Verified);
+    QTest::addRow("a private key is not a certificate")
+        << m_root.privateKeyPem() << 0 << int(VerificationResult::Untrusted);
+    QTest::addRow("no PEM at all") << QByteArray("not a certificate") << 0 << int(VerificationResult::Untrusted);
+    QByteArray broken = root;
+    broken.replace(100, 8, "********");
+    QTest::addRow("one broken block adds none") << intermediate + broken << 0 << int(VerificationResult::Untrusted);
+}
+
+void tst_Verify::trustAnchors()
+{
+    QFETCH(QByteArray, pem);
+    QFETCH(int, expectedCount);
+    QFETCH(int, expectedVerdict);
+
+    PassVerifier verifier;
+    QCOMPARE(verifier.addTrustAnchors(pem), expectedCount);
+    QCOMPARE(verifier.trustAnchorCount(), expectedCount);
+    QCOMPARE(verifier.verify(genuinePackage()).verdict(), VerificationResult::Verdict(expectedVerdict));
+
+    // Adding the same anchors again counts them once.
+    verifier.addTrustAnchors(pem);
+    QCOMPARE(verifier.trustAnchorCount(), expectedCount);
+
+    // The anchors move with the verifier.
+    PassVerifier moved(std::move(verifier));
+    QCOMPARE(moved.verify(genuinePackage()).verdict(), VerificationResult::Verdict(expectedVerdict));
+}
+
+void tst_Verify::verifyFile()
+{
+    QTemporaryDir directory;
+    QVERIFY(directory.isValid());
+    const QString anchorFile = directory.filePath(QStringLiteral("root.pem"));
+    const QString packageFile = directory.filePath(QStringLiteral("ticket.pkpass"));
+    for (const auto &[name, bytes] :
+         { File { anchorFile, m_root.certificatePem() }, File { packageFile, genuinePackage() } }) {
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+
+    PassVerifier verifier;
+    QCOMPARE(verifier.addTrustAnchorsFromFile(directory.filePath(QStringLiteral("missing.pem"))), 0);
+    QCOMPARE(verifier.addTrustAnchorsFromFile(anchorFile), 1);
+    const VerificationResult verified = verifier.verifyFile(packageFile);
+    QVERIFY2(verified.isVerified(), qPrintable(verified.reason()));
+
+    const VerificationResult missing = verifier.verifyFile(directory.filePath(QStringLiteral("missing.pkpass")));
+    QCOMPARE(missing.verdict(), VerificationResult::Malformed);
+    QVERIFY(missing.reason().contains(QStringLiteral("missing.pkpass")));
+    QVERIFY(missing.files().isEmpty());
+}
+
+void tst_Verify::opensslErrorQueueLeftAlone()
+{
+    PassVerifier verifier;
+    verifier.addTrustAnchors(m_root.certificatePem());
+    ERR_clear_error();
+    ERR_raise(ERR_LIB_USER, 42);
+    const unsigned long applicationError = ERR_peek_last_error();
+
+    // Every failing path pushes OpenSSL errors of its own.
+    verifier.addTrustAnchors("-----BEGIN CERTIFICATE-----\nbroken\n-----END CERTIFICATE-----\n");
+    verifier.verify(assemble(passFiles(), Signing::manifestFor(passFiles()), randomBytes(500)));
+    verifier.verify(signedPackage(withFile(passFiles(), QStringLiteral("icon.png"), "x"), m_signer, {}));
+    const QByteArray manifest = Signing::manifestFor(passFiles());
+    verifier.verify(assemble(passFiles(), manifest + ' ', Signing::signDetached(manifest, m_signer, {}, {})));
+
+    QCOMPARE(ERR_peek_last_error(), applicationError);
+    QCOMPARE(ERR_get_error(), applicationError);
+    QCOMPARE(ERR_get_error(), 0UL);
+}
+
+QTEST_GUILESS_MAIN(tst_Verify)
+#include "tst_verify.moc"
