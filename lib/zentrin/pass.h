@@ -154,7 +154,8 @@ private:
 };
 
 // A pass of type Pass::BoardingPass; loaded passes of that type are of this class.
-class ZENTRIN_EXPORT BoardingPass : public Pass
+// The base is qualified so that QML tooling finds it in the type descriptions.
+class ZENTRIN_EXPORT BoardingPass : public Zentrin::Pass
 {
     Q_OBJECT
     Q_PROPERTY(TransitType transitType READ transitType CONSTANT)
