@@ -4,6 +4,7 @@
 #include "signing.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
@@ -117,6 +118,8 @@ private Q_SLOTS:
     void trustAnchors_data();
     void trustAnchors();
     void verifyFile();
+    void signedSamples_data();
+    void signedSamples();
     void opensslErrorQueueLeftAlone();
 
 private:
@@ -542,6 +545,52 @@ void tst_Verify::verifyFile()
     QCOMPARE(missing.verdict(), VerificationResult::Malformed);
     QVERIFY(missing.reason().contains(QStringLiteral("missing.pkpass")));
     QVERIFY(missing.files().isEmpty());
+}
+
+// The sample passes as the build packs them, and copies that the build signed with a
+// test authority whose root it writes beside them.
+void tst_Verify::signedSamples_data()
+{
+    QTest::addColumn<QString>("sample");
+    QTest::addColumn<QString>("signedCopy");
+
+    const QDir samples(qEnvironmentVariable("ZENTRIN_SAMPLE_PASSES_DIR"));
+    const QDir signedSamples(qEnvironmentVariable("ZENTRIN_SIGNED_SAMPLES_DIR"));
+    const QStringList names = samples.entryList({ QStringLiteral("*.pkpass") }, QDir::Files, QDir::Name);
+    // A row that fails when the build left no samples where the environment says.
+    if (names.isEmpty())
+        QTest::addRow("no sample passes in %s", qPrintable(samples.path())) << QString() << QString();
+    for (const QString &name : names)
+        QTest::addRow("%s", qPrintable(name)) << samples.filePath(name) << signedSamples.filePath(name);
+}
+
+void tst_Verify::signedSamples()
+{
+    QFETCH(QString, sample);
+    QFETCH(QString, signedCopy);
+    QVERIFY(!sample.isEmpty());
+
+    PassVerifier verifier;
+    const QString anchor
+        = QDir(qEnvironmentVariable("ZENTRIN_SIGNED_SAMPLES_DIR")).filePath(QStringLiteral("test-anchor.pem"));
+    QCOMPARE(verifier.addTrustAnchorsFromFile(anchor), 1);
+
+    const VerificationResult unsignedSample = verifier.verifyFile(sample);
+    QCOMPARE(unsignedSample.verdict(), VerificationResult::Unsigned);
+
+    const VerificationResult result = verifier.verifyFile(signedCopy);
+    QVERIFY2(result.isVerified(), qPrintable(result.reason()));
+    QVERIFY(result.identifiersMatch());
+    QCOMPARE(result.certificateTime(), VerificationResult::CheckedAtSigningTime);
+    // Every file of the sample is covered, the manifest and the signature are not files.
+    QCOMPARE(result.files(), unsignedSample.files());
+    QVERIFY(result.files().contains(QStringLiteral("pass.json")));
+    QVERIFY(!result.files().contains(QStringLiteral("signature")));
+    for (const QString &file : result.files())
+        QCOMPARE(result.fileStatus(file), VerificationResult::Matching);
+
+    // The same copy judged without the test root is signed by an unknown authority.
+    QCOMPARE(PassVerifier().verifyFile(signedCopy).verdict(), VerificationResult::Untrusted);
 }
 
 void tst_Verify::opensslErrorQueueLeftAlone()
