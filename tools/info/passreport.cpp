@@ -1,6 +1,7 @@
 #include "passreport.h"
 
 #include "cataloglanguage.h"
+#include "wording.h"
 
 #include <QJsonArray>
 #include <QLocale>
@@ -166,29 +167,31 @@ QString line(int depth, const QString &label, const QString &value)
 
 QString typeTitle(const QJsonObject &report)
 {
-    static const QHash<QString, QString> titles { { u"BoardingPass"_s, u"Boarding pass"_s },
-                                                  { u"Coupon"_s, u"Coupon"_s },
-                                                  { u"EventTicket"_s, u"Event ticket"_s },
-                                                  { u"Generic"_s, u"Generic pass"_s },
-                                                  { u"StoreCard"_s, u"Store card"_s } };
-    QString title = titles.value(report.value("type"_L1).toString());
+    static const QHash<QString, const char *> titles { { u"BoardingPass"_s, "Boarding pass" },
+                                                       { u"Coupon"_s, "Coupon" },
+                                                       { u"EventTicket"_s, "Event ticket" },
+                                                       { u"Generic"_s, "Generic pass" },
+                                                       { u"StoreCard"_s, "Store card" } };
+    const char *title = titles.value(report.value("type"_L1).toString());
+    if (!title)
+        return {};
     const QJsonValue transit = report.value("transitType"_L1);
-    if (transit.isString())
-        title += " ("_L1 + transit.toString().toLower() + u')';
-    return title;
+    if (!transit.isString())
+        return wording(title);
+    return wording(title) + " ("_L1 + wording(transit.toString().toLower().toLatin1().constData()) + u')';
 }
 
 QString dateText(const QJsonValue &date)
 {
-    return date.isObject() ? date["text"_L1].toString() : u"none"_s;
+    return date.isObject() ? date["text"_L1].toString() : wording("none");
 }
 
 QString colorsText(const QJsonObject &colors)
 {
     QStringList parts;
-    for (const auto name : { "background"_L1, "foreground"_L1, "label"_L1 }) {
-        const QJsonValue color = colors.value(name);
-        parts.append(name + u' ' + (color.isString() ? color.toString() : u"none"_s));
+    for (const char *name : { "background", "foreground", "label" }) {
+        const QJsonValue color = colors.value(QLatin1String(name));
+        parts.append(wording(name) + u' ' + (color.isString() ? color.toString() : wording("none")));
     }
     return parts.join(", "_L1);
 }
@@ -200,7 +203,7 @@ QString fieldsText(const QJsonObject &fields)
         const QJsonArray list = fields.value(QLatin1String(section.name)).toArray();
         if (list.isEmpty())
             continue;
-        text += indent + QLatin1String(section.title) + u'\n';
+        text += indent + wording(section.title) + u'\n';
         for (const QJsonValue &value : list) {
             const QJsonObject field = value.toObject();
             const QString label = field["label"_L1].toString();
@@ -208,7 +211,7 @@ QString fieldsText(const QJsonObject &fields)
                          field["value"_L1].toString());
             const QString change = field["changeMessage"_L1].toString();
             if (!change.isEmpty())
-                text += line(3, u"on change"_s, change);
+                text += line(3, wording("on change"), change);
         }
     }
     return text;
@@ -217,14 +220,14 @@ QString fieldsText(const QJsonObject &fields)
 QString barcodesText(const QJsonArray &barcodes)
 {
     if (barcodes.isEmpty())
-        return line(1, u"Barcodes"_s, u"none"_s);
-    QString text = indent + "Barcodes\n"_L1;
+        return line(1, wording("Barcodes"), wording("none"));
+    QString text = indent + wording("Barcodes") + u'\n';
     for (const QJsonValue &value : barcodes) {
         const QJsonObject barcode = value.toObject();
         text += line(2, barcode["format"_L1].toString(), barcode["message"_L1].toString());
         const QString alternative = barcode["alternativeText"_L1].toString();
         if (!alternative.isEmpty())
-            text += line(3, u"shown as"_s, alternative);
+            text += line(3, wording("shown as"), alternative);
     }
     return text;
 }
@@ -232,8 +235,8 @@ QString barcodesText(const QJsonArray &barcodes)
 QString locationsText(const QJsonArray &locations, int maximumDistance)
 {
     if (locations.isEmpty())
-        return line(1, u"Locations"_s, u"none"_s);
-    QString text = indent + "Locations (relevant within "_L1 + QString::number(maximumDistance) + " m)\n"_L1;
+        return line(1, wording("Locations"), wording("none"));
+    QString text = indent + wording("Locations (relevant within %1 m)").arg(maximumDistance) + u'\n';
     for (const QJsonValue &value : locations) {
         const QJsonObject location = value.toObject();
         QStringList place;
@@ -243,7 +246,7 @@ QString locationsText(const QJsonArray &locations, int maximumDistance)
         }
         QString where = place.join(", "_L1);
         if (location["altitude"_L1].isDouble())
-            where += ", "_L1 + QString::number(location["altitude"_L1].toDouble()) + " m high"_L1;
+            where += ", "_L1 + wording("%1 m high").arg(location["altitude"_L1].toDouble());
         text += line(2, where, location["relevantText"_L1].toString());
     }
     return text;
@@ -256,9 +259,9 @@ QString imagesText(const QJsonObject &images)
         QStringList densities;
         for (const QJsonValue &density : it.value().toArray())
             densities.append(QString::number(density.toInt()) + u'x');
-        parts.append(it.key() + u' ' + (densities.isEmpty() ? u"(unreadable)"_s : densities.join(u' ')));
+        parts.append(it.key() + u' ' + (densities.isEmpty() ? wording("(unreadable)") : densities.join(u' ')));
     }
-    return parts.isEmpty() ? u"none"_s : parts.join("; "_L1);
+    return parts.isEmpty() ? wording("none") : parts.join("; "_L1);
 }
 
 QString catalogText(const QJsonObject &report)
@@ -267,10 +270,10 @@ QString catalogText(const QJsonObject &report)
     for (const QJsonValue &language : report["catalogs"_L1].toArray())
         available.append(language.toString());
     if (available.isEmpty())
-        return u"none in the package"_s;
+        return wording("none in the package");
     const QJsonValue chosen = report["language"_L1];
-    return (chosen.isString() ? chosen.toString() : u"none used"_s) + " (packaged: "_L1 + available.join(", "_L1)
-        + u')';
+    return wording("%1 (packaged: %2)")
+        .arg(chosen.isString() ? chosen.toString() : wording("none used"), available.join(", "_L1));
 }
 
 } // namespace
@@ -310,26 +313,26 @@ QJsonObject passReport(const Pass &pass)
 QString reportText(const QString &title, const QJsonObject &report)
 {
     QString text = title + u'\n';
-    text += line(1, u"Type"_s, typeTitle(report));
-    text += line(1, u"Organization"_s, report["organizationName"_L1].toString());
-    text += line(1, u"Description"_s, report["description"_L1].toString());
-    text += line(1, u"Serial number"_s, report["serialNumber"_L1].toString());
-    text += line(1, u"Pass type ID"_s, report["passTypeIdentifier"_L1].toString());
+    text += line(1, wording("Type"), typeTitle(report));
+    text += line(1, wording("Organization"), report["organizationName"_L1].toString());
+    text += line(1, wording("Description"), report["description"_L1].toString());
+    text += line(1, wording("Serial number"), report["serialNumber"_L1].toString());
+    text += line(1, wording("Pass type ID"), report["passTypeIdentifier"_L1].toString());
     if (const QString grouping = report["groupingIdentifier"_L1].toString(); !grouping.isEmpty())
-        text += line(1, u"Grouping ID"_s, grouping);
-    text += line(1, u"Relevant date"_s, dateText(report["relevantDate"_L1]));
-    text += line(1, u"Expires"_s, dateText(report["expirationDate"_L1]));
-    text += line(1, u"Voided"_s, report["voided"_L1].toBool() ? u"yes"_s : u"no"_s);
-    text += line(1, u"Colours"_s, colorsText(report["colors"_L1].toObject()));
-    text += line(1, u"Logo text"_s, report["logoText"_L1].toString());
+        text += line(1, wording("Grouping ID"), grouping);
+    text += line(1, wording("Relevant date"), dateText(report["relevantDate"_L1]));
+    text += line(1, wording("Expires"), dateText(report["expirationDate"_L1]));
+    text += line(1, wording("Voided"), report["voided"_L1].toBool() ? wording("yes") : wording("no"));
+    text += line(1, wording("Colours"), colorsText(report["colors"_L1].toObject()));
+    text += line(1, wording("Logo text"), report["logoText"_L1].toString());
     text += fieldsText(report["fields"_L1].toObject());
     text += barcodesText(report["barcodes"_L1].toArray());
     text += locationsText(report["locations"_L1].toArray(), report["maximumDistance"_L1].toInt());
-    text += line(1, u"Images"_s, imagesText(report["images"_L1].toObject()));
-    text += line(1, u"Catalog"_s, catalogText(report));
+    text += line(1, wording("Images"), imagesText(report["images"_L1].toObject()));
+    text += line(1, wording("Catalog"), catalogText(report));
     const QJsonValue updateUrl = report["updateUrl"_L1];
-    text += line(1, u"Update URL"_s, updateUrl.isString() ? updateUrl.toString() : u"none"_s);
-    text += line(1, u"Auth token"_s,
-                 report["hasAuthenticationToken"_L1].toBool() ? u"present (not shown)"_s : u"none"_s);
+    text += line(1, wording("Update URL"), updateUrl.isString() ? updateUrl.toString() : wording("none"));
+    text += line(1, wording("Auth token"),
+                 report["hasAuthenticationToken"_L1].toBool() ? wording("present (not shown)") : wording("none"));
     return text;
 }

@@ -116,6 +116,8 @@ private Q_SLOTS:
     void languages();
     void bundle();
     void textOutput();
+    void summaryLanguages_data();
+    void summaryLanguages();
     void brokenInputs_data();
     void brokenInputs();
     void unopenableFiles_data();
@@ -392,9 +394,128 @@ void tst_Info::textOutput()
             QVERIFY(output.contains(report["relevantDate"_L1]["text"_L1].toString()));
         if (report["updateUrl"_L1].isString())
             QVERIFY(output.contains(report["updateUrl"_L1].toString()));
-        const QRegularExpression voided(u"^ +Voided +"_s + (report["voided"_L1].toBool() ? u"yes$"_s : u"no$"_s),
+        const QRegularExpression voided(u"^ +Entwertet +"_s + (report["voided"_L1].toBool() ? u"ja$"_s : u"nein$"_s),
                                         QRegularExpression::MultilineOption);
         QVERIFY(voided.match(output).hasMatch());
+    }
+}
+
+// Lines of the summary, label and value, for each sample in English and German.
+void tst_Info::summaryLanguages_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QList<QStringList>>("lines");
+
+    const QLocale american(u"en_US"_s);
+    const QLocale german(u"de"_s);
+    const QDateTime boarding = QDateTime::fromString(u"2025-06-14T07:10:00+02:00"_s, Qt::ISODate);
+    const QDateTime couponEnd = QDateTime::fromString(u"2025-12-31T23:59:59Z"_s, Qt::ISODate);
+
+    QTest::addRow("boarding pass, English")
+        << u"boarding.pkpass"_s << u"en"_s
+        << QList<QStringList> { { u"Type"_s, u"Boarding pass (air)"_s },
+                                { u"Relevant date"_s, american.toString(boarding, QLocale::LongFormat) },
+                                { u"Voided"_s, u"no"_s },
+                                { u"Gate"_s, u"B22"_s },
+                                { u"on change"_s, u"Gate changed to B22"_s },
+                                { u"Lisbon"_s, u"LIS"_s },
+                                { u"Boarding"_s, u"6/14/25 7:10 AM"_s },
+                                { u"shown as"_s, u"Booking EXA123"_s },
+                                { u"Images"_s, u"footer 1x 2x; icon 1x 2x 3x; logo 1x 2x"_s },
+                                { u"Catalog"_s, u"none used (packaged: de, fr)"_s },
+                                { u"Auth token"_s, u"present (not shown)"_s } };
+    QTest::addRow("boarding pass, German")
+        << u"boarding.pkpass"_s << u"de"_s
+        << QList<QStringList> { { u"Art"_s, u"Bordkarte (Flug)"_s },
+                                { u"Relevantes Datum"_s, german.toString(boarding, QLocale::LongFormat) },
+                                { u"Entwertet"_s, u"nein"_s },
+                                { u"Flugsteig"_s, u"B22"_s },
+                                { u"bei Änderung"_s, u"Neuer Flugsteig: B22"_s },
+                                { u"Lissabon"_s, u"LIS"_s },
+                                { u"Einstieg"_s, u"14.06.25 07:10"_s },
+                                { u"Bedingungen"_s, u"Es gelten die Beförderungsbedingungen von Example Air."_s },
+                                { u"angezeigt als"_s, u"Buchung EXA123"_s },
+                                { u"Bilder"_s, u"footer 1x 2x; icon 1x 2x 3x; logo 1x 2x"_s },
+                                { u"Katalog"_s, u"de (im Paket: de, fr)"_s },
+                                { u"Auth-Token"_s, u"vorhanden (nicht gezeigt)"_s } };
+    QTest::addRow("event ticket, English")
+        << u"event.pkpass"_s << u"en"_s
+        << QList<QStringList> { { u"Type"_s, u"Event ticket"_s },
+                                { u"Date"_s, u"9/20/25"_s },
+                                { u"Seat"_s, u"12"_s },
+                                { u"48.1374, 11.5755, 519 m high"_s, u"Doors open at 18:30"_s },
+                                { u"Images"_s, u"icon 1x 2x; logo 1x 2x; strip 1x 2x"_s },
+                                { u"Catalog"_s, u"none in the package"_s },
+                                { u"Auth token"_s, u"none"_s } };
+    QTest::addRow("event ticket, German")
+        << u"event.pkpass"_s << u"de"_s
+        << QList<QStringList> { { u"Art"_s, u"Eintrittskarte"_s },
+                                { u"Date"_s, u"20.09.25"_s },
+                                { u"Seat"_s, u"12"_s },
+                                { u"48.1374, 11.5755, 519 m hoch"_s, u"Doors open at 18:30"_s },
+                                { u"Bilder"_s, u"icon 1x 2x; logo 1x 2x; strip 1x 2x"_s },
+                                { u"Katalog"_s, u"keiner im Paket"_s },
+                                { u"Auth-Token"_s, u"keine"_s } };
+    QTest::addRow("coupon, English") << u"coupon.pkpass"_s << u"en"_s
+                                     << QList<QStringList> { { u"Type"_s, u"Coupon"_s },
+                                                             { u"Expires"_s,
+                                                               american.toString(couponEnd, QLocale::LongFormat) },
+                                                             { u"Voided"_s, u"yes"_s },
+                                                             { u"Off every loaf"_s, u"20%"_s },
+                                                             { u"Code128"_s, u"CPN20250815"_s } };
+    QTest::addRow("coupon, German") << u"coupon.pkpass"_s << u"de"_s
+                                    << QList<QStringList> { { u"Art"_s, u"Gutschein"_s },
+                                                            { u"Gültig bis"_s,
+                                                              german.toString(couponEnd, QLocale::LongFormat) },
+                                                            { u"Entwertet"_s, u"ja"_s },
+                                                            { u"Off every loaf"_s, u"20%"_s },
+                                                            { u"Code128"_s, u"CPN20250815"_s } };
+    QTest::addRow("store card, English") << u"storecard.pkpass"_s << u"en"_s
+                                         << QList<QStringList> {
+                                                { u"Type"_s, u"Store card"_s },
+                                                { u"Balance"_s, american.toCurrencyString(23.5, u"EUR"_s) },
+                                                { u"Points"_s, u"1250"_s },
+                                                { u"QR"_s, u"https://books.example.org/card/7731-0042"_s },
+                                                { u"Images"_s, u"icon 1x 2x; logo 1x; strip 2x"_s }
+                                            };
+    QTest::addRow("store card, German") << u"storecard.pkpass"_s << u"de"_s
+                                        << QList<QStringList> {
+                                               { u"Art"_s, u"Kundenkarte"_s },
+                                               { u"Balance"_s, german.toCurrencyString(23.5, u"EUR"_s) },
+                                               { u"Points"_s, u"1250"_s },
+                                               { u"QR"_s, u"https://books.example.org/card/7731-0042"_s },
+                                               { u"Bilder"_s, u"icon 1x 2x; logo 1x; strip 2x"_s }
+                                           };
+    QTest::addRow("generic pass, English")
+        << u"generic.pkpass"_s << u"en"_s
+        << QList<QStringList> { { u"Type"_s, u"Generic pass"_s },
+                                { u"Valid until"_s, u"3/31/26"_s },
+                                { u"Late fee per day"_s, american.toCurrencyString(0.25, u"EUR"_s) },
+                                { u"Images"_s, u"icon 1x 2x 3x; logo 1x; thumbnail 1x 2x"_s } };
+    QTest::addRow("generic pass, German")
+        << u"generic.pkpass"_s << u"de"_s
+        << QList<QStringList> { { u"Art"_s, u"Allgemeiner Pass"_s },
+                                { u"Valid until"_s, u"31.03.26"_s },
+                                { u"Late fee per day"_s, german.toCurrencyString(0.25, u"EUR"_s) },
+                                { u"Bilder"_s, u"icon 1x 2x 3x; logo 1x; thumbnail 1x 2x"_s } };
+}
+
+void tst_Info::summaryLanguages()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, language);
+    QFETCH(QList<QStringList>, lines);
+
+    const Run run = runInfo({ u"--lang"_s, language, sample(fileName) });
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    const QString output = QString::fromUtf8(run.out);
+    for (const QStringList &line : lines) {
+        const QRegularExpression shown(u"^ +"_s + QRegularExpression::escape(line[0]) + u" +"_s
+                                           + QRegularExpression::escape(line[1]) + u'$',
+                                       QRegularExpression::MultilineOption);
+        QVERIFY2(shown.match(output).hasMatch(), qPrintable(line.join(u' ') + u"\n"_s + output));
     }
 }
 

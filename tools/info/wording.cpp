@@ -1,0 +1,89 @@
+#include "wording.h"
+
+#include <QLocale>
+#include <QStringList>
+
+#include <cstring>
+
+namespace {
+
+struct Phrase
+{
+    const char *english;
+    const char *german; // UTF-8
+};
+
+const Phrase phrases[] = {
+    { "Type", "Art" },
+    { "Organization", "Organisation" },
+    { "Description", "Beschreibung" },
+    { "Serial number", "Seriennummer" },
+    { "Pass type ID", "Passtyp-ID" },
+    { "Grouping ID", "Gruppen-ID" },
+    { "Relevant date", "Relevantes Datum" },
+    { "Expires", "Gültig bis" },
+    { "Voided", "Entwertet" },
+    { "Colours", "Farben" },
+    { "Logo text", "Logotext" },
+    { "Header fields", "Kopffelder" },
+    { "Primary fields", "Hauptfelder" },
+    { "Secondary fields", "Nebenfelder" },
+    { "Auxiliary fields", "Zusatzfelder" },
+    { "Back fields", "Rückseitenfelder" },
+    { "on change", "bei Änderung" },
+    { "Barcodes", "Barcodes" },
+    { "shown as", "angezeigt als" },
+    { "Locations", "Orte" },
+    { "Locations (relevant within %1 m)", "Orte (relevant im Umkreis von %1 m)" },
+    { "%1 m high", "%1 m hoch" },
+    { "Images", "Bilder" },
+    { "(unreadable)", "(unlesbar)" },
+    { "Catalog", "Katalog" },
+    { "none in the package", "keiner im Paket" },
+    { "none used", "keiner verwendet" },
+    { "%1 (packaged: %2)", "%1 (im Paket: %2)" },
+    { "Update URL", "Update-URL" },
+    { "Auth token", "Auth-Token" },
+    { "present (not shown)", "vorhanden (nicht gezeigt)" },
+    { "background", "Hintergrund" },
+    { "foreground", "Vordergrund" },
+    { "label", "Beschriftung" },
+    { "none", "keine" },
+    { "yes", "ja" },
+    { "no", "nein" },
+    { "Boarding pass", "Bordkarte" },
+    { "Coupon", "Gutschein" },
+    { "Event ticket", "Eintrittskarte" },
+    { "Generic pass", "Allgemeiner Pass" },
+    { "Store card", "Kundenkarte" },
+    { "air", "Flug" },
+    { "boat", "Schiff" },
+    { "bus", "Bus" },
+    { "train", "Zug" },
+    { "generic", "allgemein" },
+};
+
+bool germanFirst()
+{
+    for (const QString &tag : QLocale().uiLanguages()) {
+        const QString language = QString(tag).replace(u'_', u'-').section(u'-', 0, 0);
+        if (language == QLatin1String("de"))
+            return true;
+        if (language == QLatin1String("en"))
+            return false;
+    }
+    return false;
+}
+
+} // namespace
+
+QString wording(const char *english)
+{
+    if (germanFirst()) {
+        for (const Phrase &phrase : phrases) {
+            if (std::strcmp(phrase.english, english) == 0)
+                return QString::fromUtf8(phrase.german);
+        }
+    }
+    return QString::fromUtf8(english);
+}
