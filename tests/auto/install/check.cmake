@@ -1,0 +1,48 @@
+# Installs BUILD_DIR into a fresh prefix below WORK_DIR, then, using only what was
+# installed: builds the usage examples in USAGE_DIR with find_package(Zentrin) and
+# runs their tests on the installed sample passes; compiles PKGCONFIG_SOURCE with
+# the flags that pkg-config gives for zentrin and runs it on an installed sample.
+# Expects BUILD_DIR, WORK_DIR, USAGE_DIR, PKGCONFIG_SOURCE, LIBDIR, GENERATOR,
+# CXX_COMPILER, CXX_FLAGS and PKG_CONFIG.
+set(prefix ${WORK_DIR}/prefix)
+file(REMOVE_RECURSE ${WORK_DIR})
+
+function(run step)
+    execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "${step} failed (${result}):\n${output}")
+    endif()
+    set(run_output ${output} PARENT_SCOPE)
+endfunction()
+
+run(install ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+set(samples ${prefix}/share/zentrin/passes)
+foreach(file bin/zentrin-info ${LIBDIR}/pkgconfig/zentrin.pc ${LIBDIR}/cmake/Zentrin/ZentrinConfig.cmake)
+    if(NOT EXISTS ${prefix}/${file})
+        message(FATAL_ERROR "The installation lacks ${file}")
+    endif()
+endforeach()
+
+# With CMake: the README's examples, as a project of their own.
+run(configure ${CMAKE_COMMAND} -S ${USAGE_DIR} -B ${WORK_DIR}/usage -G ${GENERATOR}
+    -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_CXX_FLAGS=${CXX_FLAGS})
+run(build ${CMAKE_COMMAND} --build ${WORK_DIR}/usage)
+file(READ ${WORK_DIR}/usage/CMakeCache.txt cache)
+string(FIND "${cache}" "ZENTRIN_SAMPLE_PASSES_DIR:PATH=${samples}\n" found)
+if(found EQUAL -1)
+    message(FATAL_ERROR "The usage examples did not find the installed samples in ${samples}")
+endif()
+run(usage_tests ${CMAKE_CTEST_COMMAND} --test-dir ${WORK_DIR}/usage --output-on-failure --no-tests=error)
+
+# With pkg-config and the compiler alone.
+set(ENV{PKG_CONFIG_PATH} ${prefix}/${LIBDIR}/pkgconfig)
+run(pkg_config ${PKG_CONFIG} --cflags --libs zentrin)
+separate_arguments(pkg_flags UNIX_COMMAND "${run_output}")
+separate_arguments(extra_flags UNIX_COMMAND "${CXX_FLAGS}")
+set(program ${WORK_DIR}/pkgconfig-reader)
+run(pkg_config_build ${CXX_COMPILER} -std=c++17 ${extra_flags} ${PKGCONFIG_SOURCE} -o ${program} ${pkg_flags}
+    -Wl,-rpath,${prefix}/${LIBDIR})
+run(pkg_config_run ${program} ${samples}/boarding.pkpass)
+if(NOT run_output MATCHES "^Example Air, serial number EXA-20250614-017C\n$")
+    message(FATAL_ERROR "The program built with pkg-config printed:\n${run_output}")
+endif()
