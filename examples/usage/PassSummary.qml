@@ -1,0 +1,24 @@
+// The front of a pass, in Qt Quick. The application loads the pass and hands it in.
+//! [qml]
+import QtQuick
+import ambrel.pkpass
+
+Column {
+    required property Pass pass
+
+    Text { text: pass.organizationName + ": " + pass.description }
+    Text {
+        // Enumerations are read through the module's types.
+        visible: pass.type === Pass.BoardingPass
+        text: "Transit by air: " + (pass.transitType === BoardingPass.Air)
+    }
+    Repeater {
+        model: pass.primaryFields // a list of field values
+        Text {
+            required property field modelData
+            text: modelData.label + ": " + modelData.valueDisplayString
+        }
+    }
+    Text { text: pass.barcodes.length > 0 ? "Barcode: " + pass.barcodes[0].message : "" }
+}
+//! [qml]
