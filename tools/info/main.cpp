@@ -3,6 +3,7 @@
 #include "librarywarnings.h"
 #include "packagereader.h"
 #include "passreport.h"
+#include "verification.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -41,6 +43,13 @@ int main(int argc, char **argv)
         u"language"_s);
     parser.addOption(jsonOption);
     parser.addOption(languageOption);
+    const QCommandLineOption verifyOption(u"verify"_s,
+                                          u"Check each pass's files and signature against the --anchors."_s);
+    const QCommandLineOption anchorsOption(
+        u"anchors"_s, u"Trust the PEM certificates in this file when verifying; may be repeated."_s, u"file"_s);
+    const QCommandLineOption requireVerifiedOption(u"require-verified"_s,
+                                                   u"Verify, and exit with status 3 unless every pass is verified."_s);
+    parser.addOptions({ verifyOption, anchorsOption, requireVerifiedOption });
     parser.addPositionalArgument(u"files"_s, u"The pass packages or bundles to read."_s, u"file..."_s);
     parser.process(app);
 
@@ -62,7 +71,20 @@ int main(int argc, char **argv)
         QLocale::setDefault(locale);
     }
 
+    const bool requireVerified = parser.isSet(requireVerifiedOption);
+    std::optional<PassVerification> verification;
+    if (requireVerified || parser.isSet(verifyOption)) {
+        verification.emplace();
+        for (const QString &anchors : parser.values(anchorsOption)) {
+            if (QString error; !verification->addTrustAnchors(anchors, &error)) {
+                err << "zentrin-info: " << error << '\n';
+                return 2;
+            }
+        }
+    }
+
     LibraryWarnings::install();
+    bool allVerified = true;
     bool allLoaded = true;
     bool severalPasses = fileNames.size() > 1;
     QJsonArray reports;
@@ -81,7 +103,9 @@ int main(int argc, char **argv)
             report.insert(u"file"_s, fileName);
             if (contents.isBundle)
                 report.insert(u"entry"_s, loaded.entry);
-            texts.append(reportText(where(fileName, loaded.entry), report));
+            if (verification)
+                allVerified = verification->addResult(fileName, loaded.entry, &report) && allVerified;
+            texts.append(reportText(where(fileName, loaded.entry), report) + verificationText(report));
             reports.append(report);
         }
     }
@@ -95,5 +119,7 @@ int main(int argc, char **argv)
     } else {
         out << texts.join(u'\n');
     }
-    return allLoaded ? 0 : 1;
+    if (!allLoaded)
+        return 1;
+    return requireVerified && !allVerified ? 3 : 0;
 }
