@@ -1,0 +1,16 @@
+#include "barcodeimages.h"
+
+#include "barcodeimageprovider.h"
+#include "barcodesymbol.h"
+
+bool BarcodeImages::canDraw(const Zentrin::Barcode &barcode) const
+{
+    return !BarcodeSymbol::encode(barcode).isNull();
+}
+
+QUrl BarcodeImages::source(const Zentrin::Barcode &barcode, int pixelWidth, int pixelHeight) const
+{
+    if (pixelWidth <= 0 || pixelHeight <= 0 || !canDraw(barcode))
+        return {};
+    return BarcodeImageProvider::source(barcode, QSize(pixelWidth, pixelHeight));
+}

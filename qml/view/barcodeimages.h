@@ -1,0 +1,28 @@
+#ifndef ZENTRIN_VIEW_BARCODEIMAGES_H
+#define ZENTRIN_VIEW_BARCODEIMAGES_H
+
+#include <zentrin/barcode.h>
+
+#include <QObject>
+#include <QUrl>
+#include <QtQml/qqml.h>
+
+// What a card asks about its barcodes: whether one can be drawn, and where its image is.
+class BarcodeImages : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+
+    // False for an invalid format, an encoding we do not support, or a message that
+    // the encoding or the format cannot hold; show the barcode as text then.
+    Q_INVOKABLE bool canDraw(const Zentrin::Barcode &barcode) const;
+    // The image URL of the barcode drawn into that many device pixels; empty when it
+    // cannot be drawn.
+    Q_INVOKABLE QUrl source(const Zentrin::Barcode &barcode, int pixelWidth, int pixelHeight) const;
+};
+
+#endif

@@ -1,0 +1,72 @@
+#include "passimageprovider.h"
+
+#include "passregistry.h"
+
+#include <zentrin/pass.h>
+
+#include <QMetaMethod>
+#include <QStringList>
+#include <QThread>
+
+const QString PassImageProvider::providerId = QStringLiteral("zentrin-pass");
+
+QUrl PassImageProvider::source(Zentrin::Pass *pass, const QString &baseName, unsigned int devicePixelRatio)
+{
+    QUrl url;
+    url.setScheme(QStringLiteral("image"));
+    url.setHost(providerId);
+    url.setPath(QLatin1Char('/') + PassRegistry::tokenFor(pass) + QLatin1Char('/') + baseName + QLatin1Char('/')
+                + QString::number(devicePixelRatio));
+    return url;
+}
+
+QQuickImageResponse *PassImageProvider::requestImageResponse(const QString &id, const QSize &)
+{
+    const QStringList parts = id.split(QLatin1Char('/'));
+    bool ratioOk = false;
+    const unsigned int ratio = parts.value(2).toUInt(&ratioOk);
+    // Pass::image walks every ratio down to 1; pictures never come denser than this.
+    constexpr unsigned int densest = 16;
+    auto *response = new PassImageResponse(parts.value(0), parts.value(1),
+                                           parts.size() == 3 && ratioOk ? std::min(ratio, densest) : 0);
+    // An unknown pass is answered on this thread; the response finds no pass there.
+    if (QThread *thread = PassRegistry::threadOf(parts.value(0)))
+        response->moveToThread(thread);
+    return response;
+}
+
+PassImageResponse::PassImageResponse(const QString &token, const QString &baseName, unsigned int devicePixelRatio)
+    : m_token(token)
+    , m_baseName(baseName)
+    , m_devicePixelRatio(devicePixelRatio)
+{ }
+
+QQuickTextureFactory *PassImageResponse::textureFactory() const
+{
+    return QQuickTextureFactory::textureFactoryForImage(m_image);
+}
+
+void PassImageResponse::connectNotify(const QMetaMethod &signal)
+{
+    // Finishing before the engine listens would lose the answer, so loading starts
+    // once the engine has connected, and runs through the event loop of the
+    // response's thread, which is the pass's.
+    if (signal == QMetaMethod::fromSignal(&QQuickImageResponse::finished) && !m_started) {
+        m_started = true;
+        QMetaObject::invokeMethod(this, &PassImageResponse::load, Qt::QueuedConnection);
+    }
+}
+
+void PassImageResponse::load()
+{
+    const Zentrin::Pass *pass = PassRegistry::passOnThisThread(m_token);
+    if (!pass)
+        m_error = QStringLiteral("No pass for this image");
+    else if (m_devicePixelRatio == 0)
+        m_error = QStringLiteral("Not a pass image address");
+    else
+        m_image = pass->image(m_baseName, m_devicePixelRatio);
+    if (m_error.isEmpty() && m_image.isNull())
+        m_error = QStringLiteral("The pass has no readable picture \"%1\"").arg(m_baseName);
+    Q_EMIT finished();
+}

@@ -1,0 +1,53 @@
+#ifndef ZENTRIN_VIEW_PASSIMAGEPROVIDER_H
+#define ZENTRIN_VIEW_PASSIMAGEPROVIDER_H
+
+#include <QImage>
+#include <QQuickAsyncImageProvider>
+#include <QQuickImageResponse>
+#include <QString>
+#include <QUrl>
+
+namespace Zentrin {
+class Pass;
+}
+
+// Hands the pictures of passes to the engine. The engine asks from its loading
+// thread, but Pass::image fills the pass's cache without a lock, so every request is
+// answered on the pass's own thread.
+class PassImageProvider : public QQuickAsyncImageProvider
+{
+public:
+    static const QString providerId;
+
+    // The URL of a pass's picture at a whole device pixel ratio. Call on the pass's thread.
+    static QUrl source(Zentrin::Pass *pass, const QString &baseName, unsigned int devicePixelRatio);
+
+    QQuickImageResponse *requestImageResponse(const QString &id, const QSize &requestedSize) override;
+};
+
+// One request; it moves to the pass's thread and loads there.
+class PassImageResponse : public QQuickImageResponse
+{
+    Q_OBJECT
+
+public:
+    PassImageResponse(const QString &token, const QString &baseName, unsigned int devicePixelRatio);
+
+    QQuickTextureFactory *textureFactory() const override;
+    QString errorString() const override { return m_error; }
+
+protected:
+    void connectNotify(const QMetaMethod &signal) override;
+
+private:
+    void load();
+
+    const QString m_token;
+    const QString m_baseName;
+    const unsigned int m_devicePixelRatio;
+    bool m_started = false;
+    QImage m_image;
+    QString m_error;
+};
+
+#endif

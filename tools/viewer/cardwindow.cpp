@@ -1,0 +1,117 @@
+#include "cardwindow.h"
+
+#include <zentrin/pass.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QPainter>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QThread>
+#include <QtMath>
+
+#include <algorithm>
+
+namespace {
+
+// The status values of Qt Quick's Image items.
+constexpr int imageLoading = 2;
+
+bool isLoading(const QQuickItem *item)
+{
+    if (item->inherits("QQuickImageBase") && item->property("status").toInt() == imageLoading)
+        return true;
+    const QList<QQuickItem *> children = item->childItems();
+    return std::any_of(children.cbegin(), children.cend(), isLoading);
+}
+
+} // namespace
+
+CardWindow::CardWindow(QQmlEngine *engine)
+    : m_engine(engine)
+{ }
+
+CardWindow::~CardWindow()
+{
+    // The card goes before the window that holds it.
+    m_card.reset();
+}
+
+bool CardWindow::show(Zentrin::Pass *pass, bool back, QSize size)
+{
+    m_card.reset();
+    m_window = std::make_unique<QQuickWindow>();
+
+    QQmlComponent component(m_engine);
+    component.setData("import ambrel.pkpass.view\nPassCard {}\n", QUrl(QStringLiteral("cardwindow.qml")));
+    const QVariantMap properties {
+        { QStringLiteral("pass"), QVariant::fromValue(static_cast<QObject *>(pass)) },
+        { QStringLiteral("showBack"), back },
+        { QStringLiteral("animated"), false },
+        { QStringLiteral("devicePixelRatio"), m_window->devicePixelRatio() },
+    };
+    QObject *object = component.createWithInitialProperties(properties);
+    m_card.reset(qobject_cast<QQuickItem *>(object));
+    if (!m_card) {
+        delete object;
+        m_error = component.errorString();
+        return false;
+    }
+    // Edges of the card blend into its own colour; grab() cuts out the corners.
+    m_window->setColor(m_card->property("backgroundColor").value<QColor>());
+    m_card->setParentItem(m_window->contentItem());
+    m_card->setWidth(size.width());
+    m_height = size.height();
+    if (m_height > 0)
+        m_card->setHeight(m_height);
+    m_window->resize(size.width(), m_height > 0 ? m_height : qCeil(m_card->height()));
+    m_window->show();
+    return true;
+}
+
+bool CardWindow::waitUntilLoaded(int timeoutMilliseconds)
+{
+    const QDeadlineTimer deadline(timeoutMilliseconds);
+    // A card whose pictures have arrived may grow (the footer), so the window follows
+    // it until nothing loads and the height stays.
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (!m_card || isLoading(m_card.get())) {
+            QThread::msleep(5);
+            continue;
+        }
+        const int wanted = m_height > 0 ? m_height : qCeil(m_card->height());
+        if (wanted == m_window->height() && m_window->isExposed())
+            return true;
+        m_window->resize(m_window->width(), wanted);
+    }
+    return false;
+}
+
+QImage CardWindow::grab()
+{
+    if (!m_window || !m_card)
+        return {};
+    // The software renderer has no alpha channel; the corners outside the card's
+    // rounded outline are cut out afterwards.
+    QImage image = m_window->grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const qreal ratio = m_window->devicePixelRatio();
+    image.setDevicePixelRatio(ratio);
+    const qreal radius = m_card->property("cornerRadius").toReal() * ratio;
+    QImage mask(image.size(), QImage::Format_ARGB32_Premultiplied);
+    mask.fill(Qt::transparent);
+    {
+        QPainter painter(&mask);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        painter.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(m_card->width(), m_card->height()) * ratio), radius,
+                                radius);
+    }
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    painter.drawImage(0, 0, mask);
+    return image;
+}
