@@ -8,109 +8,102 @@ using Zentrin::VerificationResult;
 
 namespace {
 
-// An enumerator's name with a lowercase first letter, as the report's members
-// are written.
-template <typename Enum> QString enumName(Enum value) {
-  QString name =
-      QString::fromLatin1(QMetaEnum::fromType<Enum>().valueToKey(int(value)));
-  if (!name.isEmpty())
-    name[0] = name.at(0).toLower();
-  return name;
+template<typename Enum>
+QString enumKey(Enum value)
+{
+    return QString::fromLatin1(QMetaEnum::fromType<Enum>().valueToKey(int(value)));
 }
 
-// The same name as words: "notInManifest" reads "not in manifest".
-QString spoken(const QString &name) {
-  if (name == "selfSigned"_L1)
-    return u"self-signed"_s;
-  QString text;
-  for (const QChar c : name)
-    text += c.isUpper() ? u' ' + QString(c.toLower()) : QString(c);
-  return text;
+// An enumerator's name as words: "NotInManifest" reads "not in manifest".
+QString spoken(const QString &key)
+{
+    if (key == "SelfSigned"_L1)
+        return u"self-signed"_s;
+    QString text;
+    for (const QChar c : key)
+        text += c.isUpper() && !text.isEmpty() ? u' ' + QString(c.toLower()) : QString(c.toLower());
+    return text;
 }
 
-QJsonValue timeValue(const QDateTime &time) {
-  return time.isValid() ? QJsonValue(time.toUTC().toString(Qt::ISODate))
-                        : QJsonValue();
+QJsonValue timeValue(const QDateTime &time)
+{
+    return time.isValid() ? QJsonValue(time.toUTC().toString(Qt::ISODate)) : QJsonValue();
 }
 
-QJsonObject resultReport(const VerificationResult &result) {
-  QJsonObject files;
-  const QStringList names = result.files();
-  for (const QString &name : names)
-    files.insert(name, enumName(result.fileStatus(name)));
-  return {
-      {u"verdict"_s, enumName(result.verdict())},
-      {u"reason"_s, result.reason()},
-      {u"signer"_s, result.signerSubject()},
-      {u"passTypeIdentifier"_s, result.passTypeIdentifier()},
-      {u"teamIdentifier"_s, result.teamIdentifier()},
-      {u"identifiersMatch"_s, result.identifiersMatch()},
-      {u"signingTime"_s, timeValue(result.signingTime())},
-      {u"certificateTime"_s, enumName(result.certificateTime())},
-      {u"certificateCheckTime"_s, timeValue(result.certificateCheckTime())},
-      {u"files"_s, files},
-  };
+QJsonObject resultReport(const VerificationResult &result)
+{
+    QJsonObject files;
+    const QStringList names = result.files();
+    for (const QString &name : names)
+        files.insert(name, enumKey(result.fileStatus(name)));
+    return {
+        { u"verdict"_s, enumKey(result.verdict()) },
+        { u"reason"_s, result.reason() },
+        { u"signer"_s, result.signerSubject() },
+        { u"passTypeIdentifier"_s, result.passTypeIdentifier() },
+        { u"teamIdentifier"_s, result.teamIdentifier() },
+        { u"identifiersMatch"_s, result.identifiersMatch() },
+        { u"signingTime"_s, timeValue(result.signingTime()) },
+        { u"certificateTime"_s, enumKey(result.certificateTime()) },
+        { u"certificateCheckTime"_s, timeValue(result.certificateCheckTime()) },
+        { u"files"_s, files },
+    };
 }
 
 // A summary line: the label in the first column, the value from the 22nd on.
-QString textLine(const QString &label, const QString &value) {
-  return QString(u"  "_s + label).leftJustified(20) + u' ' + value + u'\n';
+QString textLine(const QString &label, const QString &value)
+{
+    return QString(u"  "_s + label).leftJustified(20) + u' ' + value + u'\n';
 }
 
 } // namespace
 
-bool PassVerification::addTrustAnchors(const QString &fileName,
-                                       QString *error) {
-  if (m_verifier.addTrustAnchorsFromFile(fileName) > 0)
-    return true;
-  *error = QFile::exists(fileName)
-               ? u"%1 holds no readable PEM certificate"_s.arg(fileName)
-               : u"%1 cannot be read"_s.arg(fileName);
-  return false;
+bool PassVerification::addTrustAnchors(const QString &fileName, QString *error)
+{
+    if (m_verifier.addTrustAnchorsFromFile(fileName) > 0)
+        return true;
+    *error = QFile::exists(fileName) ? u"%1 holds no readable PEM certificate"_s.arg(fileName)
+                                     : u"%1 cannot be read"_s.arg(fileName);
+    return false;
 }
 
-bool PassVerification::addResult(const QString &fileName, const QString &entry,
-                                 QJsonObject *passReport) {
-  const VerificationResult result = verify(fileName, entry);
-  passReport->insert(u"verification"_s, resultReport(result));
-  return result.isVerified();
+bool PassVerification::addResult(const QString &fileName, const QString &entry, QJsonObject *passReport)
+{
+    const VerificationResult result = verify(fileName, entry);
+    passReport->insert(u"verification"_s, resultReport(result));
+    return result.isVerified();
 }
 
-VerificationResult PassVerification::verify(const QString &fileName,
-                                            const QString &entry) {
-  if (entry.isEmpty())
-    return m_verifier.verifyFile(fileName);
-  if (fileName != m_bundleFileName || !m_bundle) {
-    QFile file(fileName);
-    m_bundle.reset(file.open(QIODevice::ReadOnly)
-                       ? Zentrin::Passes::fromData(file.readAll())
-                       : nullptr);
-    m_bundleFileName = fileName;
-  }
-  return m_verifier.verify(m_bundle ? m_bundle->passData(entry) : QByteArray());
+VerificationResult PassVerification::verify(const QString &fileName, const QString &entry)
+{
+    if (entry.isEmpty())
+        return m_verifier.verifyFile(fileName);
+    if (fileName != m_bundleFileName || !m_bundle) {
+        QFile file(fileName);
+        m_bundle.reset(file.open(QIODevice::ReadOnly) ? Zentrin::Passes::fromData(file.readAll()) : nullptr);
+        m_bundleFileName = fileName;
+    }
+    return m_verifier.verify(m_bundle ? m_bundle->passData(entry) : QByteArray());
 }
 
-QString verificationText(const QJsonObject &passReport) {
-  const QJsonObject report = passReport["verification"_L1].toObject();
-  if (report.isEmpty())
-    return {};
-  const QString verdict = spoken(report["verdict"_L1].toString());
-  const QString reason = report["reason"_L1].toString();
-  QString text =
-      textLine(u"Verification"_s,
-               reason.isEmpty() ? verdict : verdict + u": "_s + reason);
-  if (const QString signer = report["signer"_L1].toString(); !signer.isEmpty())
-    text += textLine(u"Signer"_s, signer);
-  if (const QString signingTime = report["signingTime"_L1].toString();
-      !signingTime.isEmpty())
-    text += textLine(u"Signed at"_s, signingTime);
-  if (const QString checkTime = report["certificateCheckTime"_L1].toString();
-      !checkTime.isEmpty())
-    text += textLine(u"Certificates at"_s, checkTime);
-  const QJsonObject files = report["files"_L1].toObject();
-  for (auto it = files.constBegin(); it != files.constEnd(); ++it) {
-    const QString label = it == files.constBegin() ? u"Files"_s : QString();
-    text += textLine(label, it.key() + u": "_s + spoken(it.value().toString()));
-  }
-  return text;
+QString verificationText(const QJsonObject &passReport)
+{
+    const QJsonObject report = passReport["verification"_L1].toObject();
+    if (report.isEmpty())
+        return {};
+    const QString verdict = spoken(report["verdict"_L1].toString());
+    const QString reason = report["reason"_L1].toString();
+    QString text = textLine(u"Verification"_s, reason.isEmpty() ? verdict : verdict + u": "_s + reason);
+    if (const QString signer = report["signer"_L1].toString(); !signer.isEmpty())
+        text += textLine(u"Signer"_s, signer);
+    if (const QString signingTime = report["signingTime"_L1].toString(); !signingTime.isEmpty())
+        text += textLine(u"Signed at"_s, signingTime);
+    if (const QString checkTime = report["certificateCheckTime"_L1].toString(); !checkTime.isEmpty())
+        text += textLine(u"Certificates at"_s, checkTime);
+    const QJsonObject files = report["files"_L1].toObject();
+    for (auto it = files.constBegin(); it != files.constEnd(); ++it) {
+        const QString label = it == files.constBegin() ? u"Files"_s : QString();
+        text += textLine(label, it.key() + u": "_s + spoken(it.value().toString()));
+    }
+    return text;
 }
