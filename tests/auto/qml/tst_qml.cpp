@@ -1,13 +1,17 @@
 #include <zentrin/pass.h>
 
 #include "packagebuilder.h"
+#include "testimage.h"
 
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QPluginLoader>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlEngineExtensionPlugin>
+#include <QRegularExpression>
+#include <QResource>
 #include <QTest>
 
 #include <memory>
@@ -25,7 +29,7 @@ QJsonObject field(const char *key, const QJsonValue &value)
              { QStringLiteral("value"), value } };
 }
 
-// A train ticket with two header fields, two barcodes and a location.
+// A train ticket with two header fields, two barcodes, a location and an icon in two densities.
 QByteArray trainTicket()
 {
     const QJsonObject boardingPass {
@@ -48,7 +52,11 @@ QByteArray trainTicket()
                     QJsonArray { QJsonObject { { QStringLiteral("latitude"), 47.5 },
                                                { QStringLiteral("longitude"), 7.6 },
                                                { QStringLiteral("relevantText"), QStringLiteral("Platform 7") } } });
-    return PackageBuilder::package(passJson);
+    PackageBuilder builder;
+    builder.addPassJson(passJson);
+    builder.addFile(QStringLiteral("icon.png"), filledPng(QSize(3, 2), Qt::red));
+    builder.addFile(QStringLiteral("icon@2x.png"), filledPng(QSize(6, 4), Qt::blue));
+    return builder.build();
 }
 
 QString errorText(const QQmlComponent &component)
@@ -70,6 +78,8 @@ private Q_SLOTS:
     void readsPassFromApplication_data();
     void readsPassFromApplication();
     void declaredValueTypesAreEmpty();
+    void valueTypesNotMadeFromScript_data();
+    void valueTypesNotMadeFromScript();
     void objectTypesNotCreatable_data();
     void objectTypesNotCreatable();
     void noLocationType_data();
@@ -95,6 +105,9 @@ void tst_Qml::initTestCase()
     m_pass.reset(Pass::fromData(trainTicket()));
     QVERIFY(m_pass);
     QCOMPARE(m_pass->type(), Pass::BoardingPass);
+    // The image rows compare QML's result with the accessor's, so the two densities must differ.
+    QVERIFY(!m_pass->icon(1).isNull());
+    QVERIFY(m_pass->icon(1) != m_pass->icon(2));
 }
 
 std::unique_ptr<QQmlComponent> tst_Qml::compile(const QByteArray &document)
@@ -157,7 +170,8 @@ void tst_Qml::readsPassFromApplication_data()
     QTest::addRow("transitType is Train") << QByteArray("pass.transitType === BoardingPass.Train") << QVariant(true);
     QTest::addRow("location inside locations")
         << QByteArray("pass.locations[0].relevantText") << QVariant(QStringLiteral("Platform 7"));
-    QTest::addRow("image method") << QByteArray("typeof pass.icon") << QVariant(QStringLiteral("function"));
+    QTest::addRow("image without argument") << QByteArray("pass.icon()") << QVariant(pass.icon(1));
+    QTest::addRow("image at ratio 2") << QByteArray("pass.icon(2)") << QVariant(pass.icon(2));
 }
 
 // The application loads the pass and hands it over; QML reads it through the
@@ -195,6 +209,38 @@ void tst_Qml::declaredValueTypesAreEmpty()
     QCOMPARE(object->property("message"), QVariant(QString()));
     QCOMPARE(object->property("key"), QVariant(QString()));
     QCOMPARE(object->property("display"), QVariant(QString()));
+}
+
+void tst_Qml::valueTypesNotMadeFromScript_data()
+{
+    QTest::addColumn<QByteArray>("declaration");
+    QTest::addColumn<QByteArray>("check");
+
+    QTest::addRow("field from an object literal")
+        << QByteArray("property field value: ({ key: \"seat\", label: \"Seat\" })") << QByteArray("value.key");
+    QTest::addRow("barcode from an object literal")
+        << QByteArray("property barcode value: ({ format: Barcode.QR, message: \"M\" })")
+        << QByteArray("value.message");
+    QTest::addRow("field from a string held in a var")
+        << QByteArray("property var source: \"seat\"\nproperty field value: source") << QByteArray("value.key");
+    QTest::addRow("barcode from a field")
+        << QByteArray("required property Pass pass\nproperty barcode value: pass.headerFields[0]")
+        << QByteArray("value.message");
+}
+
+// The value types offer no conversion from script values: such a binding is refused
+// at run time and the property keeps its empty value.
+void tst_Qml::valueTypesNotMadeFromScript()
+{
+    QFETCH(QByteArray, declaration);
+    QFETCH(QByteArray, check);
+
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("Unable to assign .* to Zentrin::(Field|Barcode)$")));
+    const std::unique_ptr<QObject> object = create(declaration + "\nreadonly property string result: " + check,
+                                                   { { QStringLiteral("pass"), QVariant::fromValue(m_pass.get()) } });
+    QVERIFY(object);
+    QCOMPARE(object->property("result"), QVariant(QString()));
 }
 
 void tst_Qml::objectTypesNotCreatable_data()
@@ -239,6 +285,8 @@ void tst_Qml::noLocationType()
 void tst_Qml::qmldirResource()
 {
     QVERIFY(create("property Pass pass"));
+    // Stored as it is, so that the engine reads it without inflating.
+    QCOMPARE(QResource(qmldirPath).compressionAlgorithm(), QResource::NoCompression);
     QFile file(qmldirPath);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(),
@@ -268,6 +316,18 @@ void tst_Qml::registeredMetaTypes()
         QVERIFY2(QMetaType::fromName(name).isValid(), name);
     QCOMPARE(QMetaType::fromName("Zentrin::Pass*"), QMetaType::fromType<Pass *>());
     QCOMPARE(QMetaType::fromName("QList<Zentrin::Field>"), QMetaType::fromType<QList<Field>>());
+
+    // The meta-object behind the enumeration namespace "Barcode": a barcode in all but name.
+    const QMetaType derived = QMetaType::fromName("BarcodeDerived");
+    QVERIFY(derived.isValid());
+    QVERIFY(derived.metaObject());
+    QCOMPARE(derived.metaObject()->className(), "BarcodeDerived");
+    QCOMPARE(derived.metaObject()->superClass(), &Barcode::staticMetaObject);
+    QCOMPARE(derived.sizeOf(), QMetaType::fromType<Barcode>().sizeOf());
+    void *value = derived.create();
+    QVERIFY(value);
+    QCOMPARE(static_cast<const Barcode *>(value)->format(), Barcode::Invalid);
+    derived.destroy(value);
 }
 
 void tst_Qml::pluginMetaData()

@@ -4,8 +4,8 @@
 #include <zentrin/pass.h>
 
 #include "packagebuilder.h"
+#include "testimage.h"
 
-#include <QBuffer>
 #include <QDataStream>
 #include <QImage>
 #include <QJsonArray>
@@ -116,16 +116,6 @@ using ImageLoader = QImage (Pass::*)(unsigned int) const;
 const ImageLoader imageLoaders[]
     = { &Pass::icon, &Pass::logo, &Pass::strip, &Pass::background, &Pass::footer, &Pass::thumbnail };
 
-QByteArray png(const QSize &size, const QColor &color)
-{
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(color);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return buffer.data();
-}
-
 // The size of the image "<name>.png" (index i of imageNames) at ratio 1; @2x is twice that.
 QSize imageSize(int i)
 {
@@ -177,8 +167,8 @@ QByteArray richPackage()
     for (int i = 0; i < int(std::size(imageNames)); ++i) {
         const QString name = QLatin1String(imageNames[i]);
         const QColor color = QColor::fromHsv(i * 50, 255, 255);
-        builder.addFile(name + QLatin1String(".png"), png(imageSize(i), color));
-        builder.addFile(name + QLatin1String("@2x.png"), png(imageSize(i) * 2, color));
+        builder.addFile(name + QLatin1String(".png"), filledPng(imageSize(i), color));
+        builder.addFile(name + QLatin1String("@2x.png"), filledPng(imageSize(i) * 2, color));
     }
     return builder.build();
 }
