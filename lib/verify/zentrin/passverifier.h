@@ -22,8 +22,8 @@ class PassVerifierPrivate;
 
     \code
     Zentrin::PassVerifier verifier;
-    verifier.addTrustAnchorsFromFile(u"AppleRootCA.pem"_qs);
-    const Zentrin::VerificationResult result = verifier.verifyFile(u"ticket.pkpass"_qs);
+    verifier.addTrustAnchorsFromFile(u"AppleRootCA.pem"_s);
+    const Zentrin::VerificationResult result = verifier.verifyFile(u"ticket.pkpass"_s);
     if (!result.isVerified())
         qWarning() << result.verdict() << result.reason();
     \endcode
