@@ -52,6 +52,11 @@ bool CardWindow::show(Zentrin::Pass *pass, bool back, QSize size)
         { QStringLiteral("animated"), false },
         { QStringLiteral("devicePixelRatio"), m_window->devicePixelRatio() },
     };
+    // Qt 6.4 crashes when a component that failed to compile is given initial properties.
+    if (!component.isReady()) {
+        m_error = component.errorString();
+        return false;
+    }
     QObject *object = component.createWithInitialProperties(properties);
     m_card.reset(qobject_cast<QQuickItem *>(object));
     if (!m_card) {

@@ -1,0 +1,609 @@
+#include "cardwindow.h"
+#include "packagebuilder.h"
+
+#include <zentrin/pass.h>
+#include <zentrin/passes.h>
+
+#include <ZXing/ReadBarcode.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QLocale>
+#include <QProcess>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSemaphore>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <memory>
+#include <optional>
+
+using namespace Zentrin;
+
+namespace {
+
+const QString screenshotDir = QStringLiteral(ZENTRIN_SCREENSHOT_DIR);
+
+// Image.status of Qt Quick.
+enum ImageStatus { Null, Ready, Loading, Error };
+
+QString samplePath(const QString &name)
+{
+    return QStringLiteral(ZENTRIN_SAMPLE_PASSES_DIR) + QLatin1Char('/') + name;
+}
+
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (!root || root->objectName() == name)
+        return root;
+    const QList<QQuickItem *> children = root->childItems();
+    for (QQuickItem *child : children) {
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+bool hasFailedImage(const QQuickItem *item)
+{
+    if (item->inherits("QQuickImageBase") && item->property("status").toInt() == Error)
+        return true;
+    const QList<QQuickItem *> children = item->childItems();
+    return std::any_of(children.cbegin(), children.cend(), hasFailedImage);
+}
+
+// Where an item lies in the window's picture, in device pixels.
+QRect pictureRect(const QQuickItem *item, qreal ratio)
+{
+    const QRectF scene = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    return QRectF(scene.topLeft() * ratio, scene.size() * ratio).toAlignedRect();
+}
+
+bool differs(QColor a, QColor b)
+{
+    return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) > 90;
+}
+
+struct Ink
+{
+    int left;
+    int right;
+    int width() const { return right - left + 1; }
+};
+
+// The columns of the area that hold a pixel clearly unlike the background.
+std::optional<Ink> inkIn(const QImage &picture, const QRect &area, QColor background)
+{
+    std::optional<Ink> ink;
+    const QRect bounded = area & picture.rect();
+    for (int x = bounded.left(); x <= bounded.right(); ++x) {
+        for (int y = bounded.top(); y <= bounded.bottom(); ++y) {
+            if (differs(picture.pixelColor(x, y), background)) {
+                ink = Ink { ink ? ink->left : x, x };
+                break;
+            }
+        }
+    }
+    return ink;
+}
+
+int pixelsLike(const QImage &picture, const QRect &area, QColor colour)
+{
+    int count = 0;
+    const QRect bounded = area & picture.rect();
+    for (int y = bounded.top(); y <= bounded.bottom(); ++y) {
+        for (int x = bounded.left(); x <= bounded.right(); ++x)
+            count += differs(picture.pixelColor(x, y), colour) ? 0 : 1;
+    }
+    return count;
+}
+
+ZXing::BarcodeFormats readerFormats(Barcode::Format format)
+{
+    switch (format) {
+    case Barcode::QR:
+        return ZXing::BarcodeFormat::QRCode;
+    case Barcode::PDF417:
+        return ZXing::BarcodeFormat::PDF417;
+    case Barcode::Aztec:
+        return ZXing::BarcodeFormat::Aztec;
+    case Barcode::Code128:
+        return ZXing::BarcodeFormat::Code128;
+    case Barcode::Invalid:
+        break;
+    }
+    return ZXing::BarcodeFormat::Any;
+}
+
+// The text of the barcode that a scanner finds in the picture, or a null string.
+QString scan(const QImage &picture, Barcode::Format format = Barcode::Invalid)
+{
+    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+    const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
+                                int(grey.bytesPerLine()));
+    const ZXing::Result result
+        = ZXing::ReadBarcode(view, ZXing::DecodeHints().setFormats(readerFormats(format)).setTryHarder(true));
+    return result.isValid() ? QString::fromStdString(result.text()) : QString();
+}
+
+QByteArray png(QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(colour);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return buffer.data();
+}
+
+QJsonObject textField(const char *key, const QString &value)
+{
+    return { { QStringLiteral("key"), QLatin1String(key) },
+             { QStringLiteral("label"), QLatin1String(key) },
+             { QStringLiteral("value"), value } };
+}
+
+// A generic pass whose only barcode has the given members; a null text leaves its member out.
+QByteArray passWithBarcode(const QString &format, const QString &encoding, const QString &message,
+                           const QString &altText)
+{
+    QJsonObject barcode;
+    const std::pair<const char *, QString> members[]
+        = { { "format", format }, { "messageEncoding", encoding }, { "message", message }, { "altText", altText } };
+    for (const auto &[name, value] : members) {
+        if (!value.isNull())
+            barcode.insert(QLatin1String(name), value);
+    }
+    QJsonObject json = PackageBuilder::passObject(
+        "generic", { { QStringLiteral("primaryFields"), QJsonArray { textField("name", QStringLiteral("Test")) } } });
+    json.insert(QStringLiteral("backgroundColor"), QStringLiteral("rgb(40, 40, 120)"));
+    json.insert(QStringLiteral("foregroundColor"), QStringLiteral("rgb(255, 255, 255)"));
+    json.insert(QStringLiteral("barcodes"), QJsonArray { barcode });
+    return PackageBuilder::package(json);
+}
+
+} // namespace
+
+class tst_View : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+    void sampleFronts_data();
+    void sampleFronts();
+    void sampleBacks_data();
+    void sampleBacks();
+    void germanCatalogShowsGermanLabels();
+    void naturalAlignmentFollowsLayoutDirection_data();
+    void naturalAlignmentFollowsLayoutDirection();
+    void barcodeMessages_data();
+    void barcodeMessages();
+    void passImagesLoadOnThePassThread();
+    void viewerScreenshots_data();
+    void viewerScreenshots();
+    void viewerRefusesWhatIsNoPass();
+
+private:
+    // The card of the pass in `window`, fully loaded; a null image when it fails.
+    QImage render(CardWindow &window, Pass *pass, bool back = false);
+
+    std::unique_ptr<QQmlEngine> m_engine;
+    QLocale m_locale;
+};
+
+void tst_View::initTestCase()
+{
+    m_engine = std::make_unique<QQmlEngine>();
+    m_engine->addImportPath(QStringLiteral(ZENTRIN_QML_BUILD_IMPORT_PATH));
+    QVERIFY(QDir().mkpath(screenshotDir));
+}
+
+void tst_View::cleanup()
+{
+    QLocale::setDefault(m_locale);
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
+QImage tst_View::render(CardWindow &window, Pass *pass, bool back)
+{
+    if (!window.show(pass, back, QSize(320, 0))) {
+        qWarning().noquote() << window.errorString();
+        return {};
+    }
+    if (!window.waitUntilLoaded()) {
+        qWarning("The card did not finish loading");
+        return {};
+    }
+    return window.grab();
+}
+
+void tst_View::sampleFronts_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("marked");
+    // The samples expired in 2025; the coupon is voided as well.
+    QTest::newRow("boarding pass, expired") << QStringLiteral("boarding") << true;
+    QTest::newRow("event ticket with strip, expired") << QStringLiteral("event") << true;
+    QTest::newRow("coupon, voided") << QStringLiteral("coupon") << true;
+    QTest::newRow("store card") << QStringLiteral("storecard") << false;
+    QTest::newRow("generic pass with thumbnail") << QStringLiteral("generic") << false;
+}
+
+void tst_View::sampleFronts()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, marked);
+    const std::unique_ptr<Pass> pass(Pass::fromFile(samplePath(name + QLatin1String(".pkpass"))));
+    QVERIFY(pass);
+    CardWindow window(m_engine.get());
+    const QImage picture = render(window, pass.get());
+    QVERIFY(!picture.isNull());
+    QVERIFY(picture.save(screenshotDir + QLatin1Char('/') + name + QLatin1String(".png")));
+    const qreal ratio = window.window()->devicePixelRatio();
+    QCOMPARE(ratio, 2.0);
+    QCOMPARE(picture.width(), 640);
+
+    // Beside the barcode the card shows nothing but its background colour.
+    const QQuickItem *panel = findItem(window.card(), QStringLiteral("barcode"));
+    QVERIFY(panel && panel->isVisible());
+    const QRect panelArea = pictureRect(panel, ratio);
+    const QPoint bare(int(6 * ratio), panelArea.center().y());
+    QVERIFY(bare.x() < panelArea.left());
+    QCOMPARE(picture.pixelColor(bare).rgb(), pass->backgroundColor().rgb());
+
+    // Aimed at the barcode, as a scanner would be: elsewhere on the card a thumbnail
+    // can look like a finder pattern.
+    const Barcode barcode = pass->barcodes().value(0);
+    QCOMPARE(scan(picture.copy(panelArea), barcode.format()), barcode.message());
+
+    const QQuickItem *mark = findItem(window.card(), QStringLiteral("mark"));
+    QVERIFY(mark);
+    QCOMPARE(mark->isVisible(), marked);
+    if (marked)
+        QVERIFY(pixelsLike(picture, pictureRect(mark, ratio), mark->property("color").value<QColor>()) > 0);
+    QVERIFY(!hasFailedImage(window.card()));
+}
+
+void tst_View::sampleBacks_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char *name : { "boarding", "event", "coupon", "storecard", "generic" })
+        QTest::newRow(name) << QLatin1String(name).toString();
+}
+
+void tst_View::sampleBacks()
+{
+    QFETCH(QString, name);
+    const std::unique_ptr<Pass> pass(Pass::fromFile(samplePath(name + QLatin1String(".pkpass"))));
+    QVERIFY(pass);
+    CardWindow window(m_engine.get());
+    const QImage picture = render(window, pass.get(), true);
+    QVERIFY(!picture.isNull());
+    QVERIFY(picture.save(screenshotDir + QLatin1Char('/') + name + QLatin1String("-back.png")));
+    const qreal ratio = window.window()->devicePixelRatio();
+
+    QQuickItem *back = findItem(window.card(), QStringLiteral("back"));
+    QVERIFY(back);
+    const Field field = pass->backFields().value(0);
+    const QQuickItem *value = findItem(back, QLatin1String("value-") + field.key());
+    QVERIFY(value);
+    QCOMPARE(value->property("text").toString(), field.valueDisplayString());
+    const QRect valueArea = pictureRect(value, ratio);
+    QVERIFY(inkIn(picture, valueArea, pass->backgroundColor()));
+    QVERIFY(pixelsLike(picture, valueArea, pass->foregroundColor()) > 0);
+
+    // The front, barcode and all, is out of sight.
+    QVERIFY(scan(picture).isNull());
+    QCOMPARE(picture.pixelColor(picture.width() / 2, picture.height() - int(8 * ratio)).rgb(),
+             pass->backgroundColor().rgb());
+}
+
+void tst_View::germanCatalogShowsGermanLabels()
+{
+    // The catalog is chosen from the default locale's interface languages when the pass loads.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const std::unique_ptr<Pass> german(Pass::fromFile(samplePath(QStringLiteral("boarding.pkpass"))));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const std::unique_ptr<Pass> english(Pass::fromFile(samplePath(QStringLiteral("boarding.pkpass"))));
+    QVERIFY(german && english);
+
+    CardWindow germanWindow(m_engine.get());
+    const QImage germanPicture = render(germanWindow, german.get());
+    QVERIFY(!germanPicture.isNull());
+    QVERIFY(germanPicture.save(screenshotDir + QLatin1String("/boarding-de.png")));
+    CardWindow englishWindow(m_engine.get());
+    const QImage englishPicture = render(englishWindow, english.get());
+    QVERIFY(!englishPicture.isNull());
+
+    const QQuickItem *germanLabel = findItem(germanWindow.card(), QStringLiteral("label-gate"));
+    const QQuickItem *englishLabel = findItem(englishWindow.card(), QStringLiteral("label-gate"));
+    QVERIFY(germanLabel && englishLabel);
+    QCOMPARE(germanLabel->property("text").toString(), QStringLiteral("Flugsteig"));
+    QCOMPARE(englishLabel->property("text").toString(), QStringLiteral("Gate"));
+
+    // What the picture shows there is as wide as the German word, not the English one.
+    const qreal ratio = germanWindow.window()->devicePixelRatio();
+    const auto germanInk = inkIn(germanPicture, pictureRect(germanLabel, ratio), german->backgroundColor());
+    const auto englishInk = inkIn(englishPicture, pictureRect(englishLabel, ratio), english->backgroundColor());
+    QVERIFY(germanInk && englishInk);
+    const qreal germanWidth = germanLabel->property("contentWidth").toReal() * ratio;
+    QVERIFY2(qAbs(germanInk->width() - germanWidth) < 4 * ratio,
+             qPrintable(QStringLiteral("ink %1, text %2").arg(germanInk->width()).arg(germanWidth)));
+    QVERIFY(germanInk->width() > englishInk->width() * 3 / 2);
+}
+
+void tst_View::naturalAlignmentFollowsLayoutDirection_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("left to right") << Qt::LeftToRight;
+    QTest::newRow("right to left") << Qt::RightToLeft;
+}
+
+void tst_View::naturalAlignmentFollowsLayoutDirection()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    QGuiApplication::setLayoutDirection(direction);
+    const std::unique_ptr<Pass> pass(Pass::fromFile(samplePath(QStringLiteral("boarding.pkpass"))));
+    QVERIFY(pass);
+    CardWindow window(m_engine.get());
+    const QImage picture = render(window, pass.get());
+    QVERIFY(!picture.isNull());
+    const qreal ratio = window.window()->devicePixelRatio();
+    if (direction == Qt::RightToLeft)
+        QVERIFY(picture.save(screenshotDir + QLatin1String("/boarding-rtl.png")));
+
+    // "passenger" has no alignment of its own; "seat" asks for the right.
+    const QQuickItem *natural = findItem(window.card(), QStringLiteral("value-passenger"));
+    const QQuickItem *right = findItem(window.card(), QStringLiteral("value-seat"));
+    QVERIFY(natural && right);
+    const QRect naturalArea = pictureRect(natural, ratio);
+    const auto naturalInk = inkIn(picture, naturalArea, pass->backgroundColor());
+    QVERIFY(naturalInk);
+    const int leftGap = naturalInk->left - naturalArea.left();
+    const int rightGap = naturalArea.right() - naturalInk->right;
+    // The field is wider than its text, so the side the text keeps to can be seen.
+    QVERIFY(leftGap + rightGap > 20 * ratio);
+    const int leadingGap = direction == Qt::LeftToRight ? leftGap : rightGap;
+    const int trailingGap = direction == Qt::LeftToRight ? rightGap : leftGap;
+    QVERIFY2(leadingGap < 3 * ratio && trailingGap > 20 * ratio,
+             qPrintable(QStringLiteral("left gap %1, right gap %2").arg(leftGap).arg(rightGap)));
+
+    const QRect rightArea = pictureRect(right, ratio);
+    const auto rightInk = inkIn(picture, rightArea, pass->backgroundColor());
+    QVERIFY(rightInk);
+    QVERIFY(rightArea.right() - rightInk->right < 3 * ratio);
+}
+
+void tst_View::barcodeMessages_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("altText");
+    // Null when the barcode is drawn; otherwise the text shown in its place.
+    QTest::addColumn<QString>("shownText");
+
+    const QString qr = QStringLiteral("PKBarcodeFormatQR");
+    const QString latin1 = QStringLiteral("iso-8859-1");
+    const QString utf8 = QStringLiteral("utf-8");
+    const QString none;
+    QTest::newRow("QR, Latin-1 letters in ISO-8859-1")
+        << qr << latin1 << QStringLiteral("Grüße aus Köln") << none << none;
+    QTest::newRow("QR, Cyrillic and euro sign in UTF-8") << qr << utf8 << QStringLiteral("Привет, 5 €") << none << none;
+    QTest::newRow("QR, encoding named in capitals")
+        << qr << QStringLiteral("UTF-8") << QStringLiteral("Øresund ✓") << none << none;
+    QTest::newRow("QR, no encoding means ISO-8859-1") << qr << QString() << QStringLiteral("Café") << none << none;
+    QTest::newRow("PDF417") << QStringLiteral("PKBarcodeFormatPDF417") << latin1
+                            << QStringLiteral("M1DOE/JANE EXA123 BERLIS") << none << none;
+    QTest::newRow("Aztec") << QStringLiteral("PKBarcodeFormatAztec") << latin1 << QStringLiteral("LIB-0042/1234")
+                           << none << none;
+    QTest::newRow("Code128") << QStringLiteral("PKBarcodeFormatCode128") << latin1 << QStringLiteral("CPN-2025-0815")
+                             << none << none;
+    QTest::newRow("euro sign that ISO-8859-1 cannot hold, shown as the message")
+        << qr << latin1 << QStringLiteral("Price 5 €") << none << QStringLiteral("Price 5 €");
+    QTest::newRow("encoding we do not write, shown as the alternative text")
+        << qr << QStringLiteral("shift_jis") << QStringLiteral("ABC") << QStringLiteral("Ticket ABC")
+        << QStringLiteral("Ticket ABC");
+    QTest::newRow("Code128 cannot hold umlauts") << QStringLiteral("PKBarcodeFormatCode128") << latin1
+                                                 << QStringLiteral("Größe") << none << QStringLiteral("Größe");
+    QTest::newRow("unknown format") << QStringLiteral("PKBarcodeFormatQRCode") << latin1 << QStringLiteral("XYZ")
+                                    << QStringLiteral("Code XYZ") << QStringLiteral("Code XYZ");
+    QTest::newRow("empty message") << qr << utf8 << QStringLiteral("") << QStringLiteral("Nothing to scan")
+                                   << QStringLiteral("Nothing to scan");
+}
+
+void tst_View::barcodeMessages()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, encoding);
+    QFETCH(QString, message);
+    QFETCH(QString, altText);
+    QFETCH(QString, shownText);
+    const std::unique_ptr<Pass> pass(Pass::fromData(passWithBarcode(format, encoding, message, altText)));
+    QVERIFY(pass);
+    CardWindow window(m_engine.get());
+    const QImage picture = render(window, pass.get());
+    QVERIFY(!picture.isNull());
+
+    const QQuickItem *symbol = findItem(window.card(), QStringLiteral("symbol"));
+    const QQuickItem *text = findItem(window.card(), QStringLiteral("barcodeText"));
+    QVERIFY(symbol && text);
+    const bool drawn = shownText.isNull();
+    QCOMPARE(symbol->isVisible(), drawn);
+    if (drawn) {
+        QCOMPARE(scan(picture, pass->barcodes().value(0).format()), message);
+    } else {
+        QVERIFY(text->isVisible());
+        QCOMPARE(text->property("text").toString(), shownText);
+        QVERIFY(scan(picture).isNull());
+    }
+    QVERIFY(!hasFailedImage(window.card()));
+}
+
+void tst_View::passImagesLoadOnThePassThread()
+{
+    // The engine loads this image on its own thread; the pass lives on a third one.
+    QQmlComponent component(m_engine.get());
+    component.setData("import QtQuick\nimport ambrel.pkpass.view\nImage { asynchronous: true }\n",
+                      QUrl(QStringLiteral("passthread.qml")));
+    QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+    const int imagesType = qmlTypeId("ambrel.pkpass.view", 254, 0, "PassImages");
+    QVERIFY(imagesType >= 0);
+    QObject *images = m_engine->singletonInstance<QObject *>(imagesType);
+    QVERIFY(images);
+
+    const QByteArray package = PackageBuilder()
+                                   .addPassJson(PackageBuilder::passObject("generic"))
+                                   .addFile(QStringLiteral("icon.png"), png(QSize(10, 10), Qt::red))
+                                   .addFile(QStringLiteral("icon@2x.png"), png(QSize(30, 30), Qt::blue))
+                                   .build();
+    QThread passThread;
+    passThread.start();
+    QObject onPassThread;
+    onPassThread.moveToThread(&passThread);
+    std::unique_ptr<Pass> pass;
+    QUrl dense;
+    QUrl plain;
+    auto source = [images](Pass *pass, qreal ratio) {
+        QUrl url;
+        QMetaObject::invokeMethod(images, "source", Qt::DirectConnection, Q_RETURN_ARG(QUrl, url),
+                                  Q_ARG(Zentrin::Pass *, pass), Q_ARG(QString, QStringLiteral("icon")),
+                                  Q_ARG(qreal, ratio));
+        return url;
+    };
+    QMetaObject::invokeMethod(
+        &onPassThread,
+        [&] {
+            pass.reset(Pass::fromData(package));
+            dense = source(pass.get(), 2);
+            plain = source(pass.get(), 1);
+        },
+        Qt::BlockingQueuedConnection);
+    QVERIFY(pass);
+    QVERIFY(dense.isValid() && plain.isValid());
+
+    // While the pass's thread is busy the picture cannot arrive.
+    QSemaphore busy;
+    QSemaphore resume;
+    QMetaObject::invokeMethod(
+        &onPassThread,
+        [&] {
+            busy.release();
+            resume.acquire();
+        },
+        Qt::QueuedConnection);
+    busy.acquire();
+    const std::unique_ptr<QObject> image(
+        component.createWithInitialProperties({ { QStringLiteral("source"), dense } }));
+    QVERIFY(image);
+    QTest::qWait(200);
+    QCOMPARE(image->property("status").toInt(), int(Loading));
+    resume.release();
+    QTRY_COMPARE(image->property("status").toInt(), int(Ready));
+    // The denser of the two files, whatever size the item gives it in points.
+    QVERIFY(image->property("sourceSize").toSize().width() > 10);
+
+    // Once the pass is gone, its addresses give nothing, and nothing crashes.
+    QMetaObject::invokeMethod(
+        &onPassThread, [&] { pass.reset(); }, Qt::BlockingQueuedConnection);
+    const std::unique_ptr<QObject> orphan(
+        component.createWithInitialProperties({ { QStringLiteral("source"), plain } }));
+    QVERIFY(orphan);
+    QTRY_COMPARE(orphan->property("status").toInt(), int(Error));
+
+    passThread.quit();
+    passThread.wait();
+}
+
+void tst_View::viewerScreenshots_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<bool>("back");
+    for (int entry = 1; entry <= 5; ++entry) {
+        QTest::addRow("bundle entry %d, front", entry) << entry << false;
+        QTest::addRow("bundle entry %d, back", entry) << entry << true;
+    }
+}
+
+void tst_View::viewerScreenshots()
+{
+    QFETCH(int, entry);
+    QFETCH(bool, back);
+    const QString bundlePath = samplePath(QStringLiteral("samples.pkpasses"));
+    QFile bundleFile(bundlePath);
+    QVERIFY(bundleFile.open(QIODevice::ReadOnly));
+    const std::unique_ptr<Passes> bundle(Passes::fromData(bundleFile.readAll()));
+    QVERIFY(bundle);
+    const std::unique_ptr<Pass> pass(Pass::fromData(bundle->passData(bundle->entries().value(entry - 1))));
+    QVERIFY(pass);
+
+    const QString output
+        = screenshotDir + QStringLiteral("/viewer-%1%2.png").arg(entry).arg(back ? QStringLiteral("-back") : QString());
+    QFile::remove(output);
+    QStringList arguments { QStringLiteral("--screenshot"),
+                            output,
+                            QStringLiteral("--ratio"),
+                            QStringLiteral("1"),
+                            QStringLiteral("--size"),
+                            QStringLiteral("300"),
+                            QStringLiteral("--entry"),
+                            QString::number(entry),
+                            bundlePath };
+    if (back)
+        arguments.prepend(QStringLiteral("--back"));
+    QProcess viewer;
+    viewer.start(QStringLiteral(ZENTRIN_VIEWER), arguments);
+    QVERIFY(viewer.waitForFinished(60000));
+    QVERIFY2(viewer.exitStatus() == QProcess::NormalExit && viewer.exitCode() == 0,
+             viewer.readAllStandardError().constData());
+    // It says where the picture is.
+    QCOMPARE(QString::fromLocal8Bit(viewer.readAllStandardOutput()).trimmed(), QFileInfo(output).absoluteFilePath());
+
+    const QImage picture(output);
+    QVERIFY(!picture.isNull());
+    QCOMPARE(picture.width(), 300);
+    QCOMPARE(picture.pixelColor(6, picture.height() - 6).rgb(), pass->backgroundColor().rgb());
+    // Outside the rounded corner the picture is transparent.
+    QCOMPARE(picture.pixelColor(0, 0).alpha(), 0);
+    // The barcode sits in the lower half of the front, away from a thumbnail that can
+    // look like a finder pattern.
+    const Barcode barcode = pass->barcodes().value(0);
+    const QImage lowerHalf = picture.copy(0, picture.height() / 2, picture.width(), picture.height() / 2);
+    if (back)
+        QVERIFY(scan(picture).isNull());
+    else
+        QCOMPARE(scan(lowerHalf, barcode.format()), barcode.message());
+}
+
+void tst_View::viewerRefusesWhatIsNoPass()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString notAPass = dir.filePath(QStringLiteral("notes.pkpass"));
+    QFile file(notAPass);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not a ZIP archive");
+    file.close();
+    const QString output = dir.filePath(QStringLiteral("card.png"));
+
+    QProcess viewer;
+    viewer.start(QStringLiteral(ZENTRIN_VIEWER), { QStringLiteral("--screenshot"), output, notAPass });
+    QVERIFY(viewer.waitForFinished(60000));
+    QCOMPARE(viewer.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(viewer.exitCode(), 1);
+    QVERIFY(viewer.readAllStandardError().contains("neither a pass nor a bundle"));
+    QVERIFY(!QFile::exists(output));
+}
+
+QTEST_MAIN(tst_View)
+#include "tst_view.moc"
