@@ -170,11 +170,14 @@ QList<Field> Pass::fields() const
 
 Field Pass::field(const QString &key) const
 {
+    // Keys are compared on the JSON objects, so only the field found becomes a value.
     const QJsonObject passTypeObject = d->passTypeObject();
     for (const char *section : sectionNames) {
-        for (const Field &field : readSection(this, passTypeObject, section)) {
-            if (field.key() == key)
-                return field;
+        const QJsonArray array = passTypeObject.value(QLatin1String(section)).toArray();
+        for (const QJsonValue &element : array) {
+            const QJsonObject object = element.toObject();
+            if (stringMember(object, "key") == key)
+                return Field(object, this);
         }
     }
     return Field();

@@ -70,6 +70,10 @@ ImageSearch searchEachRatio(const ImageCache &cache, const ZipDirectory *root, c
 ImageSearch searchEntries(const ImageCache &cache, const ZipDirectory *root, const QString &baseName,
                           unsigned int requested)
 {
+    // An entry under the requested ratio itself is the highest there can be.
+    const auto exact = cache.find({ baseName, requested });
+    if (exact != cache.end())
+        return { &exact->second, nullptr, requested };
     ImageSearch found;
     for (const auto &[key, image] : cache) {
         if (key.devicePixelRatio <= requested && key.devicePixelRatio > found.ratio && key.name == baseName)

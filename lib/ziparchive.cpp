@@ -206,8 +206,11 @@ QByteArray ZipArchive::read(qint64 index, ZipEntry::ReadError *error) const
     constexpr qint64 chunkSize = 64 * 1024;
     bool failed = false;
     for (;;) {
+        // A member as large as declared fills the reservation and then reads its end
+        // into the one spare byte; only one that runs longer grows the array.
         const qint64 used = bytes.size();
-        const qint64 room = std::min(chunkSize, maximumMemberSize + 1 - used);
+        const qint64 spare = bytes.capacity() - used;
+        const qint64 room = std::min(spare > 0 ? spare : chunkSize, maximumMemberSize + 1 - used);
         bytes.resize(used + room);
         const zip_int64_t got = zip_fread(file, bytes.data() + used, zip_uint64_t(room));
         if (got < 0) {
