@@ -1,0 +1,285 @@
+#!/usr/bin/env python3
+"""Builds the benchmarks in an optimised build, runs them, has Python's zipfile and json
+read the very same packages, and prints one table.
+
+    bench/run.py [--build-dir DIR] [--min-time SECONDS] [--repetitions N] [--jobs N] [--no-build]
+
+What the columns mean is in bench/README.md.
+"""
+import argparse
+import datetime
+import io
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+import tracemalloc
+import zipfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+# ---- the reader a developer would otherwise write
+
+PASS_TYPES = ("boardingPass", "coupon", "eventTicket", "generic", "storeCard")
+SECTIONS = ("auxiliaryFields", "backFields", "headerFields", "primaryFields", "secondaryFields")
+STRINGS_ENTRY = re.compile(r'"((?:[^"\\]|\\.)*)"\s*=\s*"((?:[^"\\]|\\.)*)"\s*;')
+ESCAPE = re.compile(r"\\(.)")
+ESCAPES = {"n": "\n", "r": "\r", "\\": "\\"}
+UI_LANGUAGES = ("en",)  # the benchmarks run in English too
+JSON_SIZES = (1000, 10000, 100000, 1000000)  # as in bench/fixtures.cpp
+MEMBER_COUNTS = (10, 1000, 100000)
+RUN_OPTIONS = re.compile(r"/(?:min_time|iterations|repeats):[^/]*")
+
+
+def parse_strings(data):
+    if data.startswith(b"\xfe\xff") or data[:1] == b"\0":
+        text = data.decode("utf-16-be", "replace").lstrip("\ufeff")
+    else:
+        text = data.decode("utf-8-sig", "replace")
+    return {key: ESCAPE.sub(lambda m: ESCAPES.get(m.group(1), m.group(0)), value)
+            for key, value in STRINGS_ENTRY.findall(text)}
+
+
+def choose_catalog(archive):
+    names = set(archive.namelist())
+    for language in UI_LANGUAGES + ("en",):
+        name = language + ".lproj/pass.strings"
+        if name in names:
+            catalog = parse_strings(archive.read(name))
+            if catalog:
+                return catalog
+    return {}
+
+
+def load(source):
+    """Open, parse pass.json, choose the catalog: what Pass::fromData does."""
+    archive = zipfile.ZipFile(io.BytesIO(source) if isinstance(source, bytes) else source)
+    pass_obj = json.loads(archive.read("pass.json"))
+    pass_type = next(name for name in PASS_TYPES if name in pass_obj)
+    return archive, pass_obj, pass_type, choose_catalog(archive)
+
+
+def as_date_or_text(text):
+    """A text value as the library gives it: a date and time when it reads as ISO 8601."""
+    try:
+        return datetime.datetime.fromisoformat(text)
+    except ValueError:
+        return text
+
+
+def read(source):
+    """load() and then every field with its translated label and value."""
+    _, pass_obj, pass_type, catalog = load(source)
+    type_obj = pass_obj.get(pass_type)
+    type_obj = type_obj if isinstance(type_obj, dict) else {}
+    fields = []
+    for section in SECTIONS:
+        for field in type_obj.get(section, ()):
+            value = field.get("attributedValue", field.get("value"))
+            if isinstance(value, str):
+                value = as_date_or_text(catalog.get(value, value))
+            label = field.get("label", "")
+            fields.append({"key": field.get("key", ""), "label": catalog.get(label, label), "value": value})
+    return fields
+
+
+def bundle(data, each):
+    archive = zipfile.ZipFile(io.BytesIO(data))
+    return [each(archive.read(name)) for name in archive.namelist()]
+
+
+def seconds_per_call(function, min_time, repetitions):
+    """Mean time of one call over at least min_time, the best of `repetitions` such runs."""
+    best = float("inf")
+    for _ in range(repetitions):
+        calls, started = 0, time.perf_counter()
+        while True:
+            function()
+            calls += 1
+            elapsed = time.perf_counter() - started
+            if elapsed >= min_time:
+                break
+        best = min(best, elapsed / calls)
+    return best
+
+
+def python_heap_per_pass(data, count):
+    tracemalloc.start()
+    before = tracemalloc.get_traced_memory()[0]
+    held = [load(data) for _ in range(count)]
+    after = tracemalloc.get_traced_memory()[0]
+    tracemalloc.stop()
+    del held
+    return (after - before) / count
+
+# ---- running and reporting
+
+
+def build(build_dir, jobs):
+    # The project's normal optimised build; the sanitizers would measure themselves.
+    subprocess.run(["cmake", "-S", ROOT, "-B", build_dir, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=RelWithDebInfo",
+                    "-DZENTRIN_SANITIZE=OFF"], check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", build_dir, "-j", str(jobs), "--target", "zentrin_bench"], check=True,
+                   stdout=subprocess.DEVNULL)
+
+
+def run_benchmarks(binary, min_time, repetitions, out):
+    subprocess.run([binary, "--benchmark_format=json", "--benchmark_out=" + out, "--benchmark_out_format=json",
+                    "--benchmark_min_time=%g" % min_time, "--benchmark_repetitions=%d" % repetitions],
+                   check=True, stdout=subprocess.DEVNULL)
+    with open(out) as results:
+        report = json.load(results)
+    # The fastest repetition of each, keyed by its name without the options that some
+    # benchmarks fix for themselves: other work on the machine only ever adds time.
+    best = {}
+    for entry in report["benchmarks"]:
+        if entry.get("run_type") != "iteration":
+            continue
+        name = RUN_OPTIONS.sub("", entry["run_name"])
+        if name not in best or seconds(entry) < seconds(best[name]):
+            best[name] = entry
+    return best
+
+
+def seconds(entry):
+    scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[entry["time_unit"]]
+    return entry["real_time"] * scale
+
+
+def show_time(value):
+    if value is None:
+        return "-"
+    for unit, scale in (("s", 1.0), ("ms", 1e-3), ("µs", 1e-6)):
+        if value >= scale:
+            return "%.3g %s" % (value / scale, unit)
+    return "%.3g ns" % (value / 1e-9)
+
+
+def show_ratio(numerator, denominator):
+    if numerator is None or denominator is None or denominator == 0:
+        return "-"
+    return "%.3g" % (numerator / denominator)
+
+
+def show_bytes(value):
+    for unit, scale in (("MiB", 1 << 20), ("KiB", 1 << 10)):
+        if value >= scale:
+            return "%.3g %s" % (value / scale, unit)
+    return "%d B" % value
+
+
+def table(header, rows):
+    widths = [max(len(str(cell)) for cell in column) for column in zip(header, *rows)]
+    lines = ["  ".join(str(cell).ljust(width) if i == 0 else str(cell).rjust(width)
+                       for i, (cell, width) in enumerate(zip(row, widths))) for row in [header] + rows]
+    lines.insert(1, "  ".join("-" * width for width in widths))
+    return "\n".join(lines)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build-dir", default=os.path.join(ROOT, "build-bench"))
+    parser.add_argument("--min-time", type=float, default=0.5, help="seconds per measurement")
+    parser.add_argument("--repetitions", type=int, default=3, help="runs of each measurement; the fastest counts")
+    parser.add_argument("--jobs", type=int, default=4, help="parallel compile jobs")
+    parser.add_argument("--no-build", action="store_true")
+    args = parser.parse_args()
+
+    if not args.no_build:
+        build(args.build_dir, args.jobs)
+    binary = os.path.join(args.build_dir, "bench", "zentrin_bench")
+
+    with tempfile.TemporaryDirectory() as work:
+        subprocess.run([binary, "--write-packages", work], check=True)
+        results = run_benchmarks(binary, args.min_time, args.repetitions, os.path.join(work, "results.json"))
+
+        def package(name):
+            with open(os.path.join(work, name), "rb") as file:
+                return file.read()
+
+        typical_file = os.path.join(work, "typical.pkpass")
+        typical, bundle500 = package("typical.pkpass"), package("bundle500.pkpasses")
+
+        def python_time(function):
+            return seconds_per_call(function, args.min_time, args.repetitions)
+
+        python = {
+            "BM_FromData": python_time(lambda: load(typical)),
+            "BM_FromFile": python_time(lambda: load(typical_file)),
+            "BM_ReadFromData": python_time(lambda: read(typical)),
+            "BM_ReadFromFile": python_time(lambda: read(typical_file)),
+            "BM_LoadAll500/passes": python_time(lambda: bundle(bundle500, load)),
+            "BM_LoadAll500/fields": python_time(lambda: bundle(bundle500, read)),
+        }
+        for size in JSON_SIZES:
+            data = package("json%d.pkpass" % size)
+            python["BM_FromDataJsonSize/%d" % size] = python_time(lambda: load(data))
+        for count in MEMBER_COUNTS:
+            data = package("members%d.pkpass" % count)
+            python["BM_FromDataMembers/%d" % count] = python_time(lambda: load(data))
+        python_heap = {count: python_heap_per_pass(typical, count) for count in (1, 1000)}
+
+    def ours(name):
+        return seconds(results[name]) if name in results else None
+
+    def timed(title, name, floor=None, growth_base=None):
+        mine, base = ours(name), ours(floor) if floor else None
+        other = python.get(name)
+        return (title, show_time(mine), show_time(base), show_ratio(mine, base), show_time(other),
+                show_ratio(other, mine), show_ratio(mine, ours(growth_base)) if growth_base else "")
+
+    def heap(title, count, python_bytes):
+        mine = results["BM_HeapPerPass/%d" % count]["heap_bytes_per_pass"]
+        base = results["BM_FloorHeapPerPass/%d" % count]["heap_bytes_per_pass"]
+        scale = 1 if count == 1 else 1000
+        return (title, show_bytes(mine * scale), show_bytes(base * scale), show_ratio(mine, base),
+                show_bytes(python_bytes * scale), show_ratio(python_bytes, mine), "")
+
+    def section(title):
+        return (title,) + ("",) * 6
+
+    typical_bytes = results["BM_HeapPerPass/1"]["package_bytes"]
+    rows = [
+        section("typical pass (%s package)" % show_bytes(typical_bytes)),
+        timed("  Pass::fromData", "BM_FromData", "BM_FloorFromData"),
+        timed("  Pass::fromFile", "BM_FromFile", "BM_FloorFromFile"),
+        timed("  fromData + every field's label and value", "BM_ReadFromData", "BM_FloorFromData"),
+        timed("  fromFile + every field's label and value", "BM_ReadFromFile", "BM_FloorFromFile"),
+        timed("  barcodes()", "BM_Barcodes"),
+        timed("  image(), first call (strip@3x)", "BM_ImageFirstCall/ratio3", "BM_FloorImage"),
+        timed("  image(), cached", "BM_ImageCached/ratio3"),
+        timed("  image() at ratio 4000000000, first call", "BM_ImageFirstCall/hugeRatio", "BM_FloorImage"),
+        timed("  image() at ratio 4000000000, cached", "BM_ImageCached/hugeRatio"),
+        section("pass with 100 fields"),
+        timed("  fields()", "BM_Fields", "BM_FloorFields"),
+        timed("  field(key), the last key", "BM_FieldByKey", "BM_FloorFieldByKey"),
+        section("bundle of 500 typical passes"),
+        timed("  Passes::fromData", "BM_PassesFromData", "BM_FloorPassesFromData"),
+        timed("  entries()", "BM_PassesEntries", "BM_FloorPassesEntries"),
+        timed("  passData(), one of 500", "BM_PassesPassData", "BM_FloorPassesPassData"),
+        timed("  load all 500", "BM_LoadAll500/passes", "BM_FloorLoadAll500"),
+        timed("  load all 500 + every field's texts", "BM_LoadAll500/fields", "BM_FloorLoadAll500"),
+        section("fromData by pass.json size"),
+    ]
+    for size in JSON_SIZES:
+        name = "BM_FromDataJsonSize/%d" % size
+        rows.append(timed("  pass.json of " + show_bytes(results[name]["json_bytes"]), name,
+                          "BM_FloorJsonSize/%d" % size, growth_base="BM_FromDataJsonSize/%d" % JSON_SIZES[0]))
+    rows.append(section("fromData by archive members"))
+    for count in MEMBER_COUNTS:
+        rows.append(timed("  %d members" % count, "BM_FromDataMembers/%d" % count, "BM_FloorMembers/%d" % count,
+                          growth_base="BM_FromDataMembers/%d" % MEMBER_COUNTS[0]))
+    rows += [
+        section("heap held, typical pass from data"),
+        heap("  one open pass", 1, python_heap[1]),
+        heap("  1000 open passes", 1000, python_heap[1000]),
+    ]
+    print(table(("operation", "Zentrin", "floor", "Zentrin/floor", "Python", "Python/Zentrin", "growth"), rows))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
