@@ -4,27 +4,29 @@
 # Any crash, leak, timeout or out-of-memory fails the stage; the input that
 # caused it is kept in the build directory under findings/.
 #   ZENTRIN_FUZZ_BUILD_DIR  build directory (default build-fuzz)
-#   ZENTRIN_FUZZ_SECONDS    run time per target (default 60)
+#   ZENTRIN_FUZZ_SECONDS    run time per target (default 90); the targets run side by side
+#   ZENTRIN_SAMPLES_DIR     where a normal build wrote the sample passes (default
+#                           build/examples/passes); whatever is there joins the seeds
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 cd "$root"
 build=${ZENTRIN_FUZZ_BUILD_DIR:-build-fuzz}
-seconds=${ZENTRIN_FUZZ_SECONDS:-60}
+seconds=${ZENTRIN_FUZZ_SECONDS:-90}
+samples=${ZENTRIN_SAMPLES_DIR:-build/examples/passes}
 targets=(pass passes catalog)
 
 mkdir -p "$build"
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DZENTRIN_FUZZ=ON -DZENTRIN_SANITIZE=ON -DBUILD_TESTING=OFF >"$build/configure.log" 2>&1 ||
+    -DZENTRIN_FUZZ=ON -DZENTRIN_SANITIZE=ON -DZENTRIN_WERROR=ON -DBUILD_TESTING=OFF >"$build/configure.log" 2>&1 ||
     { cat "$build/configure.log"; exit 1; }
 cmake --build "$build" -j "$(nproc)" --target zentrin_fuzz_seeds "${targets[@]/#/zentrin_fuzz_}"
 
 seeds="$build/fuzz/seeds"
 rm -rf "$seeds"
 QT_QPA_PLATFORM=offscreen "$build/fuzz/zentrin_fuzz_seeds" "$seeds"
-# The sample passes, when the normal build has made them.
 shopt -s nullglob
-for sample in build/examples/passes/*.pkpass; do cp "$sample" "$seeds/pass/"; done
-for sample in build/examples/passes/*.pkpasses; do cp "$sample" "$seeds/passes/"; done
+for sample in "$samples"/*.pkpass; do cp "$sample" "$seeds/pass/"; done
+for sample in "$samples"/*.pkpasses; do cp "$sample" "$seeds/passes/"; done
 for strings in examples/passes/*/*.lproj/pass.strings; do
     cp "$strings" "$seeds/catalog/$(basename "$(dirname "$(dirname "$strings")")")-$(basename "$(dirname "$strings")").strings"
 done
@@ -41,9 +43,13 @@ for target in "${targets[@]}"; do
     corpus="$build/fuzz/corpus/$target"
     findings="$build/fuzz/findings/$target"
     mkdir -p "$corpus" "$findings"
+    # Inputs longer than -max_len are cut, and a cut archive loses its central directory,
+    # so the bound is at least the largest seed.
+    largest=$(find "$seeds/$target" "$corpus" -type f -printf '%s\n' | sort -n | tail -n 1)
+    max_len=$(( ${largest:-0} > 65536 ? ${largest:-0} : 65536 ))
     "$build/fuzz/zentrin_fuzz_$target" "$corpus" "$seeds/$target" \
         -dict=fuzz/zentrin.dict -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -malloc_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
+        -malloc_limit_mb=2048 -max_len="$max_len" -print_final_stats=1 \
         -artifact_prefix="$findings/" >"$build/fuzz/$target.log" 2>&1 &
     pids+=($!)
 done
@@ -52,7 +58,7 @@ failed=0
 for i in "${!targets[@]}"; do
     target=${targets[$i]}
     if wait "${pids[$i]}"; then
-        echo "fuzz $target: $(grep -E '^Done|stat::number_of_executed_units' "$build/fuzz/$target.log" | tr '\n' ' ')"
+        echo "fuzz $target: no findings; $(grep -E '^Done' "$build/fuzz/$target.log")"
     else
         failed=1
         echo "fuzz $target: FAILED (log $build/fuzz/$target.log)"
