@@ -71,28 +71,47 @@ bool CardWindow::show(Zentrin::Pass *pass, bool back, QSize size)
     m_height = size.height();
     if (m_height > 0)
         m_card->setHeight(m_height);
-    m_window->resize(size.width(), m_height > 0 ? m_height : qCeil(m_card->height()));
-    m_window->show();
     return true;
 }
 
 bool CardWindow::waitUntilLoaded(int timeoutMilliseconds)
 {
+    if (!m_card)
+        return false;
     const QDeadlineTimer deadline(timeoutMilliseconds);
-    // A card whose pictures have arrived may grow (the footer), so the window follows
-    // it until nothing loads and the height stays.
-    while (!deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (!m_card || isLoading(m_card.get())) {
-            QThread::msleep(5);
-            continue;
+    bool rendered = false;
+    const QMetaObject::Connection connection
+        = QObject::connect(m_window.get(), &QQuickWindow::frameSwapped, [&rendered] { rendered = true; });
+    auto wantedSize
+        = [this] { return QSize(qCeil(m_card->width()), m_height > 0 ? m_height : qCeil(m_card->height())); };
+    // Until pictures have arrived and layouts are polished, which happens as frames
+    // are drawn, the card's height may still change (a footer makes it grow); the
+    // window follows until a frame shows the card at the window's size.
+    auto settle = [&] {
+        m_window->show();
+        rendered = false;
+        while (!deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            if (!m_window->isExposed() || isLoading(m_card.get()))
+                continue;
+            if (m_window->size() != wantedSize()) {
+                m_window->resize(wantedSize());
+                rendered = false;
+            } else if (rendered) {
+                return true;
+            }
         }
-        const int wanted = m_height > 0 ? m_height : qCeil(m_card->height());
-        if (wanted == m_window->height() && m_window->isExposed())
-            return true;
-        m_window->resize(m_window->width(), wanted);
+        return false;
+    };
+    bool settled = settle();
+    if (settled) {
+        // A window resized while shown can keep parts of earlier frames; showing it
+        // anew draws it whole.
+        m_window->hide();
+        settled = settle();
     }
-    return false;
+    QObject::disconnect(connection);
+    return settled;
 }
 
 QImage CardWindow::grab()
@@ -103,7 +122,7 @@ QImage CardWindow::grab()
     // rounded outline are cut out afterwards.
     QImage image = m_window->grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const qreal ratio = m_window->devicePixelRatio();
-    image.setDevicePixelRatio(ratio);
+    image.setDevicePixelRatio(1);
     const qreal radius = m_card->property("cornerRadius").toReal() * ratio;
     QImage mask(image.size(), QImage::Format_ARGB32_Premultiplied);
     mask.fill(Qt::transparent);
@@ -118,5 +137,7 @@ QImage CardWindow::grab()
     QPainter painter(&image);
     painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
     painter.drawImage(0, 0, mask);
+    painter.end();
+    image.setDevicePixelRatio(ratio);
     return image;
 }

@@ -23,12 +23,13 @@ public:
     explicit CardWindow(QQmlEngine *engine);
     ~CardWindow();
 
-    // Shows the card of the pass, front or back, turned without animation. The window
-    // is width points wide, and as high as the card unless height is above 0 (the card
-    // then fills it). False, with errorString(), when the card cannot be made.
+    // Makes the card of the pass, front or back, turned without animation. The window
+    // will be width points wide, and as high as the card unless height is above 0 (the
+    // card then fills it). False, with errorString(), when the card cannot be made.
     bool show(Zentrin::Pass *pass, bool back, QSize size);
-    // Runs the event loop until no picture or barcode of the card is loading any more
-    // and the card's height has settled. False when that takes longer than the timeout.
+    // Runs the event loop until no picture or barcode of the card is loading any more,
+    // then shows the window and waits for its first frame. False when that takes longer
+    // than the timeout.
     bool waitUntilLoaded(int timeoutMilliseconds = 10000);
     // The window's content in device pixels.
     QImage grab();

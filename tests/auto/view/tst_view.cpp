@@ -573,8 +573,10 @@ void tst_View::viewerScreenshots()
     QVERIFY(!picture.isNull());
     QCOMPARE(picture.width(), 300);
     QCOMPARE(picture.pixelColor(6, picture.height() - 6).rgb(), pass->backgroundColor().rgb());
-    // Outside the rounded corner the picture is transparent.
-    QCOMPARE(picture.pixelColor(0, 0).alpha(), 0);
+    // Outside the rounded corners the picture is transparent.
+    for (const QPoint corner : { QPoint(0, 0), QPoint(picture.width() - 1, 0), QPoint(0, picture.height() - 1),
+                                 QPoint(picture.width() - 1, picture.height() - 1) })
+        QCOMPARE(picture.pixelColor(corner).alpha(), 0);
     // The barcode sits in the lower half of the front, away from a thumbnail that can
     // look like a finder pattern.
     const Barcode barcode = pass->barcodes().value(0);
