@@ -35,8 +35,8 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(
         u"Prints the content of Wallet pass packages (.pkpass) and bundles of them (.pkpasses)."_s);
-    parser.addHelpOption();
-    parser.addVersionOption();
+    const QCommandLineOption helpOption = parser.addHelpOption();
+    const QCommandLineOption versionOption = parser.addVersionOption();
     const QCommandLineOption jsonOption(u"json"_s, u"Print JSON: an object for one pass, else an array."_s);
     const QCommandLineOption languageOption(
         u"lang"_s, u"Read the passes for this language, e.g. de or fr-CA (default: the environment's)."_s,
@@ -51,7 +51,15 @@ int main(int argc, char **argv)
                                                    u"Verify, and exit with status 3 unless every pass is verified."_s);
     parser.addOptions({ verifyOption, anchorsOption, requireVerifiedOption });
     parser.addPositionalArgument(u"files"_s, u"The pass packages or bundles to read."_s, u"file..."_s);
-    parser.process(app);
+    // A wrong command line exits with 2, like every usage error here; 1 means a file failed.
+    if (!parser.parse(QCoreApplication::arguments())) {
+        std::fprintf(stderr, "zentrin-info: %s See --help.\n", qPrintable(parser.errorText()));
+        return 2;
+    }
+    if (parser.isSet(helpOption))
+        parser.showHelp();
+    if (parser.isSet(versionOption))
+        parser.showVersion();
 
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -649,6 +649,9 @@ void tst_Info::commandLineErrors_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
     QTest::addRow("no file") << QStringList() << u"no file given"_s;
+    QTest::addRow("unknown option") << QStringList { u"--nonsense"_s, sample(u"boarding.pkpass"_s) }
+                                    << u"Unknown option 'nonsense'"_s;
+    QTest::addRow("option without its value") << QStringList { u"--lang"_s } << u"Missing value after '--lang'"_s;
     QTest::addRow("unknown language") << QStringList { u"--lang"_s, u"xx-nonsense"_s, sample(u"boarding.pkpass"_s) }
                                       << u"unknown language xx-nonsense"_s;
 }
