@@ -1,7 +1,8 @@
-# Installs BUILD_DIR into a fresh prefix below WORK_DIR, then, using only what was
-# installed: builds the usage examples in USAGE_DIR with find_package(Zentrin) and
-# runs their tests on the installed sample passes; compiles PKGCONFIG_SOURCE with
-# the flags that pkg-config gives for zentrin and runs it on an installed sample.
+# Installs BUILD_DIR into a fresh prefix below WORK_DIR and uses only what was
+# installed: runs the inspector on the installed bundle, builds the usage examples in
+# USAGE_DIR with find_package(Zentrin) and runs their tests on the installed sample
+# passes, and compiles PKGCONFIG_SOURCE with the flags that pkg-config gives for
+# zentrin and runs it on an installed sample.
 # Expects BUILD_DIR, WORK_DIR, USAGE_DIR, PKGCONFIG_SOURCE, LIBDIR, GENERATOR,
 # CXX_COMPILER, CXX_FLAGS and PKG_CONFIG.
 set(prefix ${WORK_DIR}/prefix)
@@ -22,6 +23,12 @@ foreach(file bin/zentrin-info ${LIBDIR}/pkgconfig/zentrin.pc ${LIBDIR}/cmake/Zen
         message(FATAL_ERROR "The installation lacks ${file}")
     endif()
 endforeach()
+
+# The installed inspector finds the installed library by itself.
+run(inspector ${prefix}/bin/zentrin-info ${samples}/samples.pkpasses)
+if(NOT run_output MATCHES "samples.pkpasses: storecard.pkpass\n")
+    message(FATAL_ERROR "The installed zentrin-info printed:\n${run_output}")
+endif()
 
 # With CMake: the README's examples, as a project of their own.
 run(configure ${CMAKE_COMMAND} -S ${USAGE_DIR} -B ${WORK_DIR}/usage -G ${GENERATOR}
