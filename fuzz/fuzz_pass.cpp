@@ -1,9 +1,10 @@
-// Loads the input as a pass package and reads everything a viewer would.
+// Loads the input as a pass package, from memory and from a file, and reads everything a viewer would.
 #include <zentrin/pass.h>
 
 #include "fuzzsupport.h"
 
 #include <QMetaProperty>
+#include <QTemporaryFile>
 
 #include <memory>
 
@@ -72,6 +73,26 @@ void readImages(const Pass &pass)
     pass.thumbnail(0);
 }
 
+// The input as a file, so that a load also goes through the library's device reader
+// rather than only through libzip's buffer reader.
+QString inputFile(const QByteArray &bytes)
+{
+    static QTemporaryFile file;
+    static const bool opened = file.open();
+    if (!opened || !file.resize(0) || !file.seek(0) || file.write(bytes) != bytes.size() || !file.flush())
+        __builtin_trap(); // the machine, not the library
+    return file.fileName();
+}
+
+// Both readers see the same bytes, so both passes must read the same.
+bool sameReading(const Pass &fromData, const Pass &fromFile)
+{
+    return fromData.type() == fromFile.type() && fromData.serialNumber() == fromFile.serialNumber()
+        && fromData.description() == fromFile.description() && fromData.logoText() == fromFile.logoText()
+        && fromData.fields().size() == fromFile.fields().size() && fromData.rawData() == fromFile.rawData()
+        && fromData.icon(1).size() == fromFile.icon(1).size();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -84,6 +105,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray package = FuzzSupport::bytes(data, size);
     std::unique_ptr<Pass> pass(Pass::fromData(package));
+    const std::unique_ptr<Pass> filePass(Pass::fromFile(inputFile(package)));
+    if (bool(pass) != bool(filePass) || (pass && !sameReading(*pass, *filePass)))
+        __builtin_trap();
     if (!pass)
         return 0;
 

@@ -1,13 +1,13 @@
 #include <zentrin/pass.h>
 #include <zentrin/passes.h>
 
+#include "messagerecorder.h"
 #include "packagebuilder.h"
 #include "rawzip.h"
 
 #include <QBuffer>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QLoggingCategory>
 #include <QTest>
 #include <QtEndian>
 
@@ -16,30 +16,6 @@
 using namespace Zentrin;
 
 namespace {
-
-// Collects what the library writes to its logging category while it lives.
-class WarningRecorder
-{
-public:
-    WarningRecorder()
-    {
-        s_messages.clear();
-        m_previous = qInstallMessageHandler(&WarningRecorder::record);
-    }
-    ~WarningRecorder() { qInstallMessageHandler(m_previous); }
-
-    QStringList messages() const { return s_messages; }
-
-private:
-    static void record(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        if (type == QtWarningMsg && context.category && qstrcmp(context.category, "ambrel.pkpass") == 0)
-            s_messages.append(message);
-    }
-
-    static inline QStringList s_messages;
-    QtMessageHandler m_previous;
-};
 
 QByteArray passJsonBytes(const QJsonObject &object)
 {
@@ -52,10 +28,12 @@ QJsonObject genericPass()
 }
 
 // The two warnings of a "pass.json" that cannot be read or parsed, also after the repair.
-bool isParseFailure(const QStringList &warnings)
+bool isParseFailure(const QStringList &messages)
 {
-    return warnings.size() == 2 && warnings.at(0).startsWith(QLatin1String("Error parsing pass.json:"))
-        && warnings.at(1).startsWith(QLatin1String("JSON syntax workarounds didn't help either:"));
+    return messages.size() == 2
+        && messages.at(0).startsWith(MessageRecorder::libraryWarning(QStringLiteral("Error parsing pass.json:")))
+        && messages.at(1).startsWith(
+            MessageRecorder::libraryWarning(QStringLiteral("JSON syntax workarounds didn't help either:")));
 }
 
 QByteArray pngChunk(const char *type, const QByteArray &payload)
@@ -171,11 +149,12 @@ void tst_Hostile::bombedPassJson()
     QFETCH(QByteArray, package);
     QVERIFY2(package.size() < 8 * 1024 * 1024, "the bomb itself should stay small");
 
-    WarningRecorder warnings;
+    MessageRecorder warnings;
     std::unique_ptr<Pass> pass(Pass::fromData(package));
     QVERIFY(!pass);
     QCOMPARE(warnings.messages().size(), 1);
-    QVERIFY2(warnings.messages().constFirst().startsWith(QLatin1String("pass.json is larger than")),
+    QVERIFY2(warnings.messages().constFirst().startsWith(
+                 MessageRecorder::libraryWarning(QStringLiteral("pass.json is larger than"))),
              qPrintable(warnings.messages().constFirst()));
 }
 
@@ -190,7 +169,7 @@ void tst_Hostile::bombedMembers()
                                    .add(RawZip::deflatedZeros("en.lproj/pass.strings", fourThousandMiB))
                                    .build();
     {
-        WarningRecorder warnings;
+        MessageRecorder warnings;
         std::unique_ptr<Pass> pass(Pass::fromData(package));
         QVERIFY(pass);
         QCOMPARE(pass->logoText(), QStringLiteral("logo"));
@@ -360,7 +339,7 @@ void tst_Hostile::lyingSizes()
     QFETCH(QByteArray, package);
     QFETCH(bool, loads);
 
-    WarningRecorder warnings;
+    MessageRecorder warnings;
     std::unique_ptr<Pass> pass(Pass::fromData(package));
     if (loads) {
         QVERIFY(pass);
@@ -437,7 +416,7 @@ void tst_Hostile::deepNesting()
     QFETCH(QByteArray, passJson);
     const QByteArray package = PackageBuilder().addFile(QStringLiteral("pass.json"), passJson).build();
 
-    WarningRecorder warnings;
+    MessageRecorder warnings;
     std::unique_ptr<Pass> pass(Pass::fromData(package));
     QVERIFY(!pass);
     QVERIFY2(isParseFailure(warnings.messages()), qPrintable(warnings.messages().join(u'\n')));
@@ -496,7 +475,7 @@ void tst_Hostile::hostileCatalog()
     const QByteArray package
         = PackageBuilder().addPassJson(object).addFile(QStringLiteral("en.lproj/pass.strings"), strings).build();
 
-    WarningRecorder warnings;
+    MessageRecorder warnings;
     std::unique_ptr<Pass> pass(Pass::fromData(package));
     QVERIFY(pass);
     QCOMPARE(pass->logoText(), logoText);
