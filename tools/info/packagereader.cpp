@@ -13,6 +13,9 @@ using namespace Zentrin;
 namespace {
 
 const QString notAPass = QStringLiteral("not a pass package");
+// Bundles are read whole; real ones hold a few passes, so a file far beyond that
+// is refused instead of being read into memory.
+constexpr qint64 maximumBundleSize = qint64(1) << 30;
 
 PackageContents failure(const QString &reason)
 {
@@ -35,6 +38,10 @@ PackageContents readPackage(const QString &fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return failure(warnings.reason(file.errorString()));
+    if (file.size() > maximumBundleSize)
+        return failure(
+            warnings.reason(QStringLiteral("not a pass package, and larger than the limit of %1 bytes for a bundle")
+                                .arg(maximumBundleSize)));
     const std::unique_ptr<Passes> bundle(Passes::fromData(file.readAll()));
     const QStringList entries = bundle ? bundle->entries() : QStringList();
     // An archive with a root "pass.json" is a pass that failed to load, not a bundle.

@@ -122,6 +122,7 @@ private Q_SLOTS:
     void brokenInputs();
     void unopenableFiles_data();
     void unopenableFiles();
+    void oversizedFileIsNotRead();
     void repairedPassLoadsWithWarning();
     void tokenIsNeverPrinted_data();
     void tokenIsNeverPrinted();
@@ -593,6 +594,22 @@ void tst_Info::unopenableFiles()
     // The library's own warning, which names the file and the system's reason.
     const QString line = run.errorLines().constFirst();
     QVERIFY2(line.startsWith(fileName + u": Failed to open \""_s + fileName + u'"'), qPrintable(line));
+    QCOMPARE(run.json().array().size(), 1);
+}
+
+void tst_Info::oversizedFileIsNotRead()
+{
+    // A sparse file: large on paper, nothing on disk, and no archive in it.
+    QFile huge(m_dir.filePath(u"huge.pkpasses"_s));
+    QVERIFY(huge.open(QIODevice::WriteOnly));
+    QVERIFY(huge.resize((qint64(1) << 30) + 1));
+    huge.close();
+
+    const Run run = runInfo({ u"--json"_s, huge.fileName(), sample(u"event.pkpass"_s) });
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.errorLines(),
+             QStringList { huge.fileName()
+                           + u": not a pass package, and larger than the limit of 1073741824 bytes for a bundle"_s });
     QCOMPARE(run.json().array().size(), 1);
 }
 
