@@ -47,7 +47,7 @@ Rectangle {
         anchors.centerIn: parent
         spacing: 4 * panel.u
 
-        Image {
+        CardImage {
             id: symbol
             objectName: "symbol"
             anchors.horizontalCenter: parent.horizontalCenter

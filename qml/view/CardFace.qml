@@ -29,7 +29,7 @@ Rectangle {
     clip: true
     implicitHeight: content.implicitHeight + padding
 
-    Image {
+    CardImage {
         objectName: "background"
         anchors.fill: parent
         visible: face.hasBackgroundPicture && status === Image.Ready
@@ -58,7 +58,7 @@ Rectangle {
                 anchors.left: Qt.application.layoutDirection === Qt.RightToLeft ? undefined : parent.left
                 anchors.right: Qt.application.layoutDirection === Qt.RightToLeft ? parent.right : undefined
 
-                Image {
+                CardImage {
                     id: logo
                     objectName: "logo"
                     height: parent.height
@@ -102,7 +102,7 @@ Rectangle {
             height: face.width * (face.passType === Pass.EventTicket ? 98 : 123) / 375
             visible: face.hasStrip
 
-            Image {
+            CardImage {
                 objectName: "strip"
                 anchors.fill: parent
                 source: face.hasStrip ? face.picture("strip") : ""
@@ -171,7 +171,7 @@ Rectangle {
                 valueSize: 26 * face.u
                 fitValues: true
             }
-            Image {
+            CardImage {
                 id: thumbnail
                 objectName: "thumbnail"
                 x: Qt.application.layoutDirection === Qt.RightToLeft ? 0 : parent.width - width
@@ -203,7 +203,7 @@ Rectangle {
             valueSize: 14 * face.u
         }
 
-        Image {
+        CardImage {
             objectName: "footer"
             x: face.padding
             width: face.width - 2 * face.padding

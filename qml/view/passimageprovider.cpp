@@ -8,6 +8,13 @@
 #include <QStringList>
 #include <QThread>
 
+namespace {
+
+// Pass::image walks every ratio down to 1; pictures never come denser than this.
+constexpr unsigned int densest = 16;
+
+} // namespace
+
 const QString PassImageProvider::providerId = QStringLiteral("zentrin-pass");
 
 QUrl PassImageProvider::source(Zentrin::Pass *pass, const QString &baseName, unsigned int devicePixelRatio)
@@ -25,8 +32,6 @@ QQuickImageResponse *PassImageProvider::requestImageResponse(const QString &id, 
     const QStringList parts = id.split(QLatin1Char('/'));
     bool ratioOk = false;
     const unsigned int ratio = parts.value(2).toUInt(&ratioOk);
-    // Pass::image walks every ratio down to 1; pictures never come denser than this.
-    constexpr unsigned int densest = 16;
     auto *response = new PassImageResponse(parts.value(0), parts.value(1),
                                            parts.size() == 3 && ratioOk ? std::min(ratio, densest) : 0);
     // An unknown pass is answered on this thread; the response finds no pass there.
@@ -60,13 +65,18 @@ void PassImageResponse::connectNotify(const QMetaMethod &signal)
 void PassImageResponse::load()
 {
     const Zentrin::Pass *pass = PassRegistry::passOnThisThread(m_token);
-    if (!pass)
+    if (!pass) {
         m_error = QStringLiteral("No pass for this image");
-    else if (m_devicePixelRatio == 0)
+    } else if (m_devicePixelRatio == 0) {
         m_error = QStringLiteral("Not a pass image address");
-    else
+    } else {
         m_image = pass->image(m_baseName, m_devicePixelRatio);
-    if (m_error.isEmpty() && m_image.isNull())
-        m_error = QStringLiteral("The pass has no readable picture \"%1\"").arg(m_baseName);
+        // A picture that comes only in denser files than the window needs is shown
+        // from the least dense of them, scaled down, rather than not at all.
+        for (unsigned int ratio = m_devicePixelRatio + 1; m_image.isNull() && ratio <= densest; ++ratio)
+            m_image = pass->image(m_baseName, ratio);
+        if (m_image.isNull())
+            m_error = QStringLiteral("The pass has no readable picture \"%1\"").arg(m_baseName);
+    }
     Q_EMIT finished();
 }

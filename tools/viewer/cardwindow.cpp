@@ -35,8 +35,15 @@ CardWindow::CardWindow(QQmlEngine *engine)
 
 CardWindow::~CardWindow()
 {
-    // The card goes before the window that holds it.
+    // The card goes before the window that holds it. The scene graph frees the
+    // textures of pictures that are gone only when it next synchronises a window,
+    // so the empty window draws once more (its pictures are deleted later, now).
     m_card.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (m_window && m_window->isExposed())
+        m_window->grabWindow();
+    m_window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 bool CardWindow::show(Zentrin::Pass *pass, bool back, QSize size)

@@ -106,18 +106,23 @@ bool parseSize(const QString &text, QSize *size)
 
 int screenshot(Zentrin::Pass *pass, bool back, QSize size, const QString &fileName)
 {
-    QQmlEngine engine;
-    addBuildTreeImportPath(engine);
-    CardWindow card(&engine);
-    if (!card.show(pass, back, size)) {
-        fail(card.errorString());
-        return 1;
+    QImage image;
+    {
+        QQmlEngine engine;
+        addBuildTreeImportPath(engine);
+        CardWindow card(&engine);
+        if (!card.show(pass, back, size)) {
+            fail(card.errorString());
+            return 1;
+        }
+        if (!card.waitUntilLoaded()) {
+            fail(QStringLiteral("the card did not finish loading"));
+            return 1;
+        }
+        image = card.grab();
     }
-    if (!card.waitUntilLoaded()) {
-        fail(QStringLiteral("the card did not finish loading"));
-        return 1;
-    }
-    const QImage image = card.grab();
+    // What the engine handed over for deletion goes before the application does.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (image.isNull() || !image.save(fileName, "PNG")) {
         fail(QStringLiteral("cannot write %1").arg(fileName));
         return 1;

@@ -189,6 +189,8 @@ private Q_SLOTS:
     void barcodeMessages_data();
     void barcodeMessages();
     void passImagesLoadOnThePassThread();
+    void passImageDensities_data();
+    void passImageDensities();
     void viewerScreenshots_data();
     void viewerScreenshots();
     void viewerRefusesWhatIsNoPass();
@@ -523,6 +525,47 @@ void tst_View::passImagesLoadOnThePassThread()
 
     passThread.quit();
     passThread.wait();
+}
+
+void tst_View::passImageDensities_data()
+{
+    QTest::addColumn<QList<int>>("ratios");
+    QTest::addColumn<qreal>("windowRatio");
+    // The width of the file shown; each density's file is 10 pixels wide per ratio, plus one.
+    QTest::addColumn<int>("pixelWidth");
+    QTest::newRow("the window's density") << QList<int> { 1, 2, 3 } << 2.0 << 21;
+    QTest::newRow("a fractional ratio takes the next denser file") << QList<int> { 1, 2, 3 } << 1.5 << 21;
+    QTest::newRow("the densest file below the window's") << QList<int> { 1, 2 } << 3.0 << 21;
+    QTest::newRow("only denser files than the window's") << QList<int> { 3 } << 1.0 << 31;
+}
+
+void tst_View::passImageDensities()
+{
+    QFETCH(QList<int>, ratios);
+    QFETCH(qreal, windowRatio);
+    QFETCH(int, pixelWidth);
+    PackageBuilder builder;
+    builder.addPassJson(PackageBuilder::passObject("generic"));
+    for (int ratio : ratios) {
+        const QString name
+            = ratio == 1 ? QStringLiteral("thumbnail.png") : QStringLiteral("thumbnail@%1x.png").arg(ratio);
+        builder.addFile(name, png(QSize(10 * ratio + 1, 10 * ratio + 1), Qt::green));
+    }
+    const std::unique_ptr<Pass> pass(Pass::fromData(builder.build()));
+    QVERIFY(pass);
+
+    QQmlComponent component(m_engine.get());
+    component.setData("import QtQuick\nimport ambrel.pkpass.view\n"
+                      "Image { property var pass; property real ratio; cache: false; "
+                      "source: PassImages.source(pass, \"thumbnail\", ratio) }\n",
+                      QUrl(QStringLiteral("densities.qml")));
+    QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+    const std::unique_ptr<QObject> image(component.createWithInitialProperties(
+        { { QStringLiteral("pass"), QVariant::fromValue(static_cast<QObject *>(pass.get())) },
+          { QStringLiteral("ratio"), windowRatio } }));
+    QVERIFY(image);
+    QTRY_COMPARE(image->property("status").toInt(), int(Ready));
+    QCOMPARE(image->property("sourceSize").toSize().width(), pixelWidth);
 }
 
 void tst_View::viewerScreenshots_data()
