@@ -1,4 +1,5 @@
 #include "packagebuilder.h"
+#include "toolrun.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -7,7 +8,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,32 +18,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-
-    QJsonDocument json() const { return QJsonDocument::fromJson(out); }
-    QStringList errorLines() const { return QString::fromUtf8(err).split(u'\n', Qt::SkipEmptyParts); }
-};
-
 // The inspector with the user-interface language `language` and American formats.
-Run runInfo(const QStringList &arguments, const QString &language = u"en_US"_s)
+ToolRun runInfo(const QStringList &arguments, const QString &language = u"en_US"_s)
 {
-    QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"LANGUAGE"_s, language);
     environment.insert(u"LC_ALL"_s, u"en_US.UTF-8"_s);
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(ZENTRIN_INFO), arguments);
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    return runTool(QStringLiteral(ZENTRIN_INFO), arguments, environment);
 }
 
 QString sample(const QString &fileName)
@@ -225,7 +206,7 @@ void tst_Info::samples()
     QFETCH(bool, hasToken);
     QFETCH(QJsonValue, updateUrl);
 
-    const Run run = runInfo({ u"--json"_s, sample(fileName) });
+    const ToolRun run = runInfo({ u"--json"_s, sample(fileName) });
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QByteArray());
     QVERIFY(run.json().isObject());
@@ -319,7 +300,7 @@ void tst_Info::languages()
 
     // Twice: the second file must be read for the same language as the first.
     const QString boarding = sample(u"boarding.pkpass"_s);
-    const Run run = runInfo(options + QStringList { u"--json"_s, boarding, boarding }, environmentLanguage);
+    const ToolRun run = runInfo(options + QStringList { u"--json"_s, boarding, boarding }, environmentLanguage);
     QCOMPARE(run.exitCode, 0);
     const QJsonArray reports = run.json().array();
     QCOMPARE(reports.size(), 2);
@@ -343,7 +324,7 @@ void tst_Info::languages()
 void tst_Info::bundle()
 {
     const QString bundle = sample(u"samples.pkpasses"_s);
-    const Run run = runInfo({ u"--json"_s, bundle });
+    const ToolRun run = runInfo({ u"--json"_s, bundle });
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QByteArray());
     // A bundle gives an array even when it is the only file.
@@ -360,7 +341,7 @@ void tst_Info::bundle()
                            u"storecard.pkpass"_s }));
     QCOMPARE(types, QStringList({ u"BoardingPass"_s, u"Coupon"_s, u"EventTicket"_s, u"Generic"_s, u"StoreCard"_s }));
 
-    const Run text = runInfo({ bundle });
+    const ToolRun text = runInfo({ bundle });
     QCOMPARE(text.exitCode, 0);
     QVERIFY(text.out.startsWith((bundle + u": boarding.pkpass\n"_s).toUtf8()));
     QVERIFY(text.out.contains((u"\n"_s + bundle + u": storecard.pkpass\n"_s).toUtf8()));
@@ -371,8 +352,8 @@ void tst_Info::textOutput()
 {
     for (const QString &name : sampleNames) {
         const QString fileName = sample(name + u".pkpass"_s);
-        const Run json = runInfo({ u"--json"_s, u"--lang"_s, u"de"_s, fileName });
-        const Run text = runInfo({ u"--lang"_s, u"de"_s, fileName });
+        const ToolRun json = runInfo({ u"--json"_s, u"--lang"_s, u"de"_s, fileName });
+        const ToolRun text = runInfo({ u"--lang"_s, u"de"_s, fileName });
         QCOMPARE(text.exitCode, 0);
         const QString output = QString::fromUtf8(text.out);
         const QJsonObject report = json.json().object();
@@ -508,7 +489,7 @@ void tst_Info::summaryLanguages()
     QFETCH(QString, language);
     QFETCH(QList<QStringList>, lines);
 
-    const Run run = runInfo({ u"--lang"_s, language, sample(fileName) });
+    const ToolRun run = runInfo({ u"--lang"_s, language, sample(fileName) });
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QByteArray());
     const QString output = QString::fromUtf8(run.out);
@@ -560,7 +541,7 @@ void tst_Info::brokenInputs()
     const QString broken = writeFile(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'), bytes);
     QVERIFY(!broken.isEmpty());
     const QString good = sample(u"coupon.pkpass"_s);
-    const Run run = runInfo({ u"--json"_s, broken, good });
+    const ToolRun run = runInfo({ u"--json"_s, broken, good });
     QCOMPARE(run.exitCode, 1);
     // One line, naming the file; the other file is still read.
     QCOMPARE(run.errorLines().size(), 1);
@@ -572,7 +553,7 @@ void tst_Info::brokenInputs()
     QCOMPARE(reports[0]["file"_L1].toString(), good);
 
     // Alone, it prints no pass, and the same error.
-    const Run alone = runInfo({ u"--json"_s, broken });
+    const ToolRun alone = runInfo({ u"--json"_s, broken });
     QCOMPARE(alone.exitCode, 1);
     QCOMPARE(alone.out, aloneOutput);
     QCOMPARE(alone.errorLines(), QStringList { line });
@@ -588,7 +569,7 @@ void tst_Info::unopenableFiles_data()
 void tst_Info::unopenableFiles()
 {
     QFETCH(QString, fileName);
-    const Run run = runInfo({ u"--json"_s, fileName, sample(u"event.pkpass"_s) });
+    const ToolRun run = runInfo({ u"--json"_s, fileName, sample(u"event.pkpass"_s) });
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.errorLines().size(), 1);
     // The library's own warning, which names the file and the system's reason.
@@ -605,7 +586,7 @@ void tst_Info::oversizedFileIsNotRead()
     QVERIFY(huge.resize((qint64(1) << 30) + 1));
     huge.close();
 
-    const Run run = runInfo({ u"--json"_s, huge.fileName(), sample(u"event.pkpass"_s) });
+    const ToolRun run = runInfo({ u"--json"_s, huge.fileName(), sample(u"event.pkpass"_s) });
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.errorLines(),
              QStringList { huge.fileName()
@@ -621,7 +602,7 @@ void tst_Info::repairedPassLoadsWithWarning()
         PackageBuilder()
             .addFile(u"pass.json"_s, R"({"organizationName": "Repaired", "generic": {"primaryFields": []},})")
             .build());
-    const Run run = runInfo({ u"--json"_s, repaired });
+    const ToolRun run = runInfo({ u"--json"_s, repaired });
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.json().object()["organizationName"_L1].toString(), u"Repaired"_s);
     QCOMPARE(run.errorLines().size(), 1);
@@ -652,7 +633,7 @@ void tst_Info::tokenIsNeverPrinted()
     QFETCH(QStringList, options);
 
     QVERIFY(token.size() > 8);
-    const Run run = runInfo(options + QStringList { fileName });
+    const ToolRun run = runInfo(options + QStringList { fileName });
     QCOMPARE(run.exitCode, 0);
     const QByteArray printed = run.out + run.err;
     const QByteArray secret = token.toUtf8();
@@ -677,7 +658,7 @@ void tst_Info::commandLineErrors()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
-    const Run run = runInfo(arguments);
+    const ToolRun run = runInfo(arguments);
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out, QByteArray());
     QVERIFY2(QString::fromUtf8(run.err).contains(message), run.err.constData());

@@ -3,6 +3,7 @@
 
 #include "packagebuilder.h"
 #include "signing.h"
+#include "toolrun.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,26 +19,9 @@ using Signing::Credential;
 
 namespace {
 
-struct Run
+ToolRun runInfo(const QStringList &arguments)
 {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-
-    QJsonDocument json() const { return QJsonDocument::fromJson(out); }
-};
-
-Run runInfo(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(ZENTRIN_INFO), arguments);
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    return runTool(QStringLiteral(ZENTRIN_INFO), arguments);
 }
 
 QString signedSample(const QString &name)
@@ -159,13 +142,13 @@ void tst_VerifyInfo::verdicts()
     if (anchored)
         options << u"--anchors"_s << m_buildAnchor << u"--anchors"_s << m_testAnchor;
 
-    const Run json = runInfo(options + QStringList { u"--json"_s, file });
+    const ToolRun json = runInfo(options + QStringList { u"--json"_s, file });
     QCOMPARE(json.exitCode, expectedExitCode);
     const QJsonObject verification = json.json()["verification"_L1].toObject();
     QCOMPARE(verification["verdict"_L1].toString(), expectedVerdict);
     QCOMPARE(verification["reason"_L1].toString().isEmpty(), expectedVerdict == "Verified"_L1);
 
-    const Run text = runInfo(options + QStringList { file });
+    const ToolRun text = runInfo(options + QStringList { file });
     QCOMPARE(text.exitCode, expectedExitCode);
     const QStringList lines = QString::fromUtf8(text.out).split(u'\n');
     const auto verdictLine = std::find_if(
@@ -177,14 +160,14 @@ void tst_VerifyInfo::verdicts()
 
 void tst_VerifyInfo::tamperedFileNamed()
 {
-    const Run run = runInfo({ u"--verify"_s, u"--json"_s, u"--anchors"_s, m_testAnchor, m_tampered });
+    const ToolRun run = runInfo({ u"--verify"_s, u"--json"_s, u"--anchors"_s, m_testAnchor, m_tampered });
     const QJsonObject verification = run.json()["verification"_L1].toObject();
     QCOMPARE(verification["files"_L1]["icon.png"_L1].toString(), u"Modified"_s);
     QCOMPARE(verification["files"_L1]["pass.json"_L1].toString(), u"Matching"_s);
     QVERIFY2(verification["reason"_L1].toString().contains("icon.png"_L1), run.out.constData());
     QCOMPARE(verification["passTypeIdentifier"_L1].toString(), u"pass.org.example.info"_s);
 
-    const Run text = runInfo({ u"--verify"_s, u"--anchors"_s, m_testAnchor, m_tampered });
+    const ToolRun text = runInfo({ u"--verify"_s, u"--anchors"_s, m_testAnchor, m_tampered });
     QVERIFY2(text.out.contains("icon.png: modified"), text.out.constData());
     QVERIFY2(text.out.contains("pass.json: matching"), text.out.constData());
 }
@@ -197,7 +180,7 @@ void tst_VerifyInfo::bundle()
     const QString bundle = writeFile(u"mixed.pkpasses"_s, builder.build());
 
     for (const bool required : { false, true }) {
-        const Run run = runInfo(
+        const ToolRun run = runInfo(
             { required ? u"--require-verified"_s : u"--verify"_s, u"--json"_s, u"--anchors"_s, m_buildAnchor, bundle });
         QCOMPARE(run.exitCode, required ? 3 : 0);
         QMap<QString, QString> verdicts;
@@ -211,7 +194,7 @@ void tst_VerifyInfo::bundle()
 
 void tst_VerifyInfo::reportOnlyWhenAsked()
 {
-    const Run plain = runInfo({ u"--json"_s, m_tampered });
+    const ToolRun plain = runInfo({ u"--json"_s, m_tampered });
     QCOMPARE(plain.exitCode, 0);
     QVERIFY(plain.json().isObject());
     QVERIFY(!plain.json().object().contains("verification"_L1));
@@ -228,7 +211,7 @@ void tst_VerifyInfo::badAnchors_data()
 void tst_VerifyInfo::badAnchors()
 {
     QFETCH(QString, anchors);
-    const Run run = runInfo({ u"--verify"_s, u"--anchors"_s, anchors, signedSample(u"event.pkpass"_s) });
+    const ToolRun run = runInfo({ u"--verify"_s, u"--anchors"_s, anchors, signedSample(u"event.pkpass"_s) });
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.out.isEmpty());
     QVERIFY2(run.err.contains(QFile::encodeName(anchors)), run.err.constData());
