@@ -5,18 +5,7 @@
 # zentrin and runs it on an installed sample.
 # Expects BUILD_DIR, WORK_DIR, USAGE_DIR, PKGCONFIG_SOURCE, LIBDIR, GENERATOR,
 # CXX_COMPILER, CXX_FLAGS and PKG_CONFIG.
-set(prefix ${WORK_DIR}/prefix)
-file(REMOVE_RECURSE ${WORK_DIR})
-
-function(run step)
-    execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-    if(NOT result EQUAL 0)
-        message(FATAL_ERROR "${step} failed (${result}):\n${output}")
-    endif()
-    set(run_output ${output} PARENT_SCOPE)
-endfunction()
-
-run(install ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+include(${CMAKE_CURRENT_LIST_DIR}/../../support/installation.cmake)
 set(samples ${prefix}/share/zentrin/passes)
 foreach(file bin/zentrin-info ${LIBDIR}/pkgconfig/zentrin.pc ${LIBDIR}/cmake/Zentrin/ZentrinConfig.cmake)
     if(NOT EXISTS ${prefix}/${file})

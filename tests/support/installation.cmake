@@ -1,0 +1,15 @@
+# Installs BUILD_DIR into a fresh prefix below WORK_DIR for a check that then uses
+# only what was installed. run(<step> <command...>) runs a command, fails the check
+# with its output when it fails, and leaves the output in run_output.
+set(prefix ${WORK_DIR}/prefix)
+file(REMOVE_RECURSE ${WORK_DIR})
+
+function(run step)
+    execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "${step} failed (${result}):\n${output}")
+    endif()
+    set(run_output ${output} PARENT_SCOPE)
+endfunction()
+
+run(install ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
