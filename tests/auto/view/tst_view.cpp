@@ -18,6 +18,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
@@ -471,6 +472,15 @@ void tst_View::passImagesLoadOnThePassThread()
                                    .build();
     QThread passThread;
     passThread.start();
+    QSemaphore resume;
+    bool resumed = false;
+    // Also when a check fails: the thread must be free to end.
+    const auto finish = qScopeGuard([&] {
+        if (!resumed)
+            resume.release();
+        passThread.quit();
+        passThread.wait();
+    });
     QObject onPassThread;
     onPassThread.moveToThread(&passThread);
     std::unique_ptr<Pass> pass;
@@ -496,7 +506,6 @@ void tst_View::passImagesLoadOnThePassThread()
 
     // While the pass's thread is busy the picture cannot arrive.
     QSemaphore busy;
-    QSemaphore resume;
     QMetaObject::invokeMethod(
         &onPassThread,
         [&] {
@@ -511,6 +520,7 @@ void tst_View::passImagesLoadOnThePassThread()
     QTest::qWait(200);
     QCOMPARE(image->property("status").toInt(), int(Loading));
     resume.release();
+    resumed = true;
     QTRY_COMPARE(image->property("status").toInt(), int(Ready));
     // The denser of the two files, whatever size the item gives it in points.
     QVERIFY(image->property("sourceSize").toSize().width() > 10);
@@ -522,9 +532,6 @@ void tst_View::passImagesLoadOnThePassThread()
         component.createWithInitialProperties({ { QStringLiteral("source"), plain } }));
     QVERIFY(orphan);
     QTRY_COMPARE(orphan->property("status").toInt(), int(Error));
-
-    passThread.quit();
-    passThread.wait();
 }
 
 void tst_View::passImageDensities_data()
