@@ -9,10 +9,13 @@
 namespace Zentrin {
 
 // A libzip source that reads through a QIODevice without copying it up front.
-// It keeps its own offset, so the device's position is only borrowed for each read.
+// It keeps its own offset, so the device's position is only borrowed for each read,
+// and the size taken at the start, which a file would otherwise ask the system for
+// at every seek.
 struct ZipArchive::DeviceSource
 {
     QIODevice *device = nullptr;
+    zip_uint64_t size = 0;
     zip_uint64_t offset = 0;
     zip_error_t error;
 
@@ -41,15 +44,15 @@ struct ZipArchive::DeviceSource
         case ZIP_SOURCE_STAT: {
             auto *stat = static_cast<zip_stat_t *>(data);
             zip_stat_init(stat);
-            stat->size = zip_uint64_t(self->device->size());
+            stat->size = self->size;
             stat->valid |= ZIP_STAT_SIZE;
             return sizeof(zip_stat_t);
         }
         case ZIP_SOURCE_ERROR:
             return zip_error_to_data(&self->error, data, length);
         case ZIP_SOURCE_SEEK: {
-            const zip_int64_t offset = zip_source_seek_compute_offset(self->offset, zip_uint64_t(self->device->size()),
-                                                                      data, length, &self->error);
+            const zip_int64_t offset
+                = zip_source_seek_compute_offset(self->offset, self->size, data, length, &self->error);
             if (offset < 0)
                 return -1;
             self->offset = zip_uint64_t(offset);
@@ -121,6 +124,7 @@ bool ZipArchive::open(QIODevice::OpenMode mode)
     } else {
         m_source = std::make_unique<DeviceSource>();
         m_source->device = m_device;
+        m_source->size = zip_uint64_t(m_device->size());
         zip_error_init(&m_source->error);
         source = zip_source_function_create(&DeviceSource::callback, m_source.get(), &error);
     }
