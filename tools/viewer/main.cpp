@@ -123,7 +123,7 @@ int screenshot(Zentrin::Pass *pass, bool back, QSize size, const QString &fileNa
     }
     // What the engine handed over for deletion goes before the application does.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (image.isNull() || !image.save(fileName, "PNG")) {
+    if (image.isNull() || !QDir().mkpath(QFileInfo(fileName).absolutePath()) || !image.save(fileName, "PNG")) {
         fail(QStringLiteral("cannot write %1").arg(fileName));
         return 1;
     }

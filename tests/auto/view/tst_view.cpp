@@ -184,6 +184,8 @@ private Q_SLOTS:
     void sampleFronts();
     void sampleBacks_data();
     void sampleBacks();
+    void picturesByPassType_data();
+    void picturesByPassType();
     void germanCatalogShowsGermanLabels();
     void naturalAlignmentFollowsLayoutDirection_data();
     void naturalAlignmentFollowsLayoutDirection();
@@ -309,6 +311,65 @@ void tst_View::sampleBacks()
     QVERIFY(scan(picture).isNull());
     QCOMPARE(picture.pixelColor(picture.width() / 2, picture.height() - int(8 * ratio)).rgb(),
              pass->backgroundColor().rgb());
+}
+
+void tst_View::picturesByPassType_data()
+{
+    QTest::addColumn<QByteArray>("typeMember");
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QSize>("size");
+    // Whether the card shows the picture; when it does, the picture's item has its name.
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("logo") << QByteArray("storeCard") << QStringLiteral("logo") << QSize(160, 50) << true;
+    QTest::newRow("strip of a coupon") << QByteArray("coupon") << QStringLiteral("strip") << QSize(375, 123) << true;
+    QTest::newRow("strip of an event ticket")
+        << QByteArray("eventTicket") << QStringLiteral("strip") << QSize(375, 98) << true;
+    QTest::newRow("background of an event ticket")
+        << QByteArray("eventTicket") << QStringLiteral("background") << QSize(180, 220) << true;
+    QTest::newRow("thumbnail of a generic pass")
+        << QByteArray("generic") << QStringLiteral("thumbnail") << QSize(90, 90) << true;
+    QTest::newRow("thumbnail of an event ticket")
+        << QByteArray("eventTicket") << QStringLiteral("thumbnail") << QSize(90, 90) << true;
+    QTest::newRow("footer of a boarding pass")
+        << QByteArray("boardingPass") << QStringLiteral("footer") << QSize(286, 15) << true;
+    // These types have no place for the picture.
+    QTest::newRow("no strip on a boarding pass")
+        << QByteArray("boardingPass") << QStringLiteral("strip") << QSize(375, 123) << false;
+    QTest::newRow("no background on a store card")
+        << QByteArray("storeCard") << QStringLiteral("background") << QSize(180, 220) << false;
+    QTest::newRow("no thumbnail on a coupon")
+        << QByteArray("coupon") << QStringLiteral("thumbnail") << QSize(90, 90) << false;
+}
+
+void tst_View::picturesByPassType()
+{
+    QFETCH(QByteArray, typeMember);
+    QFETCH(QString, picture);
+    QFETCH(QSize, size);
+    QFETCH(bool, shown);
+    const QColor paint(250, 20, 160);
+    const QJsonObject fields { { QStringLiteral("primaryFields"),
+                                 QJsonArray { textField("name", QStringLiteral("A")) } } };
+    QJsonObject json = PackageBuilder::passObject(typeMember.constData(), fields);
+    json.insert(QStringLiteral("backgroundColor"), QStringLiteral("rgb(30, 90, 40)"));
+    const std::unique_ptr<Pass> pass(Pass::fromData(
+        PackageBuilder().addPassJson(json).addFile(picture + QLatin1String(".png"), png(size, paint)).build()));
+    QVERIFY(pass);
+    CardWindow window(m_engine.get());
+    const QImage card = render(window, pass.get());
+    QVERIFY(!card.isNull());
+    const qreal ratio = window.window()->devicePixelRatio();
+
+    const QQuickItem *item = findItem(window.card(), picture);
+    if (!shown) {
+        QVERIFY(!item || !item->isVisible());
+        QCOMPARE(pixelsLike(card, card.rect(), paint), 0);
+        return;
+    }
+    QVERIFY(item && item->isVisible());
+    // Inside the corner of the picture's place, where no text lies over it.
+    const QRect area = pictureRect(item, ratio);
+    QCOMPARE(card.pixelColor(area.right() - int(6 * ratio), area.top() + int(6 * ratio)).rgb(), paint.rgb());
 }
 
 void tst_View::germanCatalogShowsGermanLabels()
