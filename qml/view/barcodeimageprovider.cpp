@@ -50,7 +50,7 @@ QImage BarcodeImageProvider::requestImage(const QString &id, QSize *size, const 
     const QSize pixelSize(dimensions.value(0).toInt(&widthOk), dimensions.value(1).toInt(&heightOk));
     const int format = parts.at(1).toInt(&formatOk);
     // A URL written by hand must not make us allocate without bound.
-    constexpr int largest = 8192;
+    constexpr int largest = 4096;
     if (!widthOk || !heightOk || !formatOk || pixelSize.isEmpty() || pixelSize.width() > largest
         || pixelSize.height() > largest)
         return {};

@@ -18,6 +18,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QTemporaryDir>
@@ -191,6 +192,8 @@ private Q_SLOTS:
     void naturalAlignmentFollowsLayoutDirection();
     void barcodeMessages_data();
     void barcodeMessages();
+    void imageAddressesMadeByHand_data();
+    void imageAddressesMadeByHand();
     void passImagesLoadOnThePassThread();
     void passImageDensities_data();
     void passImageDensities();
@@ -512,6 +515,40 @@ void tst_View::barcodeMessages()
         QVERIFY(scan(picture).isNull());
     }
     QVERIFY(!hasFailedImage(window.card()));
+}
+
+void tst_View::imageAddressesMadeByHand_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("status");
+    // "QUJD" is "ABC" and "VVRGLTg" is "UTF-8", as the card writes them.
+    QTest::newRow("as the card writes it")
+        << QStringLiteral("image://zentrin-barcode/200x200/1/VVRGLTg/QUJD") << int(Ready);
+    QTest::newRow("larger than any card")
+        << QStringLiteral("image://zentrin-barcode/100000x100000/1/VVRGLTg/QUJD") << int(Error);
+    QTest::newRow("no size") << QStringLiteral("image://zentrin-barcode/0x0/1/VVRGLTg/QUJD") << int(Error);
+    QTest::newRow("format out of range") << QStringLiteral("image://zentrin-barcode/200x200/77/VVRGLTg/QUJD")
+                                         << int(Error);
+    QTest::newRow("parts missing") << QStringLiteral("image://zentrin-barcode/200x200/1") << int(Error);
+    QTest::newRow("a pass that was never named") << QStringLiteral("image://zentrin-pass/999/icon/1") << int(Error);
+    QTest::newRow("a pass address without ratio") << QStringLiteral("image://zentrin-pass/1/icon") << int(Error);
+}
+
+void tst_View::imageAddressesMadeByHand()
+{
+    QFETCH(QString, address);
+    QFETCH(int, status);
+    QQmlComponent component(m_engine.get());
+    component.setData("import QtQuick\nimport ambrel.pkpass.view\nImage { cache: false }\n",
+                      QUrl(QStringLiteral("byhand.qml")));
+    QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+    if (status == Error)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("byhand.qml")));
+    const std::unique_ptr<QObject> image(
+        component.createWithInitialProperties({ { QStringLiteral("source"), QUrl(address) } }));
+    QVERIFY(image);
+    QTRY_VERIFY(image->property("status").toInt() != Loading);
+    QCOMPARE(image->property("status").toInt(), status);
 }
 
 void tst_View::passImagesLoadOnThePassThread()
