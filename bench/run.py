@@ -128,7 +128,9 @@ def build(build_dir, jobs):
 
 def run_benchmarks(binary, min_time, repetitions, out):
     subprocess.run([binary, "--benchmark_format=json", "--benchmark_out=" + out, "--benchmark_out_format=json",
-                    "--benchmark_min_time=%g" % min_time, "--benchmark_repetitions=%d" % repetitions],
+                    "--benchmark_min_time=%g" % min_time, "--benchmark_repetitions=%d" % repetitions,
+                    # Without a warm-up the first benchmarks pay for cold caches and a slow clock.
+                    "--benchmark_min_warmup_time=%g" % (min_time / 2)],
                    check=True, stdout=subprocess.DEVNULL)
     with open(out) as results:
         report = json.load(results)
