@@ -174,18 +174,30 @@ void BM_Fields(benchmark::State &state)
 }
 BENCHMARK(BM_Fields);
 
-// The least work for fields(): the five section arrays of the parsed object, one object per field.
+// The least work for fields() and field(key): the section arrays of the parsed object in the
+// library's order, one object per field, until `visit` returns false.
+template<typename Visit>
+void visitFieldObjects(const QJsonObject &passObj, Visit visit)
+{
+    const QJsonObject typeObject = passObj.value(QLatin1String("eventTicket")).toObject();
+    for (const char *section :
+         { "auxiliaryFields", "backFields", "headerFields", "primaryFields", "secondaryFields" }) {
+        const QJsonArray array = typeObject.value(QLatin1String(section)).toArray();
+        for (const QJsonValue &value : array) {
+            if (!visit(value.toObject()))
+                return;
+        }
+    }
+}
+
 void BM_FloorFields(benchmark::State &state)
 {
     const QJsonObject passObj = floorLoad(openZip(Fixtures::hundredFieldPass()).get());
     for (auto _ : state) {
-        const QJsonObject typeObject = passObj.value(QLatin1String("eventTicket")).toObject();
-        for (const char *section :
-             { "auxiliaryFields", "backFields", "headerFields", "primaryFields", "secondaryFields" }) {
-            const QJsonArray array = typeObject.value(QLatin1String(section)).toArray();
-            for (const QJsonValue &value : array)
-                benchmark::DoNotOptimize(value.toObject());
-        }
+        visitFieldObjects(passObj, [](const QJsonObject &object) {
+            benchmark::DoNotOptimize(object);
+            return true;
+        });
     }
 }
 BENCHMARK(BM_FloorFields);
@@ -204,19 +216,13 @@ void BM_FloorFieldByKey(benchmark::State &state)
     const QJsonObject passObj = floorLoad(openZip(Fixtures::hundredFieldPass()).get());
     const QString key = QStringLiteral("secondaryFields19");
     for (auto _ : state) {
-        const QJsonObject typeObject = passObj.value(QLatin1String("eventTicket")).toObject();
         QJsonObject found;
-        for (const char *section :
-             { "auxiliaryFields", "backFields", "headerFields", "primaryFields", "secondaryFields" }) {
-            const QJsonArray array = typeObject.value(QLatin1String(section)).toArray();
-            for (const QJsonValue &value : array) {
-                const QJsonObject object = value.toObject();
-                if (object.value(QLatin1String("key")).toString() == key) {
-                    found = object;
-                    break;
-                }
-            }
-        }
+        visitFieldObjects(passObj, [&](const QJsonObject &object) {
+            if (object.value(QLatin1String("key")).toString() != key)
+                return true;
+            found = object;
+            return false;
+        });
         benchmark::DoNotOptimize(found);
     }
 }
