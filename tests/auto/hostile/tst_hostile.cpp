@@ -245,10 +245,7 @@ void tst_Hostile::manyEntries_data()
         QTest::addRow("100000 members in the root") << zip.build() << 100002;
     }
     {
-        QByteArray deepName;
-        for (int i = 0; i < 30000; ++i)
-            deepName += "a/";
-        deepName += "icon.png";
+        const QByteArray deepName = QByteArray("a/").repeated(30000) + "icon.png";
         QTest::addRow("a member 30000 directories deep")
             << RawZip().add(passJson).add(RawZip::stored(deepName, icon)).add(RawZip::stored("icon.png", icon)).build()
             << 3;
@@ -393,20 +390,12 @@ void tst_Hostile::deepNesting_data()
     constexpr int depth = 100000;
     QTest::addRow("arrays 100000 deep") << "{\"formatVersion\":1,\"generic\":{},\"x\":" + QByteArray(depth, '[')
             + QByteArray(depth, ']') + "}";
-    QByteArray objects;
-    for (int i = 0; i < depth; ++i)
-        objects += "{\"a\":";
+    const QByteArray objects = QByteArray("{\"a\":").repeated(depth);
     QTest::addRow("objects 100000 deep") << "{\"formatVersion\":1,\"generic\":" + objects + "1" + QByteArray(depth, '}')
             + "}";
     // The repair turns "}, }" into "}}", so this text only fails deeper in after the first pass.
-    QByteArray repaired;
-    for (int i = 0; i < depth; ++i)
-        repaired += "{\"a\":";
-    QByteArray closing;
-    for (int i = 0; i < depth; ++i)
-        closing += "}, ";
     QTest::addRow("objects 100000 deep with a stray comma at every level")
-        << "{\"formatVersion\":1,\"generic\":" + repaired + "{}" + closing + "}";
+        << "{\"formatVersion\":1,\"generic\":" + objects + "{}" + QByteArray("}, ").repeated(depth) + "}";
     QTest::addRow("megabytes of stray commas")
         << "{\"formatVersion\":1,\"generic\":{}" + QByteArray(4 * 1024 * 1024, ',') + "}";
 }
@@ -432,18 +421,13 @@ void tst_Hostile::hostileCatalog_data()
     const QString noLabel = QStringLiteral("label");
     const QString noLogo = QStringLiteral("logo");
 
-    QByteArray backslashPairs = "\"logo\" = \"";
-    for (int i = 0; i < 2 * mebi; ++i)
-        backslashPairs += "\\\\";
-    backslashPairs += "\";";
+    const QByteArray backslashPairs = "\"logo\" = \"" + QByteArray("\\\\").repeated(2 * mebi) + "\";";
     QTest::addRow("a value of 2 Mi doubled backslashes") << backslashPairs << QString(2 * mebi, u'\\') << noLabel;
 
     QTest::addRow("4 MiB of backslashes") << QByteArray(4 * mebi, '\\') << noLogo << noLabel;
     QTest::addRow("4 MiB of quotes") << QByteArray(4 * mebi, '"') << noLogo << noLabel;
 
-    QByteArray escapedQuotes;
-    for (int i = 0; i < 2 * mebi; ++i)
-        escapedQuotes += "\\\"";
+    const QByteArray escapedQuotes = QByteArray("\\\"").repeated(2 * mebi);
     QTest::addRow("4 MiB of escaped quotes") << escapedQuotes << noLogo << noLabel;
     QTest::addRow("a value of escaped quotes that never closes")
         << "\"label\" = \"Label\";\n\"logo\" = \"" + escapedQuotes << noLogo << QStringLiteral("Label");
@@ -454,9 +438,7 @@ void tst_Hostile::hostileCatalog_data()
     manyEntries += "\"label\" = \"Label\";";
     QTest::addRow("the same key 200000 times") << manyEntries << QStringLiteral("v199999") << QStringLiteral("Label");
 
-    QByteArray quotePairs = "\"label\" = \"Label\";";
-    for (int i = 0; i < mebi; ++i)
-        quotePairs += "\"\\\"";
+    const QByteArray quotePairs = "\"label\" = \"Label\";" + QByteArray("\"\\\"").repeated(mebi);
     QTest::addRow("quote and escaped quote, 1 Mi times") << quotePairs << noLogo << QStringLiteral("Label");
 }
 
