@@ -27,7 +27,7 @@ PASS_TYPES = ("boardingPass", "coupon", "eventTicket", "generic", "storeCard")
 SECTIONS = ("auxiliaryFields", "backFields", "headerFields", "primaryFields", "secondaryFields")
 STRINGS_ENTRY = re.compile(r'"((?:[^"\\]|\\.)*)"\s*=\s*"((?:[^"\\]|\\.)*)"\s*;')
 ESCAPE = re.compile(r"\\(.)")
-ESCAPES = {"n": "\n", "r": "\r", "\\": "\\"}
+ESCAPES = {"n": "\n", "r": "\r", "t": "\t", "\\": "\\", '"': '"'}
 UI_LANGUAGES = ("en",)  # the benchmarks run in English too
 JSON_SIZES = (1000, 10000, 100000, 1000000)  # as in bench/fixtures.cpp
 MEMBER_COUNTS = (10, 1000, 100000)
@@ -39,8 +39,10 @@ def parse_strings(data):
         text = data.decode("utf-16-be", "replace").lstrip("\ufeff")
     else:
         text = data.decode("utf-8-sig", "replace")
-    return {key: ESCAPE.sub(lambda m: ESCAPES.get(m.group(1), m.group(0)), value)
-            for key, value in STRINGS_ENTRY.findall(text)}
+    def unescape(quoted):
+        return ESCAPE.sub(lambda m: ESCAPES.get(m.group(1), m.group(0)), quoted)
+
+    return {unescape(key): unescape(value) for key, value in STRINGS_ENTRY.findall(text)}
 
 
 def choose_catalog(archive):
