@@ -234,6 +234,10 @@ QByteArray ZipArchive::read(qint64 index, ZipEntry::ReadError *error) const
     // zip_fclose reports a CRC mismatch that the last read did not.
     if (zip_fclose(file) != 0 || failed)
         return {};
+    // A member that declared far more than it held gives back the unused reservation,
+    // which would otherwise live as long as its bytes.
+    if (bytes.size() < bytes.capacity() / 2)
+        bytes.squeeze();
     *error = ZipEntry::ReadError::None;
     return bytes;
 }

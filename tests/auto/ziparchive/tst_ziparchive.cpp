@@ -1,4 +1,5 @@
 #include "packagebuilder.h"
+#include "rawzip.h"
 #include "ziparchive_p.h"
 
 #include <QBuffer>
@@ -74,6 +75,7 @@ private Q_SLOTS:
     void unreadableMember();
     void sizeBound_data();
     void sizeBound();
+    void overstatedSizeHoldsNoReservation();
     void deviceIsBorrowed_data();
     void deviceIsBorrowed();
 
@@ -419,6 +421,24 @@ void tst_ZipArchive::sizeBound()
         QCOMPARE(error, ZipEntry::ReadError::None);
         QCOMPARE(device->size(), size);
     }
+}
+
+void tst_ZipArchive::overstatedSizeHoldsNoReservation()
+{
+    // The declared size is only a hint; what was reserved for it must not stay with
+    // the few bytes the member really holds.
+    const QByteArray content("a member that claims to be nearly 4 GiB");
+    RawZip::Member member = RawZip::deflated("member", content);
+    member.uncompressedSize = 0xFFFFFFF0u;
+    const Opened opened = openArchive(RawZip().add(member).build(), DeviceKind::Buffer);
+    QVERIFY(opened.open);
+    const std::unique_ptr<QIODevice> device
+        = opened.archive->directory()->file(QStringLiteral("member"))->createDevice();
+    QVERIFY(device);
+    const auto *buffer = qobject_cast<QBuffer *>(device.get());
+    QVERIFY(buffer);
+    QCOMPARE(buffer->data(), content);
+    QVERIFY2(buffer->data().capacity() < 4096, QByteArray::number(buffer->data().capacity()));
 }
 
 void tst_ZipArchive::deviceIsBorrowed_data()
