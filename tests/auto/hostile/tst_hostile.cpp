@@ -4,8 +4,8 @@
 #include "messagerecorder.h"
 #include "packagebuilder.h"
 #include "rawzip.h"
+#include "testimage.h"
 
-#include <QBuffer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
@@ -225,15 +225,7 @@ void tst_Hostile::manyEntries_data()
     QTest::addColumn<QByteArray>("package");
     QTest::addColumn<int>("rootEntries");
 
-    const QByteArray icon = [] {
-        QImage image(4, 4, QImage::Format_ARGB32);
-        image.fill(Qt::red);
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return png;
-    }();
+    const QByteArray icon = filledPng(QSize(4, 4), Qt::red);
     const RawZip::Member passJson = RawZip::stored("pass.json", passJsonBytes(genericPass()));
 
     {
@@ -350,15 +342,7 @@ void tst_Hostile::lyingSizes()
 
 void tst_Hostile::lyingSizesOfOtherMembers()
 {
-    const QByteArray png = [] {
-        QImage image(2, 2, QImage::Format_RGB32);
-        image.fill(Qt::blue);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return bytes;
-    }();
+    const QByteArray png = filledPng(QSize(2, 2), Qt::blue);
     RawZip::Member icon = RawZip::stored("icon.png", png);
     icon.compressedSize = icon.uncompressedSize = icon.uncompressedSize + 1000;
     RawZip::Member catalog = RawZip::stored("en.lproj/pass.strings", "\"logo\" = \"Logo\";");

@@ -2,9 +2,9 @@
 
 #include "messagerecorder.h"
 #include "packagebuilder.h"
+#include "testimage.h"
 #include "pass_p.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -29,16 +29,6 @@ QString parseWarning(const char *prefix, const QByteArray &json)
     QJsonDocument::fromJson(json, &error);
     return MessageRecorder::libraryWarning(QLatin1String(prefix) + QLatin1String(" \"") + error.errorString()
                                            + QLatin1String("\" ") + QString::number(error.offset));
-}
-
-QByteArray pngImage()
-{
-    QImage image(3, 2, QImage::Format_ARGB32);
-    image.fill(Qt::red);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return buffer.data();
 }
 
 QStringList fieldKeys(const QList<Field> &fields)
@@ -261,7 +251,7 @@ void tst_Loading::notAPassPackage_data()
     QTest::addRow("first half of a package") << valid.left(valid.size() / 2);
     // Only the end-of-central-directory record: libzip writes no archive without members.
     QTest::addRow("archive without entries") << QByteArray("PK\x05\x06").append(18, '\0');
-    QTest::addRow("no pass.json") << PackageBuilder().addFile(QStringLiteral("icon.png"), pngImage()).build();
+    QTest::addRow("no pass.json") << PackageBuilder().addFile(QStringLiteral("icon.png"), filledPng(QSize(3, 2), Qt::red)).build();
     QTest::addRow("pass.json in a sub-directory only")
         << PackageBuilder().addFile(QStringLiteral("sub/pass.json"), passJson).build();
     QTest::addRow("Pass.json") << PackageBuilder().addFile(QStringLiteral("Pass.json"), passJson).build();
@@ -374,7 +364,7 @@ void tst_Loading::rawData()
 
     const QByteArray package = PackageBuilder()
                                    .addPassJson(PackageBuilder::passObject("coupon"))
-                                   .addFile(QStringLiteral("icon.png"), pngImage())
+                                   .addFile(QStringLiteral("icon.png"), filledPng(QSize(3, 2), Qt::red))
                                    .build();
     std::unique_ptr<Pass> pass;
     if (fromFile) {

@@ -1,12 +1,12 @@
 #include "cardwindow.h"
 #include "packagebuilder.h"
+#include "testimage.h"
 
 #include <zentrin/pass.h>
 #include <zentrin/passes.h>
 
 #include <ZXing/ReadBarcode.h>
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -134,16 +134,6 @@ QString scan(const QImage &picture, Barcode::Format format = Barcode::Invalid)
     const ZXing::Result result
         = ZXing::ReadBarcode(view, ZXing::DecodeHints().setFormats(readerFormats(format)).setTryHarder(true));
     return result.isValid() ? QString::fromStdString(result.text()) : QString();
-}
-
-QByteArray png(QSize size, QColor colour)
-{
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(colour);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return buffer.data();
 }
 
 QJsonObject textField(const char *key, const QString &value)
@@ -356,7 +346,7 @@ void tst_View::picturesByPassType()
     QJsonObject json = PackageBuilder::passObject(typeMember.constData(), fields);
     json.insert(QStringLiteral("backgroundColor"), QStringLiteral("rgb(30, 90, 40)"));
     const std::unique_ptr<Pass> pass(Pass::fromData(
-        PackageBuilder().addPassJson(json).addFile(picture + QLatin1String(".png"), png(size, paint)).build()));
+        PackageBuilder().addPassJson(json).addFile(picture + QLatin1String(".png"), filledPng(size, paint)).build()));
     QVERIFY(pass);
     CardWindow window(m_engine.get());
     const QImage card = render(window, pass.get());
@@ -565,8 +555,8 @@ void tst_View::passImagesLoadOnThePassThread()
 
     const QByteArray package = PackageBuilder()
                                    .addPassJson(PackageBuilder::passObject("generic"))
-                                   .addFile(QStringLiteral("icon.png"), png(QSize(10, 10), Qt::red))
-                                   .addFile(QStringLiteral("icon@2x.png"), png(QSize(30, 30), Qt::blue))
+                                   .addFile(QStringLiteral("icon.png"), filledPng(QSize(10, 10), Qt::red))
+                                   .addFile(QStringLiteral("icon@2x.png"), filledPng(QSize(30, 30), Qt::blue))
                                    .build();
     QThread passThread;
     passThread.start();
@@ -654,7 +644,7 @@ void tst_View::passImageDensities()
     for (int ratio : ratios) {
         const QString name
             = ratio == 1 ? QStringLiteral("thumbnail.png") : QStringLiteral("thumbnail@%1x.png").arg(ratio);
-        builder.addFile(name, png(QSize(10 * ratio + 1, 10 * ratio + 1), Qt::green));
+        builder.addFile(name, filledPng(QSize(10 * ratio + 1, 10 * ratio + 1), Qt::green));
     }
     const std::unique_ptr<Pass> pass(Pass::fromData(builder.build()));
     QVERIFY(pass);
