@@ -92,11 +92,25 @@ RawZip &RawZip::add(const Member &member)
     return *this;
 }
 
+// The fields that a local header and its central directory record share, in order:
+// flags, method, time, date, CRC, both sizes and the name's length.
+static void putSharedFields(QByteArray &out, const RawZip::Member &member)
+{
+    constexpr quint16 utf8Names = 0x0800;
+    constexpr quint16 dosDate = 0x21; // 1980-01-01
+    put16(out, utf8Names);
+    put16(out, member.method);
+    put16(out, 0);
+    put16(out, dosDate);
+    put32(out, member.crc);
+    put32(out, member.compressedSize);
+    put32(out, member.uncompressedSize);
+    put16(out, quint16(member.name.size()));
+}
+
 QByteArray RawZip::build() const
 {
     constexpr quint16 versionNeeded = 20;
-    constexpr quint16 utf8Names = 0x0800;
-    constexpr quint16 dosDate = 0x21; // 1980-01-01
 
     QByteArray out;
     QList<quint32> offsets;
@@ -105,15 +119,8 @@ QByteArray RawZip::build() const
         offsets.append(quint32(out.size()));
         put32(out, 0x04034b50);
         put16(out, versionNeeded);
-        put16(out, utf8Names);
-        put16(out, member.method);
-        put16(out, 0);
-        put16(out, dosDate);
-        put32(out, member.crc);
-        put32(out, member.compressedSize);
-        put32(out, member.uncompressedSize);
-        put16(out, quint16(member.name.size()));
-        put16(out, 0);
+        putSharedFields(out, member);
+        put16(out, 0); // extra field
         out.append(member.name);
         out.append(member.data);
     }
@@ -122,16 +129,9 @@ QByteArray RawZip::build() const
     for (qsizetype i = 0; i < m_members.size(); ++i) {
         const Member &member = m_members.at(i);
         put32(out, 0x02014b50);
+        put16(out, versionNeeded); // made by
         put16(out, versionNeeded);
-        put16(out, versionNeeded);
-        put16(out, utf8Names);
-        put16(out, member.method);
-        put16(out, 0);
-        put16(out, dosDate);
-        put32(out, member.crc);
-        put32(out, member.compressedSize);
-        put32(out, member.uncompressedSize);
-        put16(out, quint16(member.name.size()));
+        putSharedFields(out, member);
         put16(out, 0); // extra field
         put16(out, 0); // comment
         put16(out, 0); // disk
