@@ -2,8 +2,9 @@
 # installed: runs the inspector on the installed bundle, builds the usage examples in
 # USAGE_DIR with find_package(Zentrin) and runs their tests on the installed sample
 # passes, and compiles PKGCONFIG_SOURCE with the flags that pkg-config gives for
-# zentrin and runs it on an installed sample.
-# Expects BUILD_DIR, WORK_DIR, USAGE_DIR, PKGCONFIG_SOURCE, LIBDIR, GENERATOR,
+# zentrin and runs it on an installed sample, and VERIFY_SOURCE likewise with the
+# flags for zentrinverify.
+# Expects BUILD_DIR, WORK_DIR, USAGE_DIR, PKGCONFIG_SOURCE, VERIFY_SOURCE, LIBDIR, GENERATOR,
 # CXX_COMPILER, CXX_FLAGS and PKG_CONFIG.
 include(${CMAKE_CURRENT_LIST_DIR}/../../support/installation.cmake)
 set(samples ${prefix}/share/zentrin/passes)
@@ -41,4 +42,16 @@ run(pkg_config_build ${CXX_COMPILER} -std=c++17 ${extra_flags} ${PKGCONFIG_SOURC
 run(pkg_config_run ${program} ${samples}/boarding.pkpass)
 if(NOT run_output MATCHES "^Example Air, serial number EXA-20250614-017C\n$")
     message(FATAL_ERROR "The program built with pkg-config printed:\n${run_output}")
+endif()
+
+# The verifier has a pkg-config file of its own; the samples are unsigned.
+run(pkg_config_verify ${PKG_CONFIG} --cflags --libs zentrinverify)
+separate_arguments(verify_flags UNIX_COMMAND "${run_output}")
+set(verifier ${WORK_DIR}/pkgconfig-verifier)
+run(pkg_config_verify_build ${CXX_COMPILER} -std=c++17 ${extra_flags} ${VERIFY_SOURCE} -o ${verifier} ${verify_flags}
+    -Wl,-rpath,${prefix}/${LIBDIR})
+execute_process(COMMAND ${verifier} ${WORK_DIR}/no-anchors.pem ${samples}/event.pkpass
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 1 OR NOT output MATCHES "not genuine: Zentrin::VerificationResult::Unsigned")
+    message(FATAL_ERROR "The verifier built with pkg-config ended with ${result} and printed:\n${output}")
 endif()
