@@ -1,5 +1,7 @@
 #include "verification.h"
 
+#include "wording.h"
+
 #include <QFile>
 #include <QMetaEnum>
 
@@ -14,15 +16,16 @@ QString enumKey(Enum value)
     return QString::fromLatin1(QMetaEnum::fromType<Enum>().valueToKey(int(value)));
 }
 
-// An enumerator's name as words: "NotInManifest" reads "not in manifest".
+// An enumerator's name as words in the summary's language: "NotInManifest" reads
+// "not in manifest".
 QString spoken(const QString &key)
 {
     if (key == "SelfSigned"_L1)
-        return u"self-signed"_s;
+        return wording("self-signed");
     QString text;
     for (const QChar c : key)
         text += c.isUpper() && !text.isEmpty() ? u' ' + QString(c.toLower()) : QString(c.toLower());
-    return text;
+    return wording(text.toLatin1().constData());
 }
 
 QJsonValue timeValue(const QDateTime &time)
@@ -93,16 +96,16 @@ QString verificationText(const QJsonObject &passReport)
         return {};
     const QString verdict = spoken(report["verdict"_L1].toString());
     const QString reason = report["reason"_L1].toString();
-    QString text = textLine(u"Verification"_s, reason.isEmpty() ? verdict : verdict + u": "_s + reason);
+    QString text = textLine(wording("Verification"), reason.isEmpty() ? verdict : verdict + u": "_s + reason);
     if (const QString signer = report["signer"_L1].toString(); !signer.isEmpty())
-        text += textLine(u"Signer"_s, signer);
+        text += textLine(wording("Signer"), signer);
     if (const QString signingTime = report["signingTime"_L1].toString(); !signingTime.isEmpty())
-        text += textLine(u"Signed at"_s, signingTime);
+        text += textLine(wording("Signed at"), signingTime);
     if (const QString checkTime = report["certificateCheckTime"_L1].toString(); !checkTime.isEmpty())
-        text += textLine(u"Certificates at"_s, checkTime);
+        text += textLine(wording("Certificates at"), checkTime);
     const QJsonObject files = report["files"_L1].toObject();
     for (auto it = files.constBegin(); it != files.constEnd(); ++it) {
-        const QString label = it == files.constBegin() ? u"Files"_s : QString();
+        const QString label = it == files.constBegin() ? wording("Files") : QString();
         text += textLine(label, it.key() + u": "_s + spoken(it.value().toString()));
     }
     return text;

@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,9 +20,11 @@ using Signing::Credential;
 
 namespace {
 
-ToolRun runInfo(const QStringList &arguments)
+ToolRun runInfo(const QStringList &arguments, const QString &language = u"en_US"_s)
 {
-    return runTool(QStringLiteral(ZENTRIN_INFO), arguments);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"LANGUAGE"_s, language);
+    return runTool(QStringLiteral(ZENTRIN_INFO), arguments, environment);
 }
 
 QString signedSample(const QString &name)
@@ -170,6 +173,13 @@ void tst_VerifyInfo::tamperedFileNamed()
     const ToolRun text = runInfo({ u"--verify"_s, u"--anchors"_s, m_testAnchor, m_tampered });
     QVERIFY2(text.out.contains("icon.png: modified"), text.out.constData());
     QVERIFY2(text.out.contains("pass.json: matching"), text.out.constData());
+
+    // The summary's words follow its language; file names and the library's reason do not.
+    const ToolRun german = runInfo({ u"--verify"_s, u"--anchors"_s, m_testAnchor, m_tampered }, u"de"_s);
+    const QString out = QString::fromUtf8(german.out);
+    QVERIFY2(out.contains(QRegularExpression(u"\\n  Prüfung +verändert: "_s)), german.out.constData());
+    QVERIFY2(out.contains(QRegularExpression(u"\\n  Dateien +icon.png: verändert\\n"_s)), german.out.constData());
+    QVERIFY2(out.contains(u"pass.json: passt"_s), german.out.constData());
 }
 
 void tst_VerifyInfo::bundle()
