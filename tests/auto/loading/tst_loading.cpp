@@ -2,8 +2,8 @@
 
 #include "messagerecorder.h"
 #include "packagebuilder.h"
-#include "testimage.h"
 #include "pass_p.h"
+#include "testimage.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -251,7 +251,8 @@ void tst_Loading::notAPassPackage_data()
     QTest::addRow("first half of a package") << valid.left(valid.size() / 2);
     // Only the end-of-central-directory record: libzip writes no archive without members.
     QTest::addRow("archive without entries") << QByteArray("PK\x05\x06").append(18, '\0');
-    QTest::addRow("no pass.json") << PackageBuilder().addFile(QStringLiteral("icon.png"), filledPng(QSize(3, 2), Qt::red)).build();
+    QTest::addRow("no pass.json")
+        << PackageBuilder().addFile(QStringLiteral("icon.png"), filledPng(QSize(3, 2), Qt::red)).build();
     QTest::addRow("pass.json in a sub-directory only")
         << PackageBuilder().addFile(QStringLiteral("sub/pass.json"), passJson).build();
     QTest::addRow("Pass.json") << PackageBuilder().addFile(QStringLiteral("Pass.json"), passJson).build();
