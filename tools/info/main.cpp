@@ -112,7 +112,7 @@ int main(int argc, char **argv)
             if (contents.isBundle)
                 report.insert(u"entry"_s, loaded.entry);
             if (verification)
-                allVerified = verification->addResult(fileName, loaded.entry, &report) && allVerified;
+                allVerified = verification->addResult(fileName, loaded, &report) && allVerified;
             texts.append(reportText(where(fileName, loaded.entry), report) + verificationText(report));
             reports.append(report);
         }

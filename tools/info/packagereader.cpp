@@ -31,7 +31,7 @@ PackageContents readPackage(const QString &fileName)
     LibraryWarnings warnings;
     if (Pass *pass = Pass::fromFile(fileName)) {
         PackageContents contents;
-        contents.passes.push_back({ QString(), std::unique_ptr<Pass>(pass), warnings.messages() });
+        contents.passes.push_back({ QString(), std::unique_ptr<Pass>(pass), warnings.messages(), QByteArray() });
         return contents;
     }
 
@@ -52,8 +52,9 @@ PackageContents readPackage(const QString &fileName)
     contents.isBundle = true;
     for (const QString &entry : entries) {
         LibraryWarnings entryWarnings;
-        if (Pass *pass = Pass::fromData(bundle->passData(entry)))
-            contents.passes.push_back({ entry, std::unique_ptr<Pass>(pass), entryWarnings.messages() });
+        const QByteArray packageData = bundle->passData(entry);
+        if (Pass *pass = Pass::fromData(packageData))
+            contents.passes.push_back({ entry, std::unique_ptr<Pass>(pass), entryWarnings.messages(), packageData });
         else
             contents.problems.push_back({ entry, entryWarnings.reason(notAPass) });
     }

@@ -14,6 +14,7 @@ struct LoadedPass
     QString entry; // the member name inside a bundle, else empty
     std::unique_ptr<Zentrin::Pass> pass;
     QStringList warnings; // what the library logged although the load succeeded
+    QByteArray packageData; // the entry's bytes inside a bundle (shared with the pass), else empty
 };
 
 struct LoadProblem

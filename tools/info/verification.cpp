@@ -70,23 +70,12 @@ bool PassVerification::addTrustAnchors(const QString &fileName, QString *error)
     return false;
 }
 
-bool PassVerification::addResult(const QString &fileName, const QString &entry, QJsonObject *passReport)
+bool PassVerification::addResult(const QString &fileName, const LoadedPass &loaded, QJsonObject *passReport)
 {
-    const VerificationResult result = verify(fileName, entry);
+    const VerificationResult result
+        = loaded.entry.isEmpty() ? m_verifier.verifyFile(fileName) : m_verifier.verify(loaded.packageData);
     passReport->insert(u"verification"_s, resultReport(result));
     return result.isVerified();
-}
-
-VerificationResult PassVerification::verify(const QString &fileName, const QString &entry)
-{
-    if (entry.isEmpty())
-        return m_verifier.verifyFile(fileName);
-    if (fileName != m_bundleFileName || !m_bundle) {
-        QFile file(fileName);
-        m_bundle.reset(file.open(QIODevice::ReadOnly) ? Zentrin::Passes::fromData(file.readAll()) : nullptr);
-        m_bundleFileName = fileName;
-    }
-    return m_verifier.verify(m_bundle ? m_bundle->passData(entry) : QByteArray());
 }
 
 QString verificationText(const QJsonObject &passReport)
