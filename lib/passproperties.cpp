@@ -117,10 +117,15 @@ QUrl Pass::passUpdateUrl() const
     QUrl url = webServiceUrl();
     if (!url.isValid())
         return {};
-    // Decoded mode keeps "?", "#" or "%" of an identifier inside the path.
-    url.setPath(url.path(QUrl::FullyDecoded) + QLatin1String("/v1/passes/") + passTypeIdentifier() + u'/'
-                    + serialNumber(),
-                QUrl::DecodedMode);
+    // One "/" before "v1" whether or not the service path ends in one, and each
+    // identifier one path segment: "/", "?", "#" and "%" inside it are encoded.
+    QByteArray path = url.path(QUrl::FullyEncoded).toUtf8();
+    while (path.endsWith('/'))
+        path.chop(1);
+    const QByteArray segmentCharacters = "!$&'()*+,;=:@";
+    path += "/v1/passes/" + QUrl::toPercentEncoding(passTypeIdentifier(), segmentCharacters) + '/'
+        + QUrl::toPercentEncoding(serialNumber(), segmentCharacters);
+    url.setPath(QString::fromLatin1(path), QUrl::StrictMode);
     return url;
 }
 

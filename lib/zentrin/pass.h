@@ -107,7 +107,8 @@ public:
     // Falls back to foregroundColor().
     QColor labelColor() const;
     QUrl webServiceUrl() const;
-    // webServiceUrl() with "/v1/passes/<passTypeIdentifier>/<serialNumber>" appended to its path.
+    // webServiceUrl() with "/v1/passes/<passTypeIdentifier>/<serialNumber>" appended to its path
+    // without its trailing "/"; each identifier is one percent-encoded path segment.
     QUrl passUpdateUrl() const;
 
     // Fields and barcodes refer to this pass for translations without keeping it

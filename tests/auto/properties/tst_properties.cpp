@@ -397,9 +397,23 @@ void tst_Properties::passUpdateUrl_data()
 
     QTest::addRow("empty path") << text("https://example.com") << type << serial
                                 << QByteArray("https://example.com/v1/passes/pass.example.test/0001");
-    QTest::addRow("path ending in a slash keeps both slashes")
+    QTest::addRow("path ending in a slash gets no second one")
         << text("https://example.com/") << type << serial
-        << QByteArray("https://example.com//v1/passes/pass.example.test/0001");
+        << QByteArray("https://example.com/v1/passes/pass.example.test/0001");
+    QTest::addRow("service path ending in a slash gets no second one")
+        << text("https://example.com/passes/") << type << serial
+        << QByteArray("https://example.com/passes/v1/passes/pass.example.test/0001");
+    QTest::addRow("several trailing slashes become one")
+        << text("https://example.com/passes//") << type << serial
+        << QByteArray("https://example.com/passes/v1/passes/pass.example.test/0001");
+    QTest::addRow("slash in serial is %%2F, one segment")
+        << text("https://example.com/") << type << text("../../devices/x")
+        << QByteArray("https://example.com/v1/passes/pass.example.test/..%2F..%2Fdevices%2Fx");
+    QTest::addRow("slash in type identifier is %%2F") << text("https://example.com") << text("pass/other") << serial
+                                                      << QByteArray("https://example.com/v1/passes/pass%2Fother/0001");
+    QTest::addRow("letters beyond ASCII in UTF-8")
+        << text("https://example.com") << type << QJsonValue(QStringLiteral(u"n\u00ba 7"))
+        << QByteArray("https://example.com/v1/passes/pass.example.test/n%C2%BA%207");
     QTest::addRow("path without trailing slash")
         << text("https://example.com/service") << type << serial
         << QByteArray("https://example.com/service/v1/passes/pass.example.test/0001");
