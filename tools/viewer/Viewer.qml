@@ -2,12 +2,13 @@ import QtQuick
 import QtQuick.Window
 import ambrel.pkpass.view
 
-// Every pass given, side by side. A click or the space bar turns the card; the arrow
-// keys go to the neighbouring pass.
+// Every entry of the deck side by side. A click or the space bar turns the card; the
+// arrow keys go to the neighbouring entry. The deck keeps only the passes near the
+// current one loaded; the others are null until they come near.
 Window {
     id: window
 
-    property var passes: []
+    required property QtObject deck
     property int cardWidth: 320
 
     width: cardWidth + 48
@@ -26,11 +27,14 @@ Window {
         highlightMoveDuration: 200
         focus: true
         clip: true
-        model: window.passes
+        model: window.deck
+        currentIndex: window.deck.currentIndex
+        onCurrentIndexChanged: window.deck.currentIndex = currentIndex
 
         delegate: Item {
             id: slot
-            required property var modelData
+            required property QtObject pass
+            required property string problem
             width: list.width
             height: list.height
 
@@ -44,13 +48,25 @@ Window {
                     id: card
                     width: window.cardWidth
                     anchors.horizontalCenter: parent.horizontalCenter
-                    pass: slot.modelData
+                    pass: slot.pass
                     devicePixelRatio: window.Screen.devicePixelRatio
 
                     TapHandler {
                         onTapped: card.showBack = !card.showBack
                     }
                 }
+            }
+
+            Text {
+                objectName: "problem"
+                anchors.centerIn: parent
+                width: parent.width - 48
+                visible: slot.pass === null && slot.problem.length > 0
+                text: slot.problem
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+                color: "#505058"
             }
 
             function turn() {
@@ -69,8 +85,8 @@ Window {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 6
         anchors.horizontalCenter: parent.horizontalCenter
-        text: window.passes.length > 1
-              ? qsTr("Pass %1 of %2 · click or Space to turn · ← → for the others").arg(list.currentIndex + 1).arg(window.passes.length)
+        text: list.count > 1
+              ? qsTr("Pass %1 of %2 · click or Space to turn · ← → for the others").arg(list.currentIndex + 1).arg(list.count)
               : qsTr("Click or Space to turn the card")
         color: "#505058"
         font.pixelSize: 12

@@ -2,16 +2,16 @@
 // card into a PNG file without a display.
 
 #include "cardwindow.h"
+#include "passdeck.h"
 
 #include <zentrin/pass.h>
-#include <zentrin/passes.h>
 
 #include <QCommandLineParser>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLoggingCategory>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -19,79 +19,26 @@
 
 #include <cstdio>
 #include <memory>
-#include <vector>
 
 namespace {
-
-constexpr char screenshotOption[] = "--screenshot";
-constexpr char ratioOption[] = "--ratio";
-
-// Options that must take effect before the application object exists.
-struct EarlyOptions
-{
-    bool screenshot = false;
-    QByteArray ratio;
-};
-
-EarlyOptions earlyOptions(int argc, char **argv)
-{
-    EarlyOptions options;
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray argument(argv[i]);
-        const QByteArray ratioAssignment = QByteArray(ratioOption).append('=');
-        if (argument == screenshotOption || argument.startsWith(QByteArray(screenshotOption).append('=')))
-            options.screenshot = true;
-        else if (argument == ratioOption && i + 1 < argc)
-            options.ratio = argv[i + 1];
-        else if (argument.startsWith(ratioAssignment))
-            options.ratio = argument.mid(ratioAssignment.size());
-    }
-    return options;
-}
 
 void fail(const QString &message)
 {
     std::fprintf(stderr, "zentrin-viewer: %s\n", qPrintable(message));
 }
 
-// Our modules beside the build tree's programs; installed ones are in Qt's own path.
-void addBuildTreeImportPath(QQmlEngine &engine)
+// The modules are found relative to the program: below the installation prefix, or
+// in the build tree. Elsewhere the engine's own import paths apply.
+void addImportPath(QQmlEngine &engine)
 {
-#ifdef ZENTRIN_VIEWER_BUILD_QML_DIR
-    const QDir dir(QCoreApplication::applicationDirPath() + QLatin1Char('/')
-                   + QLatin1String(ZENTRIN_VIEWER_BUILD_QML_DIR));
-    if (dir.exists(QStringLiteral("ambrel/pkpass/view/qmldir")))
-        engine.addImportPath(dir.absolutePath());
-#else
-    Q_UNUSED(engine)
-#endif
-}
-
-// A pass file, or a bundle of them: every pass that loads, in archive order.
-std::vector<std::unique_ptr<Zentrin::Pass>> loadPasses(const QString &fileName, QString *error)
-{
-    std::vector<std::unique_ptr<Zentrin::Pass>> passes;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot open %1: %2").arg(fileName, file.errorString());
-        return passes;
-    }
-    const QByteArray bytes = file.readAll();
-    if (std::unique_ptr<Zentrin::Pass> pass { Zentrin::Pass::fromData(bytes) }) {
-        passes.push_back(std::move(pass));
-        return passes;
-    }
-    const std::unique_ptr<Zentrin::Passes> bundle { Zentrin::Passes::fromData(bytes) };
-    if (bundle) {
-        const QStringList entries = bundle->entries();
-        for (const QString &entry : entries) {
-            if (std::unique_ptr<Zentrin::Pass> pass { Zentrin::Pass::fromData(bundle->passData(entry)) })
-                passes.push_back(std::move(pass));
+    for (const QLatin1String relative :
+         { QLatin1String(ZENTRIN_VIEWER_INSTALLED_QML_DIR), QLatin1String(ZENTRIN_VIEWER_BUILD_QML_DIR) }) {
+        const QDir dir(QCoreApplication::applicationDirPath() + QLatin1Char('/') + relative);
+        if (dir.exists(QStringLiteral("ambrel/pkpass/view/qmldir"))) {
+            engine.addImportPath(dir.absolutePath());
+            return;
         }
     }
-    if (passes.empty())
-        *error = QStringLiteral("%1 is neither a pass nor a bundle of passes").arg(fileName);
-    return passes;
 }
 
 bool parseSize(const QString &text, QSize *size)
@@ -109,7 +56,7 @@ int screenshot(Zentrin::Pass *pass, bool back, QSize size, const QString &fileNa
     QImage image;
     {
         QQmlEngine engine;
-        addBuildTreeImportPath(engine);
+        addImportPath(engine);
         CardWindow card(&engine);
         if (!card.show(pass, back, size)) {
             fail(card.errorString());
@@ -135,24 +82,10 @@ int screenshot(Zentrin::Pass *pass, bool back, QSize size, const QString &fileNa
 
 int main(int argc, char **argv)
 {
-    const EarlyOptions early = earlyOptions(argc, argv);
-    if (early.screenshot) {
-        // No display needed, and the same pixels on every machine.
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    }
-    if (!early.ratio.isEmpty())
-        qputenv("QT_SCALE_FACTOR", early.ratio);
-
-    QGuiApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("zentrin-viewer"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(ZENTRIN_VERSION));
-
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Shows Wallet passes as cards."));
-    parser.addHelpOption();
-    parser.addVersionOption();
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A .pkpass file or a bundle of passes."));
     const QCommandLineOption screenshotFile(QStringLiteral("screenshot"),
                                             QStringLiteral("Render the card into a PNG file and exit."),
@@ -165,11 +98,22 @@ int main(int argc, char **argv)
                                    QStringLiteral("Device pixel ratio of the rendering (default: the screen's)."),
                                    QStringLiteral("RATIO"));
     const QCommandLineOption entry(QStringLiteral("entry"),
-                                   QStringLiteral("Which pass of a bundle to render, from 1 (default 1)."),
-                                   QStringLiteral("N"), QStringLiteral("1"));
+                                   QStringLiteral("Which entry of a bundle to show, from 1 (default 1)."),
+                                   QStringLiteral("N"));
     parser.addOptions({ screenshotFile, back, size, ratio, entry });
-    parser.process(app);
 
+    // Read before the application object exists: the options decide the platform, and
+    // help, version and usage errors need no display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    if (!parser.parse(arguments) || parser.isSet(help) || parser.isSet(version)) {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("zentrin-viewer"));
+        QCoreApplication::setApplicationVersion(QStringLiteral(ZENTRIN_VERSION));
+        parser.process(app); // prints and exits
+        return 2;
+    }
     const QStringList files = parser.positionalArguments();
     if (files.size() != 1) {
         fail(QStringLiteral("give one pass or bundle file"));
@@ -184,31 +128,54 @@ int main(int argc, char **argv)
         fail(QStringLiteral("--ratio takes a number above 0"));
         return 2;
     }
+    bool entryOk = true;
+    const int entryNumber = parser.isSet(entry) ? parser.value(entry).toInt(&entryOk) : 1;
+    if (!entryOk || entryNumber < 1) {
+        fail(QStringLiteral("--entry takes a number from 1"));
+        return 2;
+    }
+
+    const bool toFile = parser.isSet(screenshotFile);
+    if (toFile) {
+        // No display needed, and the same pixels on every machine.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    }
+    if (parser.isSet(ratio))
+        qputenv("QT_SCALE_FACTOR", parser.value(ratio).toLocal8Bit());
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("zentrin-viewer"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZENTRIN_VERSION));
+    // Decoders complain about many real pictures that show well (libpng's "iCCP: known
+    // incorrect sRGB profile", which Qt passes on as information); a picture that cannot
+    // be shown is left out of the card. Rules in QT_LOGGING_RULES still take precedence.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio.info=false\nqt.gui.imageio.warning=false"));
 
     QString error;
-    const std::vector<std::unique_ptr<Zentrin::Pass>> passes = loadPasses(files.first(), &error);
-    if (passes.empty()) {
+    const std::unique_ptr<PassDeck> deck = PassDeck::open(files.first(), &error);
+    if (!deck) {
         fail(error);
         return 1;
     }
+    if (entryNumber > deck->rowCount()) {
+        fail(QStringLiteral("--entry takes a number from 1 to %1").arg(deck->rowCount()));
+        return 2;
+    }
+    if (parser.isSet(entry))
+        deck->setCurrentIndex(entryNumber - 1);
 
-    if (parser.isSet(screenshotFile)) {
-        bool entryOk = false;
-        const int index = parser.value(entry).toInt(&entryOk);
-        if (!entryOk || index < 1 || index > int(passes.size())) {
-            fail(QStringLiteral("--entry takes a number from 1 to %1").arg(passes.size()));
-            return 2;
+    if (toFile) {
+        if (!deck->currentPass()) {
+            fail(deck->problem(deck->currentIndex()));
+            return 1;
         }
-        return screenshot(passes[size_t(index - 1)].get(), parser.isSet(back), cardSize, parser.value(screenshotFile));
+        return screenshot(deck->currentPass(), parser.isSet(back), cardSize, parser.value(screenshotFile));
     }
 
-    QVariantList passList;
-    for (const auto &pass : passes)
-        passList.append(QVariant::fromValue(static_cast<QObject *>(pass.get())));
     QQmlApplicationEngine engine;
-    addBuildTreeImportPath(engine);
-    engine.setInitialProperties(
-        { { QStringLiteral("passes"), passList }, { QStringLiteral("cardWidth"), cardSize.width() } });
+    addImportPath(engine);
+    engine.setInitialProperties({ { QStringLiteral("deck"), QVariant::fromValue(static_cast<QObject *>(deck.get())) },
+                                  { QStringLiteral("cardWidth"), cardSize.width() } });
     engine.load(QUrl(QStringLiteral("qrc:/zentrin/viewer/Viewer.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;

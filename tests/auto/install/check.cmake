@@ -1,5 +1,5 @@
 # Installs BUILD_DIR into a fresh prefix below WORK_DIR and uses only what was
-# installed: runs the inspector on the installed bundle, builds the usage examples in
+# installed: runs the inspector on the installed bundle and the viewer on a sample, builds the usage examples in
 # USAGE_DIR with find_package(Zentrin) and runs their tests on the installed sample
 # passes, and compiles PKGCONFIG_SOURCE with the flags that pkg-config gives for
 # zentrin and runs it on an installed sample, and VERIFY_SOURCE likewise with the
@@ -8,7 +8,7 @@
 # CXX_COMPILER, CXX_FLAGS and PKG_CONFIG.
 include(${CMAKE_CURRENT_LIST_DIR}/../../support/installation.cmake)
 set(samples ${prefix}/share/zentrin/passes)
-foreach(file bin/zentrin-info ${LIBDIR}/pkgconfig/zentrin.pc ${LIBDIR}/cmake/Zentrin/ZentrinConfig.cmake)
+foreach(file bin/zentrin-info bin/zentrin-viewer ${LIBDIR}/pkgconfig/zentrin.pc ${LIBDIR}/cmake/Zentrin/ZentrinConfig.cmake)
     if(NOT EXISTS ${prefix}/${file})
         message(FATAL_ERROR "The installation lacks ${file}")
     endif()
@@ -18,6 +18,24 @@ endforeach()
 run(inspector ${prefix}/bin/zentrin-info ${samples}/samples.pkpasses)
 if(NOT run_output MATCHES "samples.pkpasses: storecard.pkpass\n")
     message(FATAL_ERROR "The installed zentrin-info printed:\n${run_output}")
+endif()
+
+# The installed viewer finds its QML modules from its own place in the prefix, which is
+# not Qt's, and needs no display for its help, its version and its screenshots.
+set(no_display ${CMAKE_COMMAND} -E env --unset=QT_QPA_PLATFORM --unset=QML_IMPORT_PATH --unset=QML2_IMPORT_PATH
+    --unset=DISPLAY --unset=WAYLAND_DISPLAY)
+run(viewer_version ${no_display} ${prefix}/bin/zentrin-viewer --version)
+if(NOT run_output MATCHES "^zentrin-viewer [0-9.]+\n$")
+    message(FATAL_ERROR "The installed zentrin-viewer --version printed:\n${run_output}")
+endif()
+run(viewer_help ${no_display} ${prefix}/bin/zentrin-viewer --help)
+if(NOT run_output MATCHES "--screenshot <FILE.png>")
+    message(FATAL_ERROR "The installed zentrin-viewer --help printed:\n${run_output}")
+endif()
+run(viewer_screenshot ${no_display} ${prefix}/bin/zentrin-viewer --screenshot ${WORK_DIR}/boarding.png --ratio 1
+    ${samples}/boarding.pkpass)
+if(NOT EXISTS ${WORK_DIR}/boarding.png OR NOT run_output MATCHES "boarding.png\n")
+    message(FATAL_ERROR "The installed zentrin-viewer made no picture:\n${run_output}")
 endif()
 
 # With CMake: the README's examples, as a project of their own.

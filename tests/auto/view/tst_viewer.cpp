@@ -1,0 +1,267 @@
+#include "messagerecorder.h"
+#include "packagebuilder.h"
+#include "passdeck.h"
+#include "testimage.h"
+#include "toolrun.h"
+
+#include <zentrin/pass.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QImage>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <memory>
+
+using namespace Zentrin;
+
+namespace {
+
+const QString viewer = QStringLiteral(ZENTRIN_VIEWER);
+
+QByteArray passWithSerial(const QString &serial)
+{
+    QJsonObject json = PackageBuilder::passObject("generic");
+    json.insert(QStringLiteral("serialNumber"), serial);
+    return PackageBuilder::package(json);
+}
+
+// A bundle whose members are named by `names`; "*.pkpass" members are passes with
+// their index as the serial number, the others plain text.
+QByteArray bundleOf(const QStringList &names)
+{
+    PackageBuilder bundle;
+    for (int index = 0; index < names.size(); ++index) {
+        const QString &name = names.at(index);
+        bundle.addFile(name,
+                       name.endsWith(QLatin1String(".pkpass")) ? passWithSerial(QString::number(index))
+                                                               : QByteArray("not a pass"));
+    }
+    return bundle.build();
+}
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes, qint64 size = -1)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    // Grown without writing: the file system keeps the hole sparse.
+    if (size > bytes.size() && !file.resize(size))
+        return {};
+    return path;
+}
+
+// A PNG with an ancillary chunk whose CRC is wrong: it decodes, and libpng warns.
+QByteArray pngWithBadAncillaryChunk(const QSize &size, const QColor &colour)
+{
+    QByteArray png = filledPng(size, colour);
+    const qsizetype afterHeader = 8 + 4 + 4 + 13 + 4;
+    QByteArray chunk;
+    const QByteArray text("Comment\0made by hand", 20);
+    chunk.resize(4);
+    qToBigEndian<quint32>(quint32(text.size()), chunk.data());
+    chunk.append("tEXt").append(text).append("\xde\xad\xbe\xef", 4);
+    return png.insert(afterHeader, chunk);
+}
+
+QProcessEnvironment withoutDisplay()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : { "QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "QT_LOGGING_RULES" })
+        environment.remove(QLatin1String(name));
+    return environment;
+}
+
+} // namespace
+
+class tst_Viewer : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void deckKeepsTheNeighboursLoaded();
+    void deckOpensAtTheFirstPass();
+    void deckRefuses_data();
+    void deckRefuses();
+    void viewerNeedsNoDisplay_data();
+    void viewerNeedsNoDisplay();
+    void viewerKeepsDecoderWarningsToItself();
+    void viewerScreenshotOfAnEntry_data();
+    void viewerScreenshotOfAnEntry();
+};
+
+void tst_Viewer::deckKeepsTheNeighboursLoaded()
+{
+    QTemporaryDir dir;
+    const QStringList names { QStringLiteral("a.pkpass"), QStringLiteral("b.pkpass"), QStringLiteral("notes.txt"),
+                              QStringLiteral("c.pkpass"), QStringLiteral("d.pkpass"), QStringLiteral("e.pkpass"),
+                              QStringLiteral("f.pkpass") };
+    const QString path = writeFile(dir, QStringLiteral("bundle.pkpasses"), bundleOf(names));
+    QVERIFY(!path.isEmpty());
+    QString error;
+    const std::unique_ptr<PassDeck> deck = PassDeck::open(path, &error);
+    QVERIFY2(deck, qPrintable(error));
+    QCOMPARE(deck->rowCount(), names.size());
+    QCOMPARE(deck->currentIndex(), 0);
+    QCOMPARE(deck->loadedCount(), 2);
+
+    auto passAt = [&deck](int row) {
+        return qobject_cast<Pass *>(deck->data(deck->index(row), PassDeck::PassRole).value<QObject *>());
+    };
+    const QPointer<Pass> first = passAt(0);
+    QVERIFY(first);
+    QCOMPARE(first->serialNumber(), QStringLiteral("0"));
+    QVERIFY(!passAt(3));
+
+    deck->setCurrentIndex(5);
+    QCOMPARE(deck->currentPass()->serialNumber(), QStringLiteral("5"));
+    QCOMPARE(deck->loadedCount(), 3);
+    for (int row : { 4, 5, 6 })
+        QVERIFY(passAt(row));
+    QVERIFY(!passAt(0));
+    // The model lets go at once; the pass itself goes when the views are done with it.
+    QVERIFY(first);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!first);
+
+    // A member that is no pass gets a reason, and the deck still moves on past it.
+    deck->setCurrentIndex(2);
+    QVERIFY(!deck->currentPass());
+    QCOMPARE(deck->problem(2), QStringLiteral("notes.txt is not a pass"));
+    QCOMPARE(deck->data(deck->index(2), PassDeck::ProblemRole).toString(), deck->problem(2));
+    QCOMPARE(deck->loadedCount(), 2);
+    deck->setCurrentIndex(3);
+    QCOMPARE(deck->currentPass()->serialNumber(), QStringLiteral("3"));
+}
+
+void tst_Viewer::deckOpensAtTheFirstPass()
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(
+        dir, QStringLiteral("bundle.pkpasses"),
+        bundleOf({ QStringLiteral("readme.txt"), QStringLiteral("notes.txt"), QStringLiteral("ticket.pkpass") }));
+    QString error;
+    const std::unique_ptr<PassDeck> deck = PassDeck::open(path, &error);
+    QVERIFY2(deck, qPrintable(error));
+    QCOMPARE(deck->currentIndex(), 2);
+    QCOMPARE(deck->currentPass()->serialNumber(), QStringLiteral("2"));
+    QCOMPARE(deck->problem(0), QStringLiteral("readme.txt is not a pass"));
+}
+
+void tst_Viewer::deckRefuses_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QString>("reason");
+    const QString neither = QStringLiteral(" is neither a pass nor a bundle of passes");
+    QTest::newRow("text") << QByteArray("not a ZIP archive") << qint64(-1) << neither;
+    QTest::newRow("archive of other things") << bundleOf({ QStringLiteral("readme.txt") }) << qint64(-1) << neither;
+    QTest::newRow("a pass that fails is not a bundle")
+        << PackageBuilder()
+               .addFile(QStringLiteral("pass.json"), "{")
+               .addFile(QStringLiteral("a.pkpass"), passWithSerial(QStringLiteral("1")))
+               .build()
+        << qint64(-1) << neither;
+    // Refused before it is read: the file is sparse, and reading it would take a gigabyte.
+    QTest::newRow("beyond the bundle limit")
+        << bundleOf({ QStringLiteral("a.pkpass") }) << PassDeck::maximumBundleSize + 1
+        << QStringLiteral(" is not a pass, and larger than the limit of 1073741824 bytes for a bundle");
+}
+
+void tst_Viewer::deckRefuses()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, size);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, QStringLiteral("input"), bytes, size);
+    QVERIFY(!path.isEmpty());
+    QString error;
+    QVERIFY(!PassDeck::open(path, &error));
+    QCOMPARE(error, path + reason);
+
+    // The program says the same and ends with 1.
+    const ToolRun run
+        = runTool(viewer, { QStringLiteral("--screenshot"), dir.filePath(QStringLiteral("card.png")), path });
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(reason.toUtf8()), run.err.constData());
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("card.png"))));
+}
+
+void tst_Viewer::viewerNeedsNoDisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("output");
+    QTest::newRow("help") << QStringList { QStringLiteral("--help") } << QByteArray("--screenshot <FILE.png>");
+    QTest::newRow("version") << QStringList { QStringLiteral("--version") }
+                             << QByteArray("zentrin-viewer " ZENTRIN_VERSION "\n");
+}
+
+void tst_Viewer::viewerNeedsNoDisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, output);
+    const ToolRun run = runTool(viewer, arguments, withoutDisplay());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains(output), run.out.constData());
+}
+
+void tst_Viewer::viewerKeepsDecoderWarningsToItself()
+{
+    // The picture makes libpng warn when Qt decodes it...
+    const QByteArray logo = pngWithBadAncillaryChunk(QSize(60, 20), Qt::darkCyan);
+    {
+        MessageRecorder recorder;
+        QVERIFY(!QImage::fromData(logo).isNull());
+        QVERIFY2(recorder.messages().join(u'\n').contains(QLatin1String("libpng warning")),
+                 qPrintable(recorder.messages().join(u'\n')));
+    }
+    // ...and the viewer, rendering it without a platform named, keeps quiet about it.
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, QStringLiteral("logo.pkpass"),
+                                   PackageBuilder()
+                                       .addPassJson(PackageBuilder::passObject("storeCard"))
+                                       .addFile(QStringLiteral("logo.png"), logo)
+                                       .addFile(QStringLiteral("icon.png"), logo)
+                                       .build());
+    const QString output = dir.filePath(QStringLiteral("card.png"));
+    const ToolRun run = runTool(viewer, { QStringLiteral("--screenshot"), output, path }, withoutDisplay());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(!run.err.contains("libpng"), run.err.constData());
+    QVERIFY(!QImage(output).isNull());
+}
+
+void tst_Viewer::viewerScreenshotOfAnEntry_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("a pass") << QStringLiteral("3") << 0 << QByteArray();
+    QTest::newRow("an entry that is not a pass") << QStringLiteral("2") << 1 << QByteArray("notes.txt is not a pass");
+    QTest::newRow("beyond the last") << QStringLiteral("4") << 2 << QByteArray("--entry takes a number from 1 to 3");
+    QTest::newRow("zero") << QStringLiteral("0") << 2 << QByteArray("--entry takes a number from 1");
+}
+
+void tst_Viewer::viewerScreenshotOfAnEntry()
+{
+    QFETCH(QString, entry);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, message);
+    QTemporaryDir dir;
+    const QString path
+        = writeFile(dir, QStringLiteral("bundle.pkpasses"),
+                    bundleOf({ QStringLiteral("a.pkpass"), QStringLiteral("notes.txt"), QStringLiteral("c.pkpass") }));
+    const QString output = dir.filePath(QStringLiteral("card.png"));
+    const ToolRun run
+        = runTool(viewer, { QStringLiteral("--screenshot"), output, QStringLiteral("--entry"), entry, path });
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.contains(message), run.err.constData());
+    QCOMPARE(QFile::exists(output), exitCode == 0);
+}
+
+QTEST_MAIN(tst_Viewer)
+#include "tst_viewer.moc"
