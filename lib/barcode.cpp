@@ -1,9 +1,10 @@
 #include "barcode_p.h"
+#include "sharedempty_p.h"
 
 namespace Zentrin {
 
 Barcode::Barcode()
-    : Barcode(QJsonObject(), nullptr)
+    : d(sharedEmpty<BarcodePrivate>())
 { }
 
 Barcode::Barcode(const QJsonObject &obj, const Pass *pass)
@@ -11,9 +12,19 @@ Barcode::Barcode(const QJsonObject &obj, const Pass *pass)
 { }
 
 Barcode::Barcode(const Barcode &other) = default;
-Barcode::Barcode(Barcode &&other) noexcept = default;
+// A moved-from value reads as a default-constructed one.
+Barcode::Barcode(Barcode &&other) noexcept
+    : d(takeLeavingEmpty(other.d))
+{ }
+
 Barcode &Barcode::operator=(const Barcode &other) = default;
-Barcode &Barcode::operator=(Barcode &&other) noexcept = default;
+
+Barcode &Barcode::operator=(Barcode &&other) noexcept
+{
+    Barcode moved(std::move(other));
+    swap(moved);
+    return *this;
+}
 Barcode::~Barcode() = default;
 
 QString Barcode::alternativeText() const

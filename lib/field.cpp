@@ -1,4 +1,5 @@
 #include "field_p.h"
+#include "sharedempty_p.h"
 
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -9,7 +10,7 @@
 namespace Zentrin {
 
 Field::Field()
-    : Field(QJsonObject(), nullptr)
+    : d(sharedEmpty<FieldPrivate>())
 { }
 
 Field::Field(const QJsonObject &obj, const Pass *pass)
@@ -17,9 +18,19 @@ Field::Field(const QJsonObject &obj, const Pass *pass)
 { }
 
 Field::Field(const Field &other) = default;
-Field::Field(Field &&other) noexcept = default;
+// A moved-from value reads as a default-constructed one.
+Field::Field(Field &&other) noexcept
+    : d(takeLeavingEmpty(other.d))
+{ }
+
 Field &Field::operator=(const Field &other) = default;
-Field &Field::operator=(Field &&other) noexcept = default;
+
+Field &Field::operator=(Field &&other) noexcept
+{
+    Field moved(std::move(other));
+    swap(moved);
+    return *this;
+}
 Field::~Field() = default;
 
 QString Field::key() const

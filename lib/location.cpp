@@ -1,4 +1,5 @@
 #include "location_p.h"
+#include "sharedempty_p.h"
 
 #include <zentrin/location.h>
 
@@ -7,7 +8,7 @@
 namespace Zentrin {
 
 Location::Location()
-    : Location(QJsonObject())
+    : d(sharedEmpty<LocationPrivate>())
 { }
 
 Location::Location(const QJsonObject &obj)
@@ -15,9 +16,19 @@ Location::Location(const QJsonObject &obj)
 { }
 
 Location::Location(const Location &other) = default;
-Location::Location(Location &&other) noexcept = default;
+// A moved-from value reads as a default-constructed one.
+Location::Location(Location &&other) noexcept
+    : d(takeLeavingEmpty(other.d))
+{ }
+
 Location &Location::operator=(const Location &other) = default;
-Location &Location::operator=(Location &&other) noexcept = default;
+
+Location &Location::operator=(Location &&other) noexcept
+{
+    Location moved(std::move(other));
+    swap(moved);
+    return *this;
+}
 Location::~Location() = default;
 
 static double number(const QJsonObject &object, const char *key)

@@ -9,7 +9,7 @@ namespace Zentrin {
 class LocationPrivate : public QSharedData
 {
 public:
-    explicit LocationPrivate(const QJsonObject &o)
+    explicit LocationPrivate(const QJsonObject &o = {})
         : obj(o)
     { }
 

@@ -8,6 +8,7 @@
 #include <QJsonParseError>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <iterator>
 
 namespace Zentrin {
@@ -34,21 +35,12 @@ Pass::Type Pass::type() const
 
 Pass *Pass::fromFile(const QString &fileName, QObject *parent)
 {
-    std::unique_ptr<QIODevice> file = std::make_unique<QFile>(fileName);
-    if (!file->open(QIODevice::ReadOnly)) {
-        qCWarning(Log) << "Failed to open" << fileName << ":" << file->errorString();
-        return nullptr;
-    }
-    return PassPrivate::fromDevice(file, parent);
+    return PassPrivate::loadFile(fileName, parent, nullptr);
 }
 
 Pass *Pass::fromData(const QByteArray &data, QObject *parent)
 {
-    auto buffer = std::make_unique<QBuffer>();
-    buffer->setData(data);
-    buffer->open(QIODevice::ReadOnly);
-    std::unique_ptr<QIODevice> device = std::move(buffer);
-    return PassPrivate::fromDevice(device, parent);
+    return PassPrivate::loadData(data, parent, nullptr);
 }
 
 QByteArray Pass::rawData() const
@@ -62,9 +54,47 @@ QByteArray Pass::rawData() const
     return bytes;
 }
 
-static QJsonObject parsePassJson(const QByteArray &bytes, bool *ok)
+namespace {
+
+using LoadOutcome = PassPrivate::LoadOutcome;
+
+Pass *fail(LoadOutcome *outcome, PassLoader::Error error, const QString &message)
 {
-    QJsonParseError error;
+    if (outcome)
+        *outcome = { error, message };
+    return nullptr;
+}
+
+// Why a member cannot be read, as the end of a sentence.
+const char *readErrorText(ZipEntry::ReadError error)
+{
+    switch (error) {
+    case ZipEntry::ReadError::Encrypted:
+        return "it is encrypted";
+    case ZipEntry::ReadError::UnsupportedCompression:
+        return "its compression method is not supported";
+    case ZipEntry::ReadError::ChecksumMismatch:
+        return "its checksum does not match its data";
+    default:
+        return "its data is damaged or incomplete";
+    }
+}
+
+// A ZIP archive without a pass is taken for a bundle when its root holds ".pkpass" files.
+bool holdsPackages(const ZipDirectory *root)
+{
+    const QStringList names = root->entryNames();
+    return std::any_of(names.cbegin(), names.cend(), [root](const QString &name) {
+        return name.endsWith(QLatin1String(".pkpass")) && root->file(name);
+    });
+}
+
+} // namespace
+
+// On failure `failure` holds the error of the last attempt, after the repair.
+static QJsonObject parsePassJson(const QByteArray &bytes, bool *ok, QJsonParseError *failure)
+{
+    QJsonParseError &error = *failure;
     QJsonObject object = QJsonDocument::fromJson(bytes, &error).object();
     if (error.error == QJsonParseError::NoError) {
         *ok = true;
@@ -88,15 +118,39 @@ static QJsonObject parsePassJson(const QByteArray &bytes, bool *ok)
     return object;
 }
 
-Pass *PassPrivate::fromDevice(std::unique_ptr<QIODevice> &device, QObject *parent)
+Pass *PassPrivate::loadFile(const QString &fileName, QObject *parent, LoadOutcome *outcome)
+{
+    std::unique_ptr<QIODevice> file = std::make_unique<QFile>(fileName);
+    if (!file->open(QIODevice::ReadOnly)) {
+        qCWarning(Log) << "Failed to open" << fileName << ":" << file->errorString();
+        return fail(outcome, PassLoader::Error::CannotOpen,
+                    QStringLiteral("cannot open %1: %2").arg(fileName, file->errorString()));
+    }
+    return fromDevice(file, parent, outcome);
+}
+
+Pass *PassPrivate::loadData(const QByteArray &data, QObject *parent, LoadOutcome *outcome)
+{
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData(data);
+    buffer->open(QIODevice::ReadOnly);
+    std::unique_ptr<QIODevice> device = std::move(buffer);
+    return fromDevice(device, parent, outcome);
+}
+
+Pass *PassPrivate::fromDevice(std::unique_ptr<QIODevice> &device, QObject *parent, LoadOutcome *outcome)
 {
     auto archive = std::make_unique<ZipArchive>(device.get());
     if (!archive->open(QIODevice::ReadOnly))
-        return nullptr;
+        return fail(outcome, PassLoader::Error::NotAZipArchive, QStringLiteral("not a ZIP archive"));
 
     const ZipEntry *passJson = archive->directory()->file(QStringLiteral("pass.json"));
-    if (!passJson)
-        return nullptr;
+    if (!passJson) {
+        if (holdsPackages(archive->directory()))
+            return fail(outcome, PassLoader::Error::BundleNotPass,
+                        QStringLiteral("a bundle of passes rather than a pass"));
+        return fail(outcome, PassLoader::Error::NoPassJson, QStringLiteral("the archive has no pass.json"));
+    }
 
     QByteArray bytes;
     ZipEntry::ReadError readError = ZipEntry::ReadError::None;
@@ -104,17 +158,32 @@ Pass *PassPrivate::fromDevice(std::unique_ptr<QIODevice> &device, QObject *paren
         bytes = member->readAll();
     if (readError == ZipEntry::ReadError::TooLarge) {
         qCWarning(Log) << "pass.json is larger than the limit of" << ZipArchive::maximumMemberSize << "bytes";
-        return nullptr;
+        return fail(
+            outcome, PassLoader::Error::TooLarge,
+            QStringLiteral("pass.json is larger than the limit of %1 bytes").arg(ZipArchive::maximumMemberSize));
+    }
+    // Parsing nothing would only report an empty document; the reader knows better.
+    if (readError != ZipEntry::ReadError::None) {
+        const char *reason = readErrorText(readError);
+        qCWarning(Log) << "pass.json cannot be read:" << reason;
+        return fail(outcome, PassLoader::Error::UnreadablePassJson,
+                    QStringLiteral("pass.json cannot be read: ") + QLatin1String(reason));
     }
 
     bool parsed = false;
-    QJsonObject passObj = parsePassJson(bytes, &parsed);
+    QJsonParseError parseError;
+    QJsonObject passObj = parsePassJson(bytes, &parsed, &parseError);
     if (!parsed)
-        return nullptr;
+        return fail(outcome, PassLoader::Error::InvalidJson,
+                    QStringLiteral("pass.json is not valid JSON: %1 at offset %2")
+                        .arg(parseError.errorString())
+                        .arg(parseError.offset));
 
     if (passObj.value(QLatin1String("formatVersion")).toInt(0) > 1) {
         qCWarning(Log) << "pass.json has unsupported format version!";
-        return nullptr;
+        return fail(outcome, PassLoader::Error::UnsupportedFormatVersion,
+                    QStringLiteral("pass.json has the unsupported format version %1")
+                        .arg(passObj.value(QLatin1String("formatVersion")).toInt()));
     }
 
     int typeIndex = -1;
@@ -126,7 +195,7 @@ Pass *PassPrivate::fromDevice(std::unique_ptr<QIODevice> &device, QObject *paren
     }
     if (typeIndex < 0) {
         qCWarning(Log) << "pkpass file has no pass data structure!";
-        return nullptr;
+        return fail(outcome, PassLoader::Error::NoPassType, QStringLiteral("pass.json names no pass type"));
     }
 
     Pass *pass
@@ -136,6 +205,8 @@ Pass *PassPrivate::fromDevice(std::unique_ptr<QIODevice> &device, QObject *paren
     d->archive = std::move(archive);
     d->passObj = std::move(passObj);
     d->loadMessageCatalog();
+    if (outcome)
+        *outcome = {};
     return pass;
 }
 

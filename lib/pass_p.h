@@ -2,6 +2,7 @@
 #define ZENTRIN_PASS_P_H
 
 #include <zentrin/pass.h>
+#include <zentrin/passloader.h>
 
 #include "ziparchive_p.h"
 
@@ -44,8 +45,18 @@ public:
 
     static PassPrivate *get(const Pass *pass) { return pass->d.get(); }
 
+    // What became of a load, for PassLoader.
+    struct LoadOutcome
+    {
+        PassLoader::Error error = PassLoader::Error::NoError;
+        QString message;
+    };
+
+    // The loads behind Pass::fromFile() and fromData() and PassLoader; `outcome` may be null.
+    static Pass *loadFile(const QString &fileName, QObject *parent, LoadOutcome *outcome);
+    static Pass *loadData(const QByteArray &data, QObject *parent, LoadOutcome *outcome);
     // Takes the device on success (leaving `device` null); on failure the caller keeps it.
-    static Pass *fromDevice(std::unique_ptr<QIODevice> &device, QObject *parent);
+    static Pass *fromDevice(std::unique_ptr<QIODevice> &device, QObject *parent, LoadOutcome *outcome);
 
     QJsonObject passTypeObject() const;
 
@@ -84,7 +95,7 @@ Enum enumFromName(const QString &name, const std::pair<const char *, Enum> (&tab
 class PassBoundData : public QSharedData
 {
 public:
-    PassBoundData(const Pass *p, const QJsonObject &o)
+    explicit PassBoundData(const Pass *p = nullptr, const QJsonObject &o = {})
         : pass(p)
         , obj(o)
     { }

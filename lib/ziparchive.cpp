@@ -8,6 +8,26 @@
 
 namespace Zentrin {
 
+namespace {
+
+ZipEntry::ReadError readErrorOf(int zipError)
+{
+    switch (zipError) {
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD:
+    case ZIP_ER_ENCRNOTSUPP:
+        return ZipEntry::ReadError::Encrypted;
+    case ZIP_ER_COMPNOTSUPP:
+        return ZipEntry::ReadError::UnsupportedCompression;
+    case ZIP_ER_CRC:
+        return ZipEntry::ReadError::ChecksumMismatch;
+    default:
+        return ZipEntry::ReadError::Unreadable;
+    }
+}
+
+} // namespace
+
 // A libzip source that reads through a QIODevice without copying it up front.
 // It keeps its own offset, so the device's position is only borrowed for each read,
 // and the size taken at the start, which a file would otherwise ask the system for
@@ -195,8 +215,10 @@ QByteArray ZipArchive::read(qint64 index, ZipEntry::ReadError *error) const
 {
     *error = ZipEntry::ReadError::Unreadable;
     zip_file_t *file = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
-    if (!file)
+    if (!file) {
+        *error = readErrorOf(zip_error_code_zip(zip_get_error(m_zip)));
         return {};
+    }
 
     // The declared size only sizes the first allocation; the bound is checked
     // against what actually comes out of the decompressor.
@@ -208,7 +230,7 @@ QByteArray ZipArchive::read(qint64 index, ZipEntry::ReadError *error) const
     QByteArray bytes;
     bytes.reserve(expected + 1);
     constexpr qint64 chunkSize = 64 * 1024;
-    bool failed = false;
+    int failure = ZIP_ER_OK;
     for (;;) {
         // A member as large as declared fills the reservation and then reads its end
         // into the one spare byte; only one that runs longer grows the array.
@@ -218,7 +240,7 @@ QByteArray ZipArchive::read(qint64 index, ZipEntry::ReadError *error) const
         bytes.resize(used + room);
         const zip_int64_t got = zip_fread(file, bytes.data() + used, zip_uint64_t(room));
         if (got < 0) {
-            failed = true;
+            failure = zip_error_code_zip(zip_file_get_error(file));
             bytes.resize(used);
             break;
         }
@@ -232,8 +254,11 @@ QByteArray ZipArchive::read(qint64 index, ZipEntry::ReadError *error) const
         }
     }
     // zip_fclose reports a CRC mismatch that the last read did not.
-    if (zip_fclose(file) != 0 || failed)
+    const int closing = zip_fclose(file);
+    if (failure != ZIP_ER_OK || closing != 0) {
+        *error = readErrorOf(failure != ZIP_ER_OK ? failure : closing);
         return {};
+    }
     // A member that declared far more than it held gives back the unused reservation,
     // which would otherwise live as long as its bytes.
     if (bytes.size() < bytes.capacity() / 2)

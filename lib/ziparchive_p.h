@@ -23,7 +23,8 @@ class ZipDirectory;
 class ZipEntry
 {
 public:
-    enum class ReadError { None, Unreadable, TooLarge };
+    // Why a member cannot be read; Unreadable covers damaged or truncated data.
+    enum class ReadError { None, Unreadable, TooLarge, Encrypted, UnsupportedCompression, ChecksumMismatch };
 
     QString name() const { return m_name; }
     bool isDirectory() const { return m_directory != nullptr; }

@@ -60,9 +60,9 @@ bool readBoundedMember(const ZipEntry *entry, qint64 limit, QByteArray *bytes, Q
     *bytes = readMember(entry, &readError);
     if (readError == ZipEntry::ReadError::None && bytes->size() <= limit)
         return true;
-    *error = readError == ZipEntry::ReadError::Unreadable
-        ? QStringLiteral("%1 cannot be read from the archive").arg(entry->name())
-        : QStringLiteral("%1 is larger than the limit of %2 bytes").arg(entry->name()).arg(limit);
+    const bool tooLarge = readError == ZipEntry::ReadError::None || readError == ZipEntry::ReadError::TooLarge;
+    *error = tooLarge ? QStringLiteral("%1 is larger than the limit of %2 bytes").arg(entry->name()).arg(limit)
+                      : QStringLiteral("%1 cannot be read from the archive").arg(entry->name());
     return false;
 }
 

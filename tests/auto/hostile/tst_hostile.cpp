@@ -27,7 +27,14 @@ QJsonObject genericPass()
     return PackageBuilder::passObject("generic");
 }
 
-// The two warnings of a "pass.json" that cannot be read or parsed, also after the repair.
+// The one warning of a "pass.json" whose member cannot be read.
+bool isReadFailure(const QStringList &messages)
+{
+    return messages.size() == 1
+        && messages.at(0).startsWith(MessageRecorder::libraryWarning(QStringLiteral("pass.json cannot be read: ")));
+}
+
+// The two warnings of a "pass.json" that cannot be parsed, also after the repair.
 bool isParseFailure(const QStringList &messages)
 {
     return messages.size() == 2
@@ -321,8 +328,8 @@ void tst_Hostile::lyingSizes_data()
     row("deflated, compressed size past the end of the archive", member, true);
 }
 
-// A member is read only when its bytes agree with its CRC; one that cannot be read
-// counts as empty, so pass.json then fails to parse.
+// A member is read only when its bytes agree with its CRC; a pass.json that cannot
+// be read is reported as such.
 void tst_Hostile::lyingSizes()
 {
     QFETCH(QByteArray, package);
@@ -336,7 +343,7 @@ void tst_Hostile::lyingSizes()
         QCOMPARE(warnings.messages(), QStringList());
     } else {
         QVERIFY(!pass);
-        QVERIFY2(isParseFailure(warnings.messages()), qPrintable(warnings.messages().join(u'\n')));
+        QVERIFY2(isReadFailure(warnings.messages()), qPrintable(warnings.messages().join(u'\n')));
     }
 }
 

@@ -209,11 +209,7 @@ void tst_Loading::trailingCommaRepair_data()
     addRow("nested trailing commas: every second one stays", R"({"description":"d","generic":{"a":{},},})",
            R"({"description":"d","generic":{"a":{}},})", false, "");
     addRow("empty pass.json", "", "", false, "");
-
-    const QByteArray valid = R"({"formatVersion":1,"generic":{}})";
-    QTest::addRow("unreadable pass.json reads as empty")
-        << PackageBuilder().addUnreadableFile(QStringLiteral("pass.json"), valid).build() << QByteArray()
-        << QByteArray() << false << QString();
+    // An unreadable pass.json has a warning of its own (tst_loader).
 }
 
 void tst_Loading::trailingCommaRepair()

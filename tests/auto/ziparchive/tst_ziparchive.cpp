@@ -55,6 +55,7 @@ const QByteArray &packageAtBound()
 } // namespace
 
 Q_DECLARE_METATYPE(DeviceKind)
+Q_DECLARE_METATYPE(Zentrin::ZipEntry::ReadError)
 
 class tst_ZipArchive : public QObject
 {
@@ -357,31 +358,47 @@ void tst_ZipArchive::unreadableMember_data()
 {
     QTest::addColumn<DeviceKind>("kind");
     QTest::addColumn<QByteArray>("package");
+    QTest::addColumn<ZipEntry::ReadError>("error");
 
-    addDeviceRows("CRC mismatch",
-                  PackageBuilder()
-                      .addUnreadableFile(QStringLiteral("member"), "spoilt member data")
-                      .addFile(QStringLiteral("other"), "other")
-                      .build());
-    addDeviceRows("encrypted",
-                  PackageBuilder()
-                      .addEncryptedFile(QStringLiteral("member"), "secret member data")
-                      .addFile(QStringLiteral("other"), "other")
-                      .build());
+    const auto addRows = [](const char *name, const QByteArray &package, ZipEntry::ReadError error) {
+        QTest::addRow("%s, buffer", name) << DeviceKind::Buffer << package << error;
+        QTest::addRow("%s, file", name) << DeviceKind::File << package << error;
+    };
+    addRows("CRC mismatch",
+            PackageBuilder()
+                .addUnreadableFile(QStringLiteral("member"), "spoilt member data")
+                .addFile(QStringLiteral("other"), "other")
+                .build(),
+            ZipEntry::ReadError::ChecksumMismatch);
+    addRows("encrypted",
+            PackageBuilder()
+                .addEncryptedFile(QStringLiteral("member"), "secret member data")
+                .addFile(QStringLiteral("other"), "other")
+                .build(),
+            ZipEntry::ReadError::Encrypted);
+    RawZip::Member imploded = RawZip::stored("member", "imploded member data");
+    imploded.method = 6;
+    addRows("unsupported compression", RawZip().add(imploded).add(RawZip::stored("other", "other")).build(),
+            ZipEntry::ReadError::UnsupportedCompression);
+    RawZip::Member damaged = RawZip::deflated("member", "deflated member data");
+    damaged.data.fill('\xff');
+    addRows("damaged deflate stream", RawZip().add(damaged).add(RawZip::stored("other", "other")).build(),
+            ZipEntry::ReadError::Unreadable);
 }
 
 void tst_ZipArchive::unreadableMember()
 {
     QFETCH(DeviceKind, kind);
     QFETCH(QByteArray, package);
+    QFETCH(ZipEntry::ReadError, error);
 
     const Opened opened = openArchive(package, kind);
     QVERIFY(opened.open);
     const ZipEntry *member = opened.archive->directory()->file(QStringLiteral("member"));
     QVERIFY(member);
-    ZipEntry::ReadError error = ZipEntry::ReadError::None;
-    QVERIFY(!member->createDevice(&error));
-    QCOMPARE(error, ZipEntry::ReadError::Unreadable);
+    ZipEntry::ReadError found = ZipEntry::ReadError::None;
+    QVERIFY(!member->createDevice(&found));
+    QCOMPARE(found, error);
     QVERIFY(!member->createDevice());
     // The archive stays usable.
     QCOMPARE(memberBytes(opened.archive->directory(), QStringLiteral("other")), QByteArray("other"));

@@ -1,0 +1,78 @@
+#ifndef ZENTRIN_PASSLOADER_H
+#define ZENTRIN_PASSLOADER_H
+
+#include <zentrin/pass.h>
+#include <zentrin/zentrin_export.h>
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+namespace Zentrin {
+
+class PassLoaderPrivate;
+
+/*!
+    Loads passes as Pass::fromFile() and Pass::fromData() do, and tells why a load
+    failed, so that an application can show its user a reason. It logs the same
+    warnings as those functions.
+
+    \code
+    Zentrin::PassLoader loader;
+    std::unique_ptr<Zentrin::Pass> pass(loader.fromFile(fileName));
+    if (!pass)
+        showError(loader.errorString());
+    \endcode
+
+    Move-only; use one loader from one thread at a time.
+*/
+class ZENTRIN_EXPORT PassLoader
+{
+public:
+    enum class Error {
+        NoError,
+        // The file cannot be opened for reading.
+        CannotOpen,
+        NotAZipArchive,
+        // A ZIP archive without a root "pass.json" file (and not a bundle).
+        NoPassJson,
+        // "pass.json" is damaged, encrypted or compressed by a method the reader lacks.
+        UnreadablePassJson,
+        // "pass.json" is larger than the reader's bound on one member.
+        TooLarge,
+        // "pass.json" is not a JSON document, even after the trailing-comma repair.
+        InvalidJson,
+        // "formatVersion" is above 1.
+        UnsupportedFormatVersion,
+        // "pass.json" has none of the pass type members ("generic", "coupon", ...).
+        NoPassType,
+        // A bundle of passes (a ZIP archive of ".pkpass" members), not a pass.
+        BundleNotPass,
+    };
+
+    PassLoader();
+    PassLoader(PassLoader &&other) noexcept;
+    PassLoader &operator=(PassLoader &&other) noexcept;
+    PassLoader(const PassLoader &) = delete;
+    PassLoader &operator=(const PassLoader &) = delete;
+    ~PassLoader();
+
+    // The pass, owned by the caller unless a parent is given; null on failure.
+    Pass *fromFile(const QString &fileName, QObject *parent = nullptr);
+    Pass *fromData(const QByteArray &data, QObject *parent = nullptr);
+
+    // Of the last load; NoError before the first.
+    Error error() const;
+    // A short English sentence fragment saying why the last load failed, such as
+    // "pass.json cannot be read: it is encrypted"; empty after a successful load.
+    QString errorString() const;
+
+private:
+    std::unique_ptr<PassLoaderPrivate> d;
+};
+
+} // namespace Zentrin
+
+#endif
