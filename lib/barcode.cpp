@@ -45,6 +45,17 @@ Barcode::Format Barcode::format() const
     return enumFromName(stringMember(d->obj, "format"), names, Invalid);
 }
 
+BarcodeSymbology Barcode::symbology() const
+{
+    static constexpr std::pair<const char *, BarcodeSymbology> names[] = {
+        { "PKBarcodeFormatQR", BarcodeSymbology::QR },         { "PKBarcodeFormatPDF417", BarcodeSymbology::PDF417 },
+        { "PKBarcodeFormatAztec", BarcodeSymbology::Aztec },   { "PKBarcodeFormatCode128", BarcodeSymbology::Code128 },
+        { "PKBarcodeFormatCode39", BarcodeSymbology::Code39 }, { "PKBarcodeFormatCodabar", BarcodeSymbology::Codabar },
+        { "PKBarcodeFormatEAN13", BarcodeSymbology::EAN13 },   { "PKBarcodeFormatI2of5", BarcodeSymbology::ITF },
+    };
+    return enumFromName(stringMember(d->obj, "format"), names, BarcodeSymbology::Unknown);
+}
+
 QString Barcode::message() const
 {
     return stringMember(d->obj, "message");

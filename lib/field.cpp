@@ -45,15 +45,15 @@ QString Field::label() const
     return PassPrivate::get(d->pass)->localizedMessage(stringMember(d->obj, "label"));
 }
 
-QVariant Field::value() const
+namespace {
+
+// A value member as value() and attributedValue() give it.
+QVariant convertedValue(const Pass *pass, const QJsonValue &value)
 {
-    if (!d->pass)
+    if (!pass)
         return {};
-    QJsonValue value = d->obj.value(QLatin1String("attributedValue"));
-    if (value.isUndefined())
-        value = d->obj.value(QLatin1String("value"));
     if (value.isString()) {
-        const QString localized = PassPrivate::get(d->pass)->localizedMessage(value.toString());
+        const QString localized = PassPrivate::get(pass)->localizedMessage(value.toString());
         const QDateTime dateTime = QDateTime::fromString(localized, Qt::ISODate);
         if (dateTime.isValid())
             return dateTime;
@@ -62,6 +62,40 @@ QVariant Field::value() const
     if (value.isDouble())
         return value.toDouble();
     return {};
+}
+
+} // namespace
+
+// The member value() and rawValue() read.
+static QJsonValue displayedMember(const QJsonObject &object)
+{
+    const QJsonValue attributed = object.value(QLatin1String("attributedValue"));
+    return attributed.isUndefined() ? object.value(QLatin1String("value")) : attributed;
+}
+
+QVariant Field::value() const
+{
+    return convertedValue(d->pass, displayedMember(d->obj));
+}
+
+QJsonValue Field::rawValue() const
+{
+    if (!d->pass)
+        return QJsonValue(QJsonValue::Undefined);
+    const QJsonValue value = displayedMember(d->obj);
+    if (value.isString())
+        return PassPrivate::get(d->pass)->localizedMessage(value.toString());
+    return value;
+}
+
+QVariant Field::attributedValue() const
+{
+    return convertedValue(d->pass, d->obj.value(QLatin1String("attributedValue")));
+}
+
+FieldStyle Field::style() const
+{
+    return FieldStyle(d->obj);
 }
 
 QString Field::valueDisplayString() const

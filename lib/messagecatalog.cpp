@@ -1,20 +1,10 @@
 #include "pass_p.h"
 
-#include <QLocale>
 #include <QStringDecoder>
 
 namespace Zentrin {
 
 namespace {
-
-QStringList userInterfaceLanguages()
-{
-#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
-    return QLocale().uiLanguages(QLocale::TagSeparator::Dash);
-#else
-    return QLocale().uiLanguages(); // already separated by "-"
-#endif
-}
 
 QStringDecoder::Encoding catalogEncoding(const QByteArray &bytes)
 {
@@ -138,34 +128,33 @@ QString unescape(QStringView text)
 
 } // namespace
 
-void PassPrivate::loadMessageCatalog()
-{
-    const QStringList languages = userInterfaceLanguages();
-    for (const QString &tag : languages) {
-        const qsizetype dash = tag.indexOf(u'-');
-        const QString language = dash >= 1 ? tag.left(dash) : tag;
-        if (parseMessageCatalog(language + QLatin1String(".lproj")))
-            return;
-    }
-    parseMessageCatalog(QStringLiteral("en.lproj"));
-}
-
-bool PassPrivate::parseMessageCatalog(const QString &directoryName)
+void PassPrivate::loadMessageCatalog(const QStringList &languages)
 {
     if (!archive)
-        return false;
-    const ZipEntry *directoryEntry = archive->directory()->entry(directoryName);
-    if (!directoryEntry || !directoryEntry->isDirectory())
-        return false;
-    const ZipEntry *stringsFile = directoryEntry->directory()->file(QStringLiteral("pass.strings"));
+        return;
+    languageFolders = Zentrin::languageFolders(archive->directory(), languages);
+    // A folder whose catalog has no entries is passed over, as if it were absent.
+    for (const LanguageFolder &folder : std::as_const(languageFolders)) {
+        messages = parseMessageCatalog(folder.directory);
+        if (!messages.isEmpty()) {
+            catalogLanguage = folder.language;
+            return;
+        }
+    }
+}
+
+QHash<QString, QString> PassPrivate::parseMessageCatalog(const ZipDirectory *folder)
+{
+    QHash<QString, QString> messages;
+    const ZipEntry *stringsFile = folder->file(QStringLiteral("pass.strings"));
     if (!stringsFile)
-        return false;
+        return messages;
 
     QByteArray bytes;
     if (std::unique_ptr<QIODevice> member = stringsFile->createDevice())
         bytes = member->readAll();
     if (bytes.size() < 4)
-        return false;
+        return messages;
 
     QStringDecoder decoder(catalogEncoding(bytes));
     const QString text = decoder.decode(bytes);
@@ -193,7 +182,7 @@ bool PassPrivate::parseMessageCatalog(const QString &directoryName)
                         unescape(view.mid(valueOpen + 1, valueClose - valueOpen - 1)));
         position = valueClose + 1;
     }
-    return !messages.isEmpty();
+    return messages;
 }
 
 QString PassPrivate::localizedMessage(const QString &key) const

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <iterator>
@@ -80,6 +79,41 @@ const char *readErrorText(ZipEntry::ReadError error)
     }
 }
 
+bool isJsonWhitespace(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+// The text without each comma that only white space separates from a closing "}" or
+// "]", as issuers' generators leave them; string literals are copied unchanged.
+QString withoutTrailingCommas(const QString &text)
+{
+    QString result;
+    result.reserve(text.size());
+    bool inString = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (inString) {
+            if (c == u'\\' && i + 1 < text.size()) {
+                result.append(c);
+                result.append(text.at(++i));
+                continue;
+            }
+            inString = c != u'"';
+        } else if (c == u'"') {
+            inString = true;
+        } else if (c == u',') {
+            qsizetype next = i + 1;
+            while (next < text.size() && isJsonWhitespace(text.at(next)))
+                ++next;
+            if (next < text.size() && (text.at(next) == u'}' || text.at(next) == u']'))
+                continue;
+        }
+        result.append(c);
+    }
+    return result;
+}
+
 // A ZIP archive without a pass is taken for a bundle when its root holds ".pkpass" files.
 bool holdsPackages(const ZipDirectory *root)
 {
@@ -102,13 +136,7 @@ static QJsonObject parsePassJson(const QByteArray &bytes, bool *ok, QJsonParseEr
     }
     qCWarning(Log) << "Error parsing pass.json:" << error.errorString() << error.offset;
 
-    // Issuers' generators leave a comma before a closing brace; drop it and retry.
-    QString text = QString::fromUtf8(bytes);
-    static const QRegularExpression braceComma(QStringLiteral("\\}[\\s\\n]*,[\\s\\n]*\\}"));
-    static const QRegularExpression bracketComma(QStringLiteral("\\][\\s\\n]*,[\\s\\n]*\\}"));
-    text.replace(braceComma, QStringLiteral("}}"));
-    text.replace(bracketComma, QStringLiteral("]}"));
-    object = QJsonDocument::fromJson(text.toUtf8(), &error).object();
+    object = QJsonDocument::fromJson(withoutTrailingCommas(QString::fromUtf8(bytes)).toUtf8(), &error).object();
     if (error.error != QJsonParseError::NoError) {
         qCWarning(Log) << "JSON syntax workarounds didn't help either:" << error.errorString() << error.offset;
         *ok = false;
@@ -138,7 +166,8 @@ Pass *PassPrivate::loadData(const QByteArray &data, QObject *parent, LoadOutcome
     return fromDevice(device, parent, outcome);
 }
 
-Pass *PassPrivate::fromDevice(std::unique_ptr<QIODevice> &device, QObject *parent, LoadOutcome *outcome)
+Pass *PassPrivate::fromDevice(std::unique_ptr<QIODevice> &device, QObject *parent, LoadOutcome *outcome,
+                              const QStringList &languages)
 {
     auto archive = std::make_unique<ZipArchive>(device.get());
     if (!archive->open(QIODevice::ReadOnly))
@@ -204,7 +233,7 @@ Pass *PassPrivate::fromDevice(std::unique_ptr<QIODevice> &device, QObject *paren
     d->device = std::move(device);
     d->archive = std::move(archive);
     d->passObj = std::move(passObj);
-    d->loadMessageCatalog();
+    d->loadMessageCatalog(languages);
     if (outcome)
         *outcome = {};
     return pass;

@@ -4,6 +4,7 @@
 #include <zentrin/pass.h>
 #include <zentrin/passloader.h>
 
+#include "languagefolders_p.h"
 #include "ziparchive_p.h"
 
 #include <QHash>
@@ -56,19 +57,29 @@ public:
     static Pass *loadFile(const QString &fileName, QObject *parent, LoadOutcome *outcome);
     static Pass *loadData(const QByteArray &data, QObject *parent, LoadOutcome *outcome);
     // Takes the device on success (leaving `device` null); on failure the caller keeps it.
-    static Pass *fromDevice(std::unique_ptr<QIODevice> &device, QObject *parent, LoadOutcome *outcome);
+    // The catalog and localized pictures are chosen for `languages`.
+    static Pass *fromDevice(std::unique_ptr<QIODevice> &device, QObject *parent, LoadOutcome *outcome,
+                            const QStringList &languages = defaultLanguages());
 
     QJsonObject passTypeObject() const;
 
-    void loadMessageCatalog();
-    bool parseMessageCatalog(const QString &directoryName);
+    void loadMessageCatalog(const QStringList &languages);
+    // The entries of the folder's "pass.strings"; empty when it has none or is unreadable.
+    static QHash<QString, QString> parseMessageCatalog(const ZipDirectory *folder);
     QString localizedMessage(const QString &key) const;
+    // Where the pictures of that base name are read from: the root when it holds one,
+    // else the best language folder that does; null when none does.
+    const ZipDirectory *picturePlace(const QString &baseName) const;
 
     // Declared in this order so that the archive goes before the device it reads.
     std::unique_ptr<QIODevice> device;
     std::unique_ptr<ZipArchive> archive;
     QJsonObject passObj;
     QHash<QString, QString> messages;
+    // The folder `messages` come from, without ".lproj"; empty when there are none.
+    QString catalogLanguage;
+    // The package's language folders for the languages it was loaded for, best first.
+    QList<LanguageFolder> languageFolders;
     Pass::Type type;
     mutable std::unordered_map<ImageCacheKey, QImage, ImageCacheKeyHash> imageCache;
 };

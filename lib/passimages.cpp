@@ -91,25 +91,57 @@ ImageSearch searchEntries(const ImageCache &cache, const ZipDirectory *root, con
 
 } // namespace
 
-bool Pass::hasImage(const QString &baseName) const
+namespace {
+
+// True when the directory holds a member that image() can load for some ratio.
+bool holdsPicture(const ZipDirectory *directory, const QString &baseName)
 {
-    if (!d->archive)
-        return false;
-    const QStringList names = d->archive->directory()->entryNames();
+    // The usual ratios by name first, so that a common package needs no walk.
+    for (unsigned int ratio = 1; ratio <= 3; ++ratio) {
+        if (directory->file(memberName(baseName, ratio)))
+            return true;
+    }
+    const QStringList names = directory->entryNames();
     for (const QString &name : names) {
-        if (name.size() > baseName.size() && name.startsWith(baseName)
-            && (name.at(baseName.size()) == u'@' || name.at(baseName.size()) == u'.')
-            && name.endsWith(QLatin1String(".png")))
+        if (memberRatio(baseName, name) >= 1 && directory->file(name))
             return true;
     }
     return false;
 }
 
+} // namespace
+
+const ZipDirectory *PassPrivate::picturePlace(const QString &baseName) const
+{
+    if (!archive)
+        return nullptr;
+    // As in Wallet, a picture at the root overrides the localized copies.
+    const ZipDirectory *root = archive->directory();
+    if (holdsPicture(root, baseName))
+        return root;
+    for (const LanguageFolder &folder : languageFolders) {
+        if (holdsPicture(folder.directory, baseName))
+            return folder.directory;
+    }
+    return nullptr;
+}
+
+bool Pass::hasImage(const QString &baseName) const
+{
+    return d->picturePlace(baseName) != nullptr;
+}
+
 QImage Pass::image(const QString &baseName, unsigned int devicePixelRatio) const
 {
-    if (devicePixelRatio == 0 || !d->archive)
+    if (devicePixelRatio == 0)
         return {};
-    const ZipDirectory *root = d->archive->directory();
+    // Images are cached by name, and a name's place never changes.
+    const auto cached = d->imageCache.find({ baseName, devicePixelRatio });
+    if (cached != d->imageCache.end())
+        return cached->second;
+    const ZipDirectory *root = d->picturePlace(baseName);
+    if (!root)
+        return {};
     const ImageSearch found = devicePixelRatio <= directSearchLimit
         ? searchEachRatio(d->imageCache, root, baseName, devicePixelRatio)
         : searchEntries(d->imageCache, root, baseName, devicePixelRatio);

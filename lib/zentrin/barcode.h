@@ -1,6 +1,7 @@
 #ifndef ZENTRIN_BARCODE_H
 #define ZENTRIN_BARCODE_H
 
+#include <zentrin/barcodesymbology.h>
 #include <zentrin/zentrin_export.h>
 
 #include <QExplicitlySharedDataPointer>
@@ -49,7 +50,10 @@ public:
     void swap(Barcode &other) noexcept { d.swap(other.d); }
 
     QString alternativeText() const;
+    // Invalid for the symbologies that only symbology() knows.
     Format format() const;
+    // Not reflected: the symbology of every "format" name a pass may give.
+    BarcodeSymbology symbology() const;
     // The payload, as stored in the pass.
     QString message() const;
     // The IANA character set the issuer names for message(), uninterpreted.

@@ -1,10 +1,12 @@
 #ifndef ZENTRIN_FIELD_H
 #define ZENTRIN_FIELD_H
 
+#include <zentrin/fieldstyle.h>
 #include <zentrin/zentrin_export.h>
 
 #include <QExplicitlySharedDataPointer>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QMetaType>
 #include <QString>
 #include <QVariant>
@@ -55,6 +57,15 @@ public:
     QString changeMessage() const;
     Qt::Alignment textAlignment() const;
     QString currencyCode() const;
+
+    // Not reflected: the date, time and number styles, data detectors and row.
+    FieldStyle style() const;
+    // "attributedValue" alone, converted and translated as value() is; invalid when
+    // the field has none (or after its pass is gone). It may hold "<a href>" links.
+    QVariant attributedValue() const;
+    // The member value() reads, as written: a string translated but not parsed as a
+    // date, a number as it is; undefined after the pass is gone.
+    QJsonValue rawValue() const;
 
 private:
     QExplicitlySharedDataPointer<const FieldPrivate> d;

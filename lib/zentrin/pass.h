@@ -4,14 +4,17 @@
 #include <zentrin/barcode.h>
 #include <zentrin/field.h>
 #include <zentrin/location.h>
+#include <zentrin/passcatalog.h>
 #include <zentrin/zentrin_export.h>
 
 #include <QColor>
 #include <QDateTime>
 #include <QImage>
+#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QVariantMap>
 
@@ -129,7 +132,9 @@ public:
     QList<Barcode> barcodes() const;
     QList<Location> locations() const;
 
-    // True when the root holds "<name>@….png" or "<name>.….png"; nothing is decoded.
+    // True when image() finds a file for some ratio; nothing is decoded. Pictures are
+    // read from the root when it holds "<name>.png" or "<name>@<n>x.png", else from
+    // the best language folder that does (chosen as the catalog is).
     bool hasImage(const QString &baseName) const;
     // The image for that ratio, or for the highest lower ratio the pass has; its
     // devicePixelRatio() is that of the file found. Decoded images are cached.
@@ -148,6 +153,16 @@ public:
     Q_INVOKABLE QImage background(unsigned int devicePixelRatio = 1) const;
     Q_INVOKABLE QImage footer(unsigned int devicePixelRatio = 1) const;
     Q_INVOKABLE QImage thumbnail(unsigned int devicePixelRatio = 1) const;
+
+    // Not reflected: the data beyond the properties above.
+
+    // The translations in use; its language() names the folder they come from.
+    PassCatalog catalog() const;
+    // The languages whose "<language>.lproj/pass.strings" the package holds, as written
+    // in the folder names, in archive order.
+    QStringList catalogLanguages() const;
+    // The whole parsed "pass.json", for keys no accessor reads.
+    QJsonObject passJson() const;
 
 private:
     friend class PassPrivate;

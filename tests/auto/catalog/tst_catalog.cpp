@@ -65,6 +65,8 @@ private Q_SLOTS:
     void initTestCase();
     void languageChoice_data();
     void languageChoice();
+    void localeLanguages_data();
+    void localeLanguages();
     void encoding_data();
     void encoding();
     void grammar_data();
@@ -105,10 +107,16 @@ void tst_Catalog::languageChoice_data()
         << hallo;
     QTest::addRow("fr.lproj when there is no German")
         << CatalogPackage().strings("en.lproj", english).strings("fr.lproj", french).build() << bonjour;
-    QTest::addRow("de-DE.lproj is never tried")
-        << CatalogPackage().strings("de-DE.lproj", german).strings("en.lproj", english).build() << hello;
-    QTest::addRow("de-DE.lproj alone: no catalog")
-        << CatalogPackage().strings("de-DE.lproj", german).build() << Catalog();
+    QTest::addRow("de-DE.lproj before en.lproj")
+        << CatalogPackage().strings("de-DE.lproj", german).strings("en.lproj", english).build() << hallo;
+    QTest::addRow("de-DE.lproj alone") << CatalogPackage().strings("de-DE.lproj", german).build() << hallo;
+    QTest::addRow("de-DE.lproj before de.lproj")
+        << CatalogPackage().strings("de.lproj", "\"greeting\" = \"Servus\";").strings("de-DE.lproj", german).build()
+        << hallo;
+    QTest::addRow("de_DE.lproj, written with an underscore")
+        << CatalogPackage().strings("de_DE.lproj", german).strings("en.lproj", english).build() << hallo;
+    QTest::addRow("de-AT.lproj is another region")
+        << CatalogPackage().strings("de-AT.lproj", german).strings("en.lproj", english).build() << hello;
     QTest::addRow("only the chosen language's entries") << CatalogPackage()
                                                                .strings("de.lproj", "\"greeting\" = \"Hallo\";")
                                                                .strings("fr.lproj", "\"farewell\" = \"Adieu\";")
@@ -154,7 +162,54 @@ void tst_Catalog::languageChoice()
     QVERIFY(pass);
     QCOMPARE(catalogOf(*pass), catalog);
     QCOMPARE(pass->logoText(), catalog.value(QStringLiteral("greeting"), QStringLiteral("greeting")));
+    QCOMPARE(pass->catalog().isEmpty(), catalog.isEmpty());
+    QCOMPARE(pass->catalog().translate(QStringLiteral("greeting")), pass->logoText());
+    QCOMPARE(pass->catalog().language().isEmpty(), catalog.isEmpty());
     QCOMPARE(recorder.messages(), QStringList());
+}
+
+void tst_Catalog::localeLanguages_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("folders");
+    QTest::addColumn<QString>("chosen");
+
+    const auto list = [](const char *text) { return QString::fromLatin1(text).split(u' ', Qt::SkipEmptyParts); };
+    // Qt 6.4 gives "de-CH de-Latn-CH" for de_CH and "zh-CN zh-Hans-CN zh" for zh_CN.
+    QTest::addRow("de_CH: de-CH before de") << "de_CH" << list("de de-CH") << QStringLiteral("de-CH");
+    QTest::addRow("de_CH: de-Latn-CH, as Qt lists it")
+        << "de_CH" << list("de de-Latn-CH") << QStringLiteral("de-Latn-CH");
+    QTest::addRow("de_CH: de-Latn before de") << "de_CH" << list("de de-Latn") << QStringLiteral("de-Latn");
+    QTest::addRow("de_CH: de when nothing more specific") << "de_CH" << list("fr de") << QStringLiteral("de");
+    QTest::addRow("zh_CN: zh-Hans before zh") << "zh_CN" << list("zh zh-Hans zh-Hant") << QStringLiteral("zh-Hans");
+    QTest::addRow("zh_CN: zh-CN before zh-Hans") << "zh_CN" << list("zh-Hans zh-CN") << QStringLiteral("zh-CN");
+    QTest::addRow("zh_CN: not zh-Hant") << "zh_CN" << list("zh-Hant en") << QStringLiteral("en");
+    QTest::addRow("zh_TW: zh-Hant") << "zh_TW" << list("zh-Hans zh-Hant") << QStringLiteral("zh-Hant");
+    QTest::addRow("pt_BR.lproj for pt_BR") << "pt_BR" << list("pt pt_BR") << QStringLiteral("pt_BR");
+    QTest::addRow("folder names are case-sensitive") << "pt_BR" << list("PT-br pt-br") << QString();
+    QTest::addRow("English as the last resort") << "de_DE" << list("fr en") << QStringLiteral("en");
+    QTest::addRow("no match, no English: none") << "de_DE" << list("fr es") << QString();
+}
+
+void tst_Catalog::localeLanguages()
+{
+    QFETCH(QString, locale);
+    QFETCH(QStringList, folders);
+    QFETCH(QString, chosen);
+
+    CatalogPackage package;
+    for (const QString &folder : folders) {
+        package.builder().addFile(folder + QLatin1String(".lproj/pass.strings"),
+                                  "\"greeting\" = \"" + folder.toUtf8() + "\";");
+    }
+    const QLocale previous;
+    QLocale::setDefault(QLocale(locale));
+    std::unique_ptr<Pass> pass(Pass::fromData(package.build()));
+    QLocale::setDefault(previous);
+    QVERIFY(pass);
+    QCOMPARE(pass->catalog().language(), chosen);
+    QCOMPARE(pass->logoText(), chosen.isEmpty() ? QStringLiteral("greeting") : chosen);
+    QCOMPARE(pass->catalogLanguages(), folders);
 }
 
 void tst_Catalog::encoding_data()

@@ -126,6 +126,8 @@ class tst_Images : public QObject
 private Q_SLOTS:
     void presence_data();
     void presence();
+    void localizedPictures_data();
+    void localizedPictures();
     void namedPictures_data();
     void namedPictures();
     void density_data();
@@ -141,6 +143,50 @@ private Q_SLOTS:
     void passWithoutPackage();
 };
 
+void tst_Images::localizedPictures_data()
+{
+    QTest::addColumn<QStringList>("members");
+    QTest::addColumn<unsigned int>("ratio");
+    QTest::addColumn<int>("expectedMember"); // -1: null
+    QTest::addColumn<unsigned int>("expectedRatio");
+
+    // The test runs with American English as the interface language.
+    QTest::addRow("a root picture wins over the localized one")
+        << QStringList { QStringLiteral("en.lproj/icon.png"), QStringLiteral("icon.png") } << 1u << 1 << 1u;
+    QTest::addRow("the root's 2x wins, so ratio 1 finds nothing")
+        << QStringList { QStringLiteral("en.lproj/icon.png"), QStringLiteral("icon@2x.png") } << 1u << -1 << 0u;
+    QTest::addRow("density fallback inside the folder")
+        << QStringList { QStringLiteral("en.lproj/icon.png"), QStringLiteral("en.lproj/icon@2x.png") } << 3u << 1 << 2u;
+    QTest::addRow("en-US.lproj before en.lproj")
+        << QStringList { QStringLiteral("en.lproj/icon.png"), QStringLiteral("en-US.lproj/icon.png") } << 1u << 1 << 1u;
+    QTest::addRow("an underscore folder name")
+        << QStringList { QStringLiteral("en_US.lproj/icon@2x.png") } << 2u << 0 << 2u;
+    QTest::addRow("a better folder without the picture is passed over")
+        << QStringList { QStringLiteral("en-US.lproj/logo.png"), QStringLiteral("en.lproj/icon.png") } << 1u << 1 << 1u;
+    QTest::addRow("a folder of another language is not used")
+        << QStringList { QStringLiteral("de.lproj/icon.png") } << 1u << -1 << 0u;
+}
+
+void tst_Images::localizedPictures()
+{
+    QFETCH(QStringList, members);
+    QFETCH(unsigned int, ratio);
+    QFETCH(int, expectedMember);
+    QFETCH(unsigned int, expectedRatio);
+
+    const std::unique_ptr<Pass> pass = load(packageWith(members));
+    const QImage icon = pass->icon(ratio);
+    if (expectedMember < 0)
+        QVERIFY(icon.isNull());
+    else
+        QVERIFY(isMember(icon, expectedMember, expectedRatio));
+    // Presence agrees with what some ratio loads.
+    bool loadsAtSomeRatio = false;
+    for (unsigned int r = 1; r <= 3; ++r)
+        loadsAtSomeRatio = loadsAtSomeRatio || !pass->icon(r).isNull();
+    QCOMPARE(pass->hasIcon(), loadsAtSomeRatio);
+}
+
 void tst_Images::presence_data()
 {
     QTest::addColumn<QStringList>("members");
@@ -154,14 +200,16 @@ void tst_Images::presence_data()
     QTest::addRow("iconic.png has another base name") << QStringList { QStringLiteral("iconic.png") } << false << false;
     QTest::addRow("icon@2x.PNG has the wrong suffix case")
         << QStringList { QStringLiteral("icon@2x.PNG") } << false << false;
-    QTest::addRow("icon.png only inside a language directory")
-        << QStringList { QStringLiteral("en.lproj/icon.png") } << false << false;
-    QTest::addRow("icon.old.png matches by name but is never loaded")
-        << QStringList { QStringLiteral("icon.old.png") } << true << false;
-    QTest::addRow("icon@big.png matches by name but is never loaded")
-        << QStringList { QStringLiteral("icon@big.png") } << true << false;
-    QTest::addRow("a directory named icon.png matches by name but is no file")
-        << QStringList { QStringLiteral("icon.png/") } << true << false;
+    QTest::addRow("icon.png only inside the English folder, the last resort")
+        << QStringList { QStringLiteral("en.lproj/icon.png") } << true << true;
+    QTest::addRow("icon.png only inside a folder of a language not asked for")
+        << QStringList { QStringLiteral("fr.lproj/icon.png") } << false << false;
+    QTest::addRow("icon.old.png is never loaded, so it is no icon")
+        << QStringList { QStringLiteral("icon.old.png") } << false << false;
+    QTest::addRow("icon@big.png is never loaded, so it is no icon")
+        << QStringList { QStringLiteral("icon@big.png") } << false << false;
+    QTest::addRow("a directory named icon.png is no icon")
+        << QStringList { QStringLiteral("icon.png/") } << false << false;
     QTest::addRow("only icon@2x.png") << QStringList { QStringLiteral("icon@2x.png") } << true << false;
 }
 

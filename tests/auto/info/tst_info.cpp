@@ -524,7 +524,7 @@ void tst_Info::brokenInputs_data()
     QTest::addRow("no pass type member") << PackageBuilder::package(QJsonObject { { u"formatVersion"_s, 1 } })
                                          << u"pkpass file has no pass data structure!"_s << QByteArray();
     QTest::addRow("pass.json beyond repair")
-        << PackageBuilder().addFile(u"pass.json"_s, R"({"generic": {"primaryFields": [1,]}})").build()
+        << PackageBuilder().addFile(u"pass.json"_s, R"({"generic": {"primaryFields": [1 2]}})").build()
         << u"JSON syntax workarounds didn't help either:"_s << QByteArray();
     // A bundle prints an array, empty or not.
     QTest::addRow("bundle whose only member is broken")

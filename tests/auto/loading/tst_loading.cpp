@@ -200,14 +200,20 @@ void tst_Loading::trailingCommaRepair_data()
            R"({"description":"d","generic":{"primaryFields":[]}})", true, "d");
     addRow("white space and line breaks around the comma", "{\"description\":\"d\",\"generic\":{}\n\t ,\r\n }",
            R"({"description":"d","generic":{}})", true, "d");
-    addRow("inside strings too", R"({"description":"a},}","generic":{},})", R"({"description":"a}}","generic":{}})",
-           true, "a}}");
-    addRow("comma before a closing bracket stays", R"({"description":"d","generic":{"primaryFields":[{},]}})",
-           R"({"description":"d","generic":{"primaryFields":[{},]}})", false, "");
-    addRow("comma after a string value stays", R"({"generic":{},"description":"d",})",
-           R"({"generic":{},"description":"d",})", false, "");
-    addRow("nested trailing commas: every second one stays", R"({"description":"d","generic":{"a":{},},})",
-           R"({"description":"d","generic":{"a":{}},})", false, "");
+    addRow("string contents are left alone", R"({"description":"a},}","generic":{},})",
+           R"({"description":"a},}","generic":{}})", true, "a},}");
+    addRow("escaped quotes do not end a string", R"({"description":"q\",]","generic":{},})",
+           R"({"description":"q\",]","generic":{}})", true, "q\",]");
+    addRow("comma before a closing bracket", R"({"description":"d","generic":{"primaryFields":[{},]}})",
+           R"({"description":"d","generic":{"primaryFields":[{}]}})", true, "d");
+    addRow("comma after a string value before a brace", "{\"generic\":{},\"description\":\"d\",\n}",
+           R"({"generic":{},"description":"d"})", true, "d");
+    addRow("nested trailing commas all go", R"({"description":"d","generic":{"a":{},},})",
+           R"({"description":"d","generic":{"a":{}}})", true, "d");
+    addRow("a doubled comma stays", R"({"description":"d","generic":{},,})", R"({"description":"d","generic":{},})",
+           false, "");
+    addRow("a missing comma is not repaired", R"({"description":"d" "generic":{}})",
+           R"({"description":"d" "generic":{}})", false, "");
     addRow("empty pass.json", "", "", false, "");
     // An unreadable pass.json has a warning of its own (tst_loader).
 }

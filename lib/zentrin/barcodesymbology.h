@@ -1,0 +1,33 @@
+#ifndef ZENTRIN_BARCODESYMBOLOGY_H
+#define ZENTRIN_BARCODESYMBOLOGY_H
+
+#include <QMetaType>
+
+namespace Zentrin {
+
+/*!
+    The symbology a barcode of a pass asks for, from Barcode::symbology(). Unlike
+    Barcode::format(), it knows the newer one-dimensional symbologies too:
+
+    \code
+    if (barcode.symbology() == Zentrin::BarcodeSymbology::EAN13)
+        drawLinear(barcode.message());
+    \endcode
+*/
+enum class BarcodeSymbology {
+    Unknown, // absent or not a known "format" name
+    QR,
+    PDF417,
+    Aztec,
+    Code128,
+    Code39,
+    Codabar,
+    EAN13,
+    ITF, // written "PKBarcodeFormatI2of5" (Interleaved 2 of 5)
+};
+
+} // namespace Zentrin
+
+Q_DECLARE_METATYPE(Zentrin::BarcodeSymbology)
+
+#endif

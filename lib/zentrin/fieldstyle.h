@@ -1,0 +1,89 @@
+#ifndef ZENTRIN_FIELDSTYLE_H
+#define ZENTRIN_FIELDSTYLE_H
+
+#include <zentrin/zentrin_export.h>
+
+#include <QFlags>
+#include <QJsonObject>
+#include <QMetaType>
+#include <QSharedDataPointer>
+
+namespace Zentrin {
+
+class FieldStylePrivate;
+
+/*!
+    How a field asks for its value to be shown: date, time and number styles, the
+    data detectors of back fields, and the row of an auxiliary field. An immutable,
+    implicitly shared value, from Field::style().
+
+    Style names a pass gives that are not known read as Unspecified.
+
+    \code
+    const Zentrin::FieldStyle style = field.style();
+    if (style.isDate() && style.timeStyle() == Zentrin::FieldStyle::DateStyle::NoStyle)
+        showDateOnly(field.value().toDateTime());
+    \endcode
+*/
+class ZENTRIN_EXPORT FieldStyle
+{
+    Q_GADGET
+    Q_PROPERTY(DateStyle dateStyle READ dateStyle CONSTANT)
+    Q_PROPERTY(DateStyle timeStyle READ timeStyle CONSTANT)
+    Q_PROPERTY(NumberStyle numberStyle READ numberStyle CONSTANT)
+    Q_PROPERTY(bool isRelative READ isRelative CONSTANT)
+    Q_PROPERTY(bool ignoresTimeZone READ ignoresTimeZone CONSTANT)
+    Q_PROPERTY(bool isDate READ isDate CONSTANT)
+    Q_PROPERTY(DataDetectors dataDetectorTypes READ dataDetectorTypes CONSTANT)
+    Q_PROPERTY(bool hasRow READ hasRow CONSTANT)
+    Q_PROPERTY(int row READ row CONSTANT)
+
+public:
+    // Scoped, since both have an Unspecified: the key is absent or names no known
+    // style. NoStyle hides that part of a date.
+    enum class DateStyle { Unspecified, NoStyle, Short, Medium, Long, Full };
+    Q_ENUM(DateStyle)
+
+    enum class NumberStyle { Unspecified, Decimal, Percent, Scientific, SpellOut };
+    Q_ENUM(NumberStyle)
+
+    enum DataDetector { PhoneNumber = 1, Link = 2, Address = 4, CalendarEvent = 8 };
+    Q_DECLARE_FLAGS(DataDetectors, DataDetector)
+    Q_FLAG(DataDetectors)
+
+    FieldStyle();
+    // The style keys of one field object of "pass.json".
+    explicit FieldStyle(const QJsonObject &fieldObject);
+    FieldStyle(const FieldStyle &other);
+    FieldStyle(FieldStyle &&other) noexcept;
+    FieldStyle &operator=(const FieldStyle &other);
+    FieldStyle &operator=(FieldStyle &&other) noexcept;
+    ~FieldStyle();
+
+    void swap(FieldStyle &other) noexcept { d.swap(other.d); }
+
+    DateStyle dateStyle() const;
+    DateStyle timeStyle() const;
+    NumberStyle numberStyle() const;
+    bool isRelative() const;
+    bool ignoresTimeZone() const;
+    // True when any of "dateStyle", "timeStyle", "isRelative" or "ignoresTimeZone" is
+    // present: the value is meant as a date.
+    bool isDate() const;
+    // All four detectors when the key is absent; none for an empty list or a value that
+    // is not a list. Unknown names are ignored.
+    DataDetectors dataDetectorTypes() const;
+    // Whether the field gives a "row" number, and that number (0 when it does not).
+    bool hasRow() const;
+    int row() const;
+
+private:
+    QSharedDataPointer<const FieldStylePrivate> d;
+};
+
+} // namespace Zentrin
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(Zentrin::FieldStyle::DataDetectors)
+Q_DECLARE_SHARED(Zentrin::FieldStyle)
+
+#endif
