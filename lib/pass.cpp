@@ -146,7 +146,8 @@ static QJsonObject parsePassJson(const QByteArray &bytes, bool *ok, QJsonParseEr
     return object;
 }
 
-Pass *PassPrivate::loadFile(const QString &fileName, QObject *parent, LoadOutcome *outcome)
+Pass *PassPrivate::loadFile(const QString &fileName, QObject *parent, LoadOutcome *outcome,
+                            const QStringList &languages)
 {
     std::unique_ptr<QIODevice> file = std::make_unique<QFile>(fileName);
     if (!file->open(QIODevice::ReadOnly)) {
@@ -154,16 +155,16 @@ Pass *PassPrivate::loadFile(const QString &fileName, QObject *parent, LoadOutcom
         return fail(outcome, PassLoader::Error::CannotOpen,
                     QStringLiteral("cannot open %1: %2").arg(fileName, file->errorString()));
     }
-    return fromDevice(file, parent, outcome);
+    return fromDevice(file, parent, outcome, languages);
 }
 
-Pass *PassPrivate::loadData(const QByteArray &data, QObject *parent, LoadOutcome *outcome)
+Pass *PassPrivate::loadData(const QByteArray &data, QObject *parent, LoadOutcome *outcome, const QStringList &languages)
 {
     auto buffer = std::make_unique<QBuffer>();
     buffer->setData(data);
     buffer->open(QIODevice::ReadOnly);
     std::unique_ptr<QIODevice> device = std::move(buffer);
-    return fromDevice(device, parent, outcome);
+    return fromDevice(device, parent, outcome, languages);
 }
 
 Pass *PassPrivate::fromDevice(std::unique_ptr<QIODevice> &device, QObject *parent, LoadOutcome *outcome,

@@ -54,12 +54,14 @@ public:
     };
 
     // The loads behind Pass::fromFile() and fromData() and PassLoader; `outcome` may be null.
-    static Pass *loadFile(const QString &fileName, QObject *parent, LoadOutcome *outcome);
-    static Pass *loadData(const QByteArray &data, QObject *parent, LoadOutcome *outcome);
-    // Takes the device on success (leaving `device` null); on failure the caller keeps it.
     // The catalog and localized pictures are chosen for `languages`.
+    static Pass *loadFile(const QString &fileName, QObject *parent, LoadOutcome *outcome,
+                          const QStringList &languages = defaultLanguages());
+    static Pass *loadData(const QByteArray &data, QObject *parent, LoadOutcome *outcome,
+                          const QStringList &languages = defaultLanguages());
+    // Takes the device on success (leaving `device` null); on failure the caller keeps it.
     static Pass *fromDevice(std::unique_ptr<QIODevice> &device, QObject *parent, LoadOutcome *outcome,
-                            const QStringList &languages = defaultLanguages());
+                            const QStringList &languages);
 
     QJsonObject passTypeObject() const;
 

@@ -8,6 +8,8 @@ class PassLoaderPrivate
 {
 public:
     PassPrivate::LoadOutcome outcome;
+    // Empty: the default locale's languages at each load.
+    QStringList languages;
 };
 
 PassLoader::PassLoader()
@@ -22,14 +24,26 @@ Pass *PassLoader::fromFile(const QString &fileName, QObject *parent)
 {
     if (!d)
         d = std::make_unique<PassLoaderPrivate>();
-    return PassPrivate::loadFile(fileName, parent, &d->outcome);
+    return PassPrivate::loadFile(fileName, parent, &d->outcome, languages());
 }
 
 Pass *PassLoader::fromData(const QByteArray &data, QObject *parent)
 {
     if (!d)
         d = std::make_unique<PassLoaderPrivate>();
-    return PassPrivate::loadData(data, parent, &d->outcome);
+    return PassPrivate::loadData(data, parent, &d->outcome, languages());
+}
+
+void PassLoader::setLanguages(const QStringList &languages)
+{
+    if (!d)
+        d = std::make_unique<PassLoaderPrivate>();
+    d->languages = languages;
+}
+
+QStringList PassLoader::languages() const
+{
+    return d && !d->languages.isEmpty() ? d->languages : defaultLanguages();
 }
 
 PassLoader::Error PassLoader::error() const

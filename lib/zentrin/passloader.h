@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -62,6 +63,14 @@ public:
     // The pass, owned by the caller unless a parent is given; null on failure.
     Pass *fromFile(const QString &fileName, QObject *parent = nullptr);
     Pass *fromData(const QByteArray &data, QObject *parent = nullptr);
+
+    // The languages, best first, whose catalog and localized pictures later loads use,
+    // as BCP 47 tags ("pt-BR", "zh-Hans-CN"; "_" is read as "-"). Within the tags of
+    // one language every tag is tried as given, then without its script or region, then
+    // the bare language; then the next language; "en" last. An empty list restores the
+    // default: the default locale's QLocale::uiLanguages() at each load.
+    void setLanguages(const QStringList &languages);
+    QStringList languages() const;
 
     // Of the last load; NoError before the first.
     Error error() const;

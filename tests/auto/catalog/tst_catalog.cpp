@@ -1,4 +1,5 @@
 #include <zentrin/pass.h>
+#include <zentrin/passloader.h>
 
 #include "messagerecorder.h"
 #include "packagebuilder.h"
@@ -67,6 +68,8 @@ private Q_SLOTS:
     void languageChoice();
     void localeLanguages_data();
     void localeLanguages();
+    void explicitLanguages_data();
+    void explicitLanguages();
     void encoding_data();
     void encoding();
     void grammar_data();
@@ -210,6 +213,49 @@ void tst_Catalog::localeLanguages()
     QCOMPARE(pass->catalog().language(), chosen);
     QCOMPARE(pass->logoText(), chosen.isEmpty() ? QStringLiteral("greeting") : chosen);
     QCOMPARE(pass->catalogLanguages(), folders);
+}
+
+void tst_Catalog::explicitLanguages_data()
+{
+    QTest::addColumn<QStringList>("languages");
+    QTest::addColumn<QStringList>("folders");
+    QTest::addColumn<QString>("chosen");
+
+    const auto list = [](const char *text) { return QString::fromLatin1(text).split(u' ', Qt::SkipEmptyParts); };
+    QTest::addRow("groups in order: all of German before French")
+        << list("de-CH fr-FR de") << list("fr-FR de") << QStringLiteral("de");
+    QTest::addRow("a later group before English") << list("de fr") << list("en fr") << QStringLiteral("fr");
+    QTest::addRow("tags as written before derived ones")
+        << list("sr-Latn-RS sr-ME") << list("sr-Latn sr-ME") << QStringLiteral("sr-ME");
+    QTest::addRow("a bare language listed first still comes last in its group")
+        << list("de de-AT") << list("de de-AT") << QStringLiteral("de-AT");
+    QTest::addRow("tags in any case") << list("ZH-hant-tw") << list("zh-Hant") << QStringLiteral("zh-Hant");
+    QTest::addRow("underscores in the languages asked for")
+        << list("de_CH") << list("de de-CH") << QStringLiteral("de-CH");
+    QTest::addRow("an empty list is the default locale's: German")
+        << QStringList() << list("en de") << QStringLiteral("de");
+    QTest::addRow("English asked for although German is the default")
+        << list("en-GB") << list("de en") << QStringLiteral("en");
+}
+
+void tst_Catalog::explicitLanguages()
+{
+    QFETCH(QStringList, languages);
+    QFETCH(QStringList, folders);
+    QFETCH(QString, chosen);
+
+    CatalogPackage package;
+    for (const QString &folder : folders) {
+        package.builder().addFile(folder + QLatin1String(".lproj/pass.strings"),
+                                  "\"greeting\" = \"" + folder.toUtf8() + "\";");
+    }
+    PassLoader loader;
+    loader.setLanguages(languages);
+    QCOMPARE(loader.languages(), languages.isEmpty() ? QLocale().uiLanguages() : languages);
+    std::unique_ptr<Pass> pass(loader.fromData(package.build()));
+    QVERIFY(pass);
+    QCOMPARE(pass->catalog().language(), chosen);
+    QCOMPARE(pass->logoText(), chosen);
 }
 
 void tst_Catalog::encoding_data()

@@ -1,4 +1,5 @@
 #include <zentrin/pass.h>
+#include <zentrin/passloader.h>
 
 #include "packagebuilder.h"
 #include "pass_p.h"
@@ -128,6 +129,7 @@ private Q_SLOTS:
     void presence();
     void localizedPictures_data();
     void localizedPictures();
+    void picturesFollowTheLoadersLanguages();
     void namedPictures_data();
     void namedPictures();
     void density_data();
@@ -185,6 +187,22 @@ void tst_Images::localizedPictures()
     for (unsigned int r = 1; r <= 3; ++r)
         loadsAtSomeRatio = loadsAtSomeRatio || !pass->icon(r).isNull();
     QCOMPARE(pass->hasIcon(), loadsAtSomeRatio);
+}
+
+void tst_Images::picturesFollowTheLoadersLanguages()
+{
+    const QByteArray package = packageWith(
+        { QStringLiteral("en.lproj/logo@2x.png"), QStringLiteral("de.lproj/logo@2x.png"), QStringLiteral("icon.png") });
+    PassLoader loader;
+    loader.setLanguages({ QStringLiteral("de-DE") });
+    const std::unique_ptr<Pass> german(loader.fromData(package));
+    QVERIFY(german);
+    QVERIFY(german->hasLogo());
+    QVERIFY(isMember(german->logo(2), 1, 2));
+    QVERIFY(german->logo(1).isNull());
+    loader.setLanguages({ QStringLiteral("fr-FR") });
+    const std::unique_ptr<Pass> french(loader.fromData(package));
+    QVERIFY(isMember(french->logo(3), 0, 2));
 }
 
 void tst_Images::presence_data()
