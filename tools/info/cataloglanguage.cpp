@@ -4,6 +4,7 @@
 
 #include <zentrin/passes.h>
 
+#include <QCryptographicHash>
 #include <QLocale>
 
 #include <memory>
@@ -31,19 +32,31 @@ private:
     const QLocale m_saved;
 };
 
-// Every text of the pass that goes through its catalog.
-QStringList translatedTexts(const Pass &pass)
+// A digest of every text of the pass that goes through its catalog, taken one text at
+// a time: comparing digests holds no more than one text in memory, however many fields
+// share a long catalog value.
+QByteArray translatedTextsDigest(const Pass &pass)
 {
-    QStringList texts { pass.logoText() };
-    for (const Field &field : pass.fields())
-        texts << field.label() << field.valueDisplayString() << field.changeMessage();
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    const auto add = [&digest](const QString &text) {
+        const qint64 size = text.size();
+        digest.addData(QByteArrayView(reinterpret_cast<const char *>(&size), sizeof size));
+        digest.addData(QByteArrayView(reinterpret_cast<const char *>(text.constData()), text.size() * 2));
+    };
+    add(pass.logoText());
+    for (const Field &field : pass.fields()) {
+        add(field.label());
+        add(field.valueDisplayString());
+        add(field.changeMessage());
+    }
     for (const Barcode &barcode : pass.barcodes())
-        texts << barcode.alternativeText();
-    return texts;
+        add(barcode.alternativeText());
+    return digest.result();
 }
 
-// The texts of the package when loaded for `locale`, shown in the user's locale.
-QStringList textsLoadedFor(const QByteArray &package, const QLocale &locale)
+// The texts of the package when loaded for `locale`, shown in the user's locale;
+// empty when it does not load.
+QByteArray textsLoadedFor(const QByteArray &package, const QLocale &locale)
 {
     std::unique_ptr<Pass> pass;
     {
@@ -51,7 +64,7 @@ QStringList textsLoadedFor(const QByteArray &package, const QLocale &locale)
         const DefaultLocale loadLocale(locale);
         pass.reset(Pass::fromData(package));
     }
-    return pass ? translatedTexts(*pass) : QStringList();
+    return pass ? translatedTextsDigest(*pass) : QByteArray();
 }
 
 QString languagePart(const QString &tag)
@@ -79,9 +92,9 @@ QString catalogLanguage(const Pass &pass, const QStringList &languages)
     if (languages.isEmpty())
         return {};
     const QByteArray package = pass.rawData();
-    const QStringList shown = translatedTexts(pass);
+    const QByteArray shown = translatedTextsDigest(pass);
     // A locale with no catalog of its own gets the English fallback, or none.
-    const QStringList fallback = textsLoadedFor(package, QLocale::c());
+    const QByteArray fallback = textsLoadedFor(package, QLocale::c());
 
     for (const QString &tag : QLocale().uiLanguages()) {
         const QString language = languagePart(tag);
@@ -92,7 +105,7 @@ QString catalogLanguage(const Pass &pass, const QStringList &languages)
         if (language == english)
             return shown == fallback ? english : QString();
         // A catalog the library could not use leaves the fallback texts.
-        const QStringList texts = textsLoadedFor(package, QLocale(language));
+        const QByteArray texts = textsLoadedFor(package, QLocale(language));
         if (texts != fallback)
             return texts == shown ? language : QString();
     }

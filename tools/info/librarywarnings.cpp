@@ -11,13 +11,18 @@ constexpr char libraryCategory[] = "ambrel.pkpass";
 QtMessageHandler previousHandler = nullptr;
 // The messages of the innermost live LibraryWarnings, or null.
 QStringList *collecting = nullptr;
+// The number of live OtherMessagesMuted.
+int muting = 0;
 
 void handleMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (collecting && context.category && std::strcmp(context.category, libraryCategory) == 0) {
+    const bool fromLibrary = context.category && std::strcmp(context.category, libraryCategory) == 0;
+    if (collecting && fromLibrary) {
         collecting->append(message);
         return;
     }
+    if (muting > 0 && !fromLibrary)
+        return;
     if (previousHandler)
         previousHandler(type, context, message);
 }
@@ -43,4 +48,14 @@ LibraryWarnings::~LibraryWarnings()
 QString LibraryWarnings::reason(const QString &fallback) const
 {
     return m_messages.isEmpty() ? fallback : m_messages.join(QLatin1String("; "));
+}
+
+OtherMessagesMuted::OtherMessagesMuted()
+{
+    ++muting;
+}
+
+OtherMessagesMuted::~OtherMessagesMuted()
+{
+    --muting;
 }

@@ -27,4 +27,16 @@ private:
     QStringList m_messages;
 };
 
+// While an instance lives, messages of every category but the library's are dropped:
+// around calls whose other chatter (an image decoder's warnings) the inspector
+// reports in its own words.
+class OtherMessagesMuted
+{
+public:
+    OtherMessagesMuted();
+    ~OtherMessagesMuted();
+    OtherMessagesMuted(const OtherMessagesMuted &) = delete;
+    OtherMessagesMuted &operator=(const OtherMessagesMuted &) = delete;
+};
+
 #endif

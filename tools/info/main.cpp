@@ -1,18 +1,20 @@
 // zentrin-info: prints what a pass package or a bundle of them holds, as text or JSON.
 
+#include "jsonreportwriter.h"
 #include "librarywarnings.h"
 #include "packagereader.h"
 #include "passreport.h"
+#include "safetext.h"
+#include "textreportwriter.h"
 #include "verification.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QLocale>
 #include <QTextStream>
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -22,6 +24,12 @@ namespace {
 QString where(const QString &fileName, const QString &entry)
 {
     return entry.isEmpty() ? fileName : fileName + ": "_L1 + entry;
+}
+
+// One line of the error output; what a pass or its file name holds is escaped.
+void reportProblem(QTextStream &err, const QString &place, const QString &message)
+{
+    err << terminalText(QString(place + ": "_L1 + message)) << '\n';
 }
 
 } // namespace
@@ -61,7 +69,6 @@ int main(int argc, char **argv)
     if (parser.isSet(versionOption))
         parser.showVersion();
 
-    QTextStream out(stdout);
     QTextStream err(stderr);
     const QStringList fileNames = parser.positionalArguments();
     if (fileNames.isEmpty()) {
@@ -92,41 +99,49 @@ int main(int argc, char **argv)
     }
 
     LibraryWarnings::install();
+    std::unique_ptr<ReportWriter> writer;
+    if (parser.isSet(jsonOption))
+        writer = std::make_unique<JsonReportWriter>(stdout);
+    else
+        writer = std::make_unique<TextReportWriter>(stdout);
     bool allVerified = true;
     bool allLoaded = true;
     bool severalPasses = fileNames.size() > 1;
-    QJsonArray reports;
-    QStringList texts;
     for (const QString &fileName : fileNames) {
-        const PackageContents contents = readPackage(fileName);
-        severalPasses = severalPasses || contents.isBundle;
-        for (const LoadProblem &problem : contents.problems) {
-            err << where(fileName, problem.entry) << ": " << problem.reason << '\n';
+        PackageReader reader(fileName);
+        PackageEntry loaded;
+        while (reader.next(&loaded)) {
+            const QString place = where(fileName, loaded.entry);
+            if (!loaded.pass) {
+                reportProblem(err, place, loaded.problem);
+                allLoaded = false;
+                continue;
+            }
+            for (const QString &warning : std::as_const(loaded.warnings))
+                reportProblem(err, place, "warning: "_L1 + warning);
+            err.flush();
+            severalPasses = severalPasses || reader.isBundle();
+            writer->startDocument(severalPasses);
+            writer->beginPass(place);
+            writer->member(u"file"_s, fileName, {});
+            if (reader.isBundle())
+                writer->member(u"entry"_s, loaded.entry, {});
+            writePassReport(*loaded.pass, *writer);
+            if (verification)
+                allVerified = verification->writeResult(fileName, loaded.packageData, *writer) && allVerified;
+            writer->endPass();
+        }
+        if (!reader.failure().isEmpty()) {
+            reportProblem(err, fileName, reader.failure());
             allLoaded = false;
         }
-        for (const LoadedPass &loaded : contents.passes) {
-            for (const QString &warning : loaded.warnings)
-                err << where(fileName, loaded.entry) << ": warning: " << warning << '\n';
-            QJsonObject report = passReport(*loaded.pass);
-            report.insert(u"file"_s, fileName);
-            if (contents.isBundle)
-                report.insert(u"entry"_s, loaded.entry);
-            if (verification)
-                allVerified = verification->addResult(fileName, loaded, &report) && allVerified;
-            texts.append(reportText(where(fileName, loaded.entry), report) + verificationText(report));
-            reports.append(report);
-        }
+        severalPasses = severalPasses || reader.isBundle();
     }
     err.flush();
+    if (severalPasses)
+        writer->startDocument(true);
+    writer->finish();
 
-    if (parser.isSet(jsonOption)) {
-        if (severalPasses)
-            out << QJsonDocument(reports).toJson(QJsonDocument::Indented);
-        else if (!reports.isEmpty())
-            out << QJsonDocument(reports.first().toObject()).toJson(QJsonDocument::Indented);
-    } else {
-        out << texts.join(u'\n');
-    }
     if (!allLoaded)
         return 1;
     return requireVerified && !allVerified ? 3 : 0;

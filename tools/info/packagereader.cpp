@@ -2,9 +2,7 @@
 
 #include "librarywarnings.h"
 
-#include <zentrin/passes.h>
-
-#include <QFile>
+#include <zentrin/passloader.h>
 
 #include <algorithm>
 
@@ -13,57 +11,109 @@ using namespace Zentrin;
 namespace {
 
 const QString notAPass = QStringLiteral("not a pass package");
-// Bundles are read whole; real ones hold a few passes, so a file far beyond that
-// is refused instead of being read into memory.
+// Real bundles hold a few passes; a file far beyond that is not taken for one.
 constexpr qint64 maximumBundleSize = qint64(1) << 30;
-
-PackageContents failure(const QString &reason)
-{
-    PackageContents contents;
-    contents.problems.push_back({ QString(), reason });
-    return contents;
-}
 
 } // namespace
 
-PackageContents readPackage(const QString &fileName)
+PackageReader::PackageReader(const QString &fileName)
+    : m_file(fileName)
 {
     LibraryWarnings warnings;
-    if (Pass *pass = Pass::fromFile(fileName)) {
-        PackageContents contents;
-        contents.passes.push_back({ QString(), std::unique_ptr<Pass>(pass), warnings.messages(), QByteArray() });
-        return contents;
+    PassLoader loader;
+    m_single.reset(loader.fromFile(fileName));
+    if (m_single) {
+        m_singleWarnings = warnings.messages();
+        return;
     }
-
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return failure(warnings.reason(file.errorString()));
-    if (file.size() > maximumBundleSize)
-        return failure(
-            warnings.reason(QStringLiteral("not a pass package, and larger than the limit of %1 bytes for a bundle")
-                                .arg(maximumBundleSize)));
-    const std::unique_ptr<Passes> bundle(Passes::fromData(file.readAll()));
-    const QStringList entries = bundle ? bundle->entries() : QStringList();
+    if (loader.error() == PassLoader::Error::CannotOpen) {
+        m_failure = warnings.reason(loader.errorString());
+        return;
+    }
+    if (!m_file.open(QIODevice::ReadOnly)) {
+        m_failure = warnings.reason(m_file.errorString());
+        return;
+    }
+    if (m_file.size() > maximumBundleSize) {
+        m_failure
+            = warnings.reason(QStringLiteral("not a pass package, and larger than the limit of %1 bytes for a bundle")
+                                  .arg(maximumBundleSize));
+        return;
+    }
     // An archive with a root "pass.json" is a pass that failed to load, not a bundle.
-    if (!bundle || entries.contains(QLatin1String("pass.json")))
-        return failure(warnings.reason(notAPass));
+    const bool mayBeBundle
+        = loader.error() == PassLoader::Error::NoPassJson || loader.error() == PassLoader::Error::BundleNotPass;
+    if (!mayBeBundle || !openBundle())
+        m_failure = warnings.reason(notAPass);
+}
 
-    PackageContents contents;
-    contents.isBundle = true;
-    for (const QString &entry : entries) {
-        LibraryWarnings entryWarnings;
-        const QByteArray packageData = bundle->passData(entry);
-        if (Pass *pass = Pass::fromData(packageData))
-            contents.passes.push_back({ entry, std::unique_ptr<Pass>(pass), entryWarnings.messages(), packageData });
-        else
-            contents.problems.push_back({ entry, entryWarnings.reason(notAPass) });
+PackageReader::~PackageReader() = default;
+
+bool PackageReader::openBundle()
+{
+    const qint64 size = m_file.size();
+    uchar *mapped = size > 0 ? m_file.map(0, size) : nullptr;
+    if (!mapped)
+        return false;
+    m_bundle.reset(Passes::fromData(QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), size)));
+    if (!m_bundle)
+        return false;
+    m_entries = m_bundle->entries();
+    m_namesPackages = std::any_of(m_entries.cbegin(), m_entries.cend(),
+                                  [](const QString &entry) { return entry.endsWith(QLatin1String(".pkpass")); });
+    m_isBundle = m_namesPackages;
+    return true;
+}
+
+bool PackageReader::next(PackageEntry *entry)
+{
+    *entry = PackageEntry();
+    if (m_single) {
+        entry->pass = std::move(m_single);
+        entry->warnings = m_singleWarnings;
+        return true;
+    }
+    if (!m_bundle)
+        return false;
+    if (m_isBundle && !m_heldProblems.empty()) {
+        *entry = std::move(m_heldProblems.front());
+        m_heldProblems.pop_front();
+        return true;
+    }
+    return nextBundleEntry(entry);
+}
+
+bool PackageReader::nextBundleEntry(PackageEntry *entry)
+{
+    while (m_nextEntry < m_entries.size()) {
+        PackageEntry loaded;
+        loaded.entry = m_entries.at(m_nextEntry++);
+        LibraryWarnings warnings;
+        loaded.packageData = m_bundle->passData(loaded.entry);
+        loaded.pass.reset(Pass::fromData(loaded.packageData));
+        if (loaded.pass) {
+            loaded.warnings = warnings.messages();
+        } else {
+            loaded.problem = warnings.reason(notAPass);
+            loaded.packageData = QByteArray();
+        }
+        if (!m_isBundle && !loaded.pass) {
+            m_heldProblems.push_back(std::move(loaded));
+            continue;
+        }
+        if (!m_isBundle) {
+            // The first pass shows it to be a bundle: the problems before it come first.
+            m_isBundle = true;
+            m_heldProblems.push_back(std::move(loaded));
+            return next(entry);
+        }
+        *entry = std::move(loaded);
+        return true;
     }
     // A ZIP archive of other things is neither a pass nor a bundle; a bundle whose
-    // packages all fail still says so entry by entry.
-    const bool namesPackages = std::any_of(entries.cbegin(), entries.cend(), [](const QString &entry) {
-        return entry.endsWith(QLatin1String(".pkpass"));
-    });
-    if (contents.passes.empty() && !namesPackages)
-        return failure(notAPass);
-    return contents;
+    // packages all fail has said so entry by entry.
+    if (!m_isBundle)
+        m_failure = notAPass;
+    m_heldProblems.clear();
+    return false;
 }

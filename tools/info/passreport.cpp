@@ -1,6 +1,7 @@
 #include "passreport.h"
 
 #include "cataloglanguage.h"
+#include "librarywarnings.h"
 #include "wording.h"
 
 #include <QJsonArray>
@@ -72,48 +73,6 @@ QString alignmentName(Qt::Alignment alignment)
     return alignment & Qt::AlignRight ? u"right"_s : u"left"_s;
 }
 
-QJsonObject fieldsReport(const Pass &pass)
-{
-    QJsonObject report;
-    for (const Section &section : sections) {
-        QJsonArray fields;
-        for (const Field &field : (pass.*section.fields)()) {
-            fields.append(QJsonObject { { u"key"_s, field.key() },
-                                        { u"label"_s, field.label() },
-                                        { u"value"_s, field.valueDisplayString() },
-                                        { u"changeMessage"_s, field.changeMessage() },
-                                        { u"currencyCode"_s, field.currencyCode() },
-                                        { u"textAlignment"_s, alignmentName(field.textAlignment()) } });
-        }
-        report.insert(QLatin1String(section.name), fields);
-    }
-    return report;
-}
-
-QJsonArray barcodesReport(const Pass &pass)
-{
-    QJsonArray barcodes;
-    for (const Barcode &barcode : pass.barcodes()) {
-        barcodes.append(QJsonObject { { u"format"_s, enumKey(barcode.format()) },
-                                      { u"message"_s, barcode.message() },
-                                      { u"messageEncoding"_s, barcode.messageEncoding() },
-                                      { u"alternativeText"_s, barcode.alternativeText() } });
-    }
-    return barcodes;
-}
-
-QJsonArray locationsReport(const Pass &pass)
-{
-    QJsonArray locations;
-    for (const Location &location : pass.locations()) {
-        locations.append(QJsonObject { { u"latitude"_s, coordinate(location.latitude()) },
-                                       { u"longitude"_s, coordinate(location.longitude()) },
-                                       { u"altitude"_s, coordinate(location.altitude()) },
-                                       { u"relevantText"_s, location.relevantText() } });
-    }
-    return locations;
-}
-
 // Each picture the pass has, with the densities that loading it can give.
 QJsonObject imagesReport(const Pass &pass)
 {
@@ -124,6 +83,9 @@ QJsonObject imagesReport(const Pass &pass)
             continue;
         QList<int> densities;
         for (unsigned int ratio = 1; ratio <= highestProbedRatio; ++ratio) {
+            // A picture that cannot be decoded is reported as unreadable; what the
+            // decoder says about it is not the inspector's to print.
+            const OtherMessagesMuted quietDecoder;
             const QImage image = pass.image(baseName, ratio);
             const int density = qRound(image.devicePixelRatio());
             if (!image.isNull() && !densities.contains(density))
@@ -150,32 +112,16 @@ QJsonValue nullIfEmpty(const QString &text)
 
 // Text output.
 
-const QString indent = u"  "_s;
-// Values start in this column, whatever the depth of their label.
-constexpr qsizetype valueColumn = 21;
-
-// Continuation lines of a multi-line value line up under its first line.
-QString line(int depth, const QString &label, const QString &value)
-{
-    const QString lead = indent.repeated(depth);
-    if (value.isEmpty())
-        return lead + label + u'\n';
-    QString text = QString(lead + label).leftJustified(valueColumn - 1) + u' ';
-    text += QString(value).replace(u'\n', u'\n' + QString(valueColumn, u' '));
-    return text + u'\n';
-}
-
-QString typeTitle(const QJsonObject &report)
+QString typeTitle(const QString &type, const QJsonValue &transit)
 {
     static const QHash<QString, const char *> titles { { u"BoardingPass"_s, "Boarding pass" },
                                                        { u"Coupon"_s, "Coupon" },
                                                        { u"EventTicket"_s, "Event ticket" },
                                                        { u"Generic"_s, "Generic pass" },
                                                        { u"StoreCard"_s, "Store card" } };
-    const char *title = titles.value(report.value("type"_L1).toString());
+    const char *title = titles.value(type);
     if (!title)
         return {};
-    const QJsonValue transit = report.value("transitType"_L1);
     if (!transit.isString())
         return wording(title);
     return wording(title) + " ("_L1 + wording(transit.toString().toLower().toLatin1().constData()) + u')';
@@ -196,62 +142,6 @@ QString colorsText(const QJsonObject &colors)
     return parts.join(", "_L1);
 }
 
-QString fieldsText(const QJsonObject &fields)
-{
-    QString text;
-    for (const Section &section : sections) {
-        const QJsonArray list = fields.value(QLatin1String(section.name)).toArray();
-        if (list.isEmpty())
-            continue;
-        text += indent + wording(section.title) + u'\n';
-        for (const QJsonValue &value : list) {
-            const QJsonObject field = value.toObject();
-            const QString label = field["label"_L1].toString();
-            text += line(2, label.isEmpty() ? u'[' + field["key"_L1].toString() + u']' : label,
-                         field["value"_L1].toString());
-            const QString change = field["changeMessage"_L1].toString();
-            if (!change.isEmpty())
-                text += line(3, wording("on change"), change);
-        }
-    }
-    return text;
-}
-
-QString barcodesText(const QJsonArray &barcodes)
-{
-    if (barcodes.isEmpty())
-        return line(1, wording("Barcodes"), wording("none"));
-    QString text = indent + wording("Barcodes") + u'\n';
-    for (const QJsonValue &value : barcodes) {
-        const QJsonObject barcode = value.toObject();
-        text += line(2, barcode["format"_L1].toString(), barcode["message"_L1].toString());
-        const QString alternative = barcode["alternativeText"_L1].toString();
-        if (!alternative.isEmpty())
-            text += line(3, wording("shown as"), alternative);
-    }
-    return text;
-}
-
-QString locationsText(const QJsonArray &locations, int maximumDistance)
-{
-    if (locations.isEmpty())
-        return line(1, wording("Locations"), wording("none"));
-    QString text = indent + wording("Locations (relevant within %1 m)").arg(maximumDistance) + u'\n';
-    for (const QJsonValue &value : locations) {
-        const QJsonObject location = value.toObject();
-        QStringList place;
-        for (const auto name : { "latitude"_L1, "longitude"_L1 }) {
-            const QJsonValue coordinate = location.value(name);
-            place.append(coordinate.isDouble() ? QString::number(coordinate.toDouble()) : u"?"_s);
-        }
-        QString where = place.join(", "_L1);
-        if (location["altitude"_L1].isDouble())
-            where += ", "_L1 + wording("%1 m high").arg(location["altitude"_L1].toDouble());
-        text += line(2, where, location["relevantText"_L1].toString());
-    }
-    return text;
-}
-
 QString imagesText(const QJsonObject &images)
 {
     QStringList parts;
@@ -264,75 +154,133 @@ QString imagesText(const QJsonObject &images)
     return parts.isEmpty() ? wording("none") : parts.join("; "_L1);
 }
 
-QString catalogText(const QJsonObject &report)
+QString catalogText(const QStringList &available, const QString &chosen)
 {
-    QStringList available;
-    for (const QJsonValue &language : report["catalogs"_L1].toArray())
-        available.append(language.toString());
     if (available.isEmpty())
         return wording("none in the package");
-    const QJsonValue chosen = report["language"_L1];
-    return wording("%1 (packaged: %2)")
-        .arg(chosen.isString() ? chosen.toString() : wording("none used"), available.join(", "_L1));
+    return wording("%1 (packaged: %2)").arg(chosen.isEmpty() ? wording("none used") : chosen, available.join(", "_L1));
+}
+
+QString placeText(const Location &location)
+{
+    QStringList place;
+    for (const double coordinate : { location.latitude(), location.longitude() })
+        place.append(std::isnan(coordinate) ? u"?"_s : QString::number(coordinate));
+    QString where = place.join(", "_L1);
+    if (!std::isnan(location.altitude()))
+        where += ", "_L1 + wording("%1 m high").arg(location.altitude());
+    return where;
+}
+
+// A member whose summary line shows it as it is.
+void textMember(ReportWriter &writer, const QString &key, const char *label, const QString &value)
+{
+    writer.member(key, value, { { 1, wording(label), value } });
+}
+
+// One field at a time, so that only one field's texts are held at once.
+void writeFields(const Pass &pass, ReportWriter &writer)
+{
+    writer.beginObject(u"fields"_s);
+    for (const Section &section : sections) {
+        writer.beginArray(QLatin1String(section.name), { 1, wording(section.title), {} }, {});
+        for (const Field &field : (pass.*section.fields)()) {
+            const QString label = field.label();
+            const QString value = field.valueDisplayString();
+            const QString change = field.changeMessage();
+            SummaryLines lines { { 2, label.isEmpty() ? u'[' + field.key() + u']' : label, value } };
+            if (!change.isEmpty())
+                lines.append({ 3, wording("on change"), change });
+            writer.element(QJsonObject { { u"key"_s, field.key() },
+                                         { u"label"_s, label },
+                                         { u"value"_s, value },
+                                         { u"changeMessage"_s, change },
+                                         { u"currencyCode"_s, field.currencyCode() },
+                                         { u"textAlignment"_s, alignmentName(field.textAlignment()) } },
+                           lines);
+        }
+        writer.endArray();
+    }
+    writer.endObject();
+}
+
+void writeBarcodes(const Pass &pass, ReportWriter &writer)
+{
+    writer.beginArray(u"barcodes"_s, { 1, wording("Barcodes"), {} }, { { 1, wording("Barcodes"), wording("none") } });
+    for (const Barcode &barcode : pass.barcodes()) {
+        const QString format = enumKey(barcode.format());
+        const QString alternative = barcode.alternativeText();
+        SummaryLines lines { { 2, format, barcode.message() } };
+        if (!alternative.isEmpty())
+            lines.append({ 3, wording("shown as"), alternative });
+        writer.element(QJsonObject { { u"format"_s, format },
+                                     { u"message"_s, barcode.message() },
+                                     { u"messageEncoding"_s, barcode.messageEncoding() },
+                                     { u"alternativeText"_s, alternative } },
+                       lines);
+    }
+    writer.endArray();
+}
+
+void writeLocations(const Pass &pass, ReportWriter &writer)
+{
+    writer.beginArray(u"locations"_s,
+                      { 1, wording("Locations (relevant within %1 m)").arg(pass.maximumDistance()), {} },
+                      { { 1, wording("Locations"), wording("none") } });
+    for (const Location &location : pass.locations()) {
+        writer.element(QJsonObject { { u"latitude"_s, coordinate(location.latitude()) },
+                                     { u"longitude"_s, coordinate(location.longitude()) },
+                                     { u"altitude"_s, coordinate(location.altitude()) },
+                                     { u"relevantText"_s, location.relevantText() } },
+                       { { 2, placeText(location), location.relevantText() } });
+    }
+    writer.endArray();
 }
 
 } // namespace
 
-QJsonObject passReport(const Pass &pass)
+void writePassReport(const Pass &pass, ReportWriter &writer)
 {
-    const QStringList languages = packagedLanguages(pass);
-    return QJsonObject {
-        { u"type"_s, enumKey(pass.type()) },
-        { u"transitType"_s, transitType(pass) },
-        { u"organizationName"_s, pass.organizationName() },
-        { u"description"_s, pass.description() },
-        { u"serialNumber"_s, pass.serialNumber() },
-        { u"passTypeIdentifier"_s, pass.passTypeIdentifier() },
-        { u"groupingIdentifier"_s, pass.groupingIdentifier() },
-        { u"logoText"_s, pass.logoText() },
-        { u"relevantDate"_s, dateValue(pass.relevantDate()) },
-        { u"expirationDate"_s, dateValue(pass.expirationDate()) },
-        { u"voided"_s, pass.isVoided() },
-        { u"maximumDistance"_s, pass.maximumDistance() },
-        { u"colors"_s,
-          QJsonObject { { u"background"_s, colorValue(pass.backgroundColor()) },
-                        { u"foreground"_s, colorValue(pass.foregroundColor()) },
-                        { u"label"_s, colorValue(pass.labelColor()) } } },
-        { u"fields"_s, fieldsReport(pass) },
-        { u"barcodes"_s, barcodesReport(pass) },
-        { u"locations"_s, locationsReport(pass) },
-        { u"images"_s, imagesReport(pass) },
-        { u"catalogs"_s, QJsonArray::fromStringList(languages) },
-        { u"language"_s, nullIfEmpty(catalogLanguage(pass, languages)) },
-        { u"webServiceUrl"_s, urlValue(pass.webServiceUrl()) },
-        { u"updateUrl"_s, urlValue(pass.passUpdateUrl()) },
-        { u"hasAuthenticationToken"_s, !pass.authenticationToken().isEmpty() },
-    };
-}
+    const QString type = enumKey(pass.type());
+    const QJsonValue transit = transitType(pass);
+    writer.member(u"type"_s, type, { { 1, wording("Type"), typeTitle(type, transit) } });
+    writer.member(u"transitType"_s, transit, {});
+    textMember(writer, u"organizationName"_s, "Organization", pass.organizationName());
+    textMember(writer, u"description"_s, "Description", pass.description());
+    textMember(writer, u"serialNumber"_s, "Serial number", pass.serialNumber());
+    textMember(writer, u"passTypeIdentifier"_s, "Pass type ID", pass.passTypeIdentifier());
+    const QString grouping = pass.groupingIdentifier();
+    writer.member(u"groupingIdentifier"_s, grouping,
+                  grouping.isEmpty() ? SummaryLines() : SummaryLines { { 1, wording("Grouping ID"), grouping } });
+    const QJsonValue relevantDate = dateValue(pass.relevantDate());
+    writer.member(u"relevantDate"_s, relevantDate, { { 1, wording("Relevant date"), dateText(relevantDate) } });
+    const QJsonValue expirationDate = dateValue(pass.expirationDate());
+    writer.member(u"expirationDate"_s, expirationDate, { { 1, wording("Expires"), dateText(expirationDate) } });
+    writer.member(u"voided"_s, pass.isVoided(),
+                  { { 1, wording("Voided"), pass.isVoided() ? wording("yes") : wording("no") } });
+    writer.member(u"maximumDistance"_s, pass.maximumDistance(), {});
+    const QJsonObject colors { { u"background"_s, colorValue(pass.backgroundColor()) },
+                               { u"foreground"_s, colorValue(pass.foregroundColor()) },
+                               { u"label"_s, colorValue(pass.labelColor()) } };
+    writer.member(u"colors"_s, colors, { { 1, wording("Colours"), colorsText(colors) } });
+    textMember(writer, u"logoText"_s, "Logo text", pass.logoText());
 
-QString reportText(const QString &title, const QJsonObject &report)
-{
-    QString text = title + u'\n';
-    text += line(1, wording("Type"), typeTitle(report));
-    text += line(1, wording("Organization"), report["organizationName"_L1].toString());
-    text += line(1, wording("Description"), report["description"_L1].toString());
-    text += line(1, wording("Serial number"), report["serialNumber"_L1].toString());
-    text += line(1, wording("Pass type ID"), report["passTypeIdentifier"_L1].toString());
-    if (const QString grouping = report["groupingIdentifier"_L1].toString(); !grouping.isEmpty())
-        text += line(1, wording("Grouping ID"), grouping);
-    text += line(1, wording("Relevant date"), dateText(report["relevantDate"_L1]));
-    text += line(1, wording("Expires"), dateText(report["expirationDate"_L1]));
-    text += line(1, wording("Voided"), report["voided"_L1].toBool() ? wording("yes") : wording("no"));
-    text += line(1, wording("Colours"), colorsText(report["colors"_L1].toObject()));
-    text += line(1, wording("Logo text"), report["logoText"_L1].toString());
-    text += fieldsText(report["fields"_L1].toObject());
-    text += barcodesText(report["barcodes"_L1].toArray());
-    text += locationsText(report["locations"_L1].toArray(), report["maximumDistance"_L1].toInt());
-    text += line(1, wording("Images"), imagesText(report["images"_L1].toObject()));
-    text += line(1, wording("Catalog"), catalogText(report));
-    const QJsonValue updateUrl = report["updateUrl"_L1];
-    text += line(1, wording("Update URL"), updateUrl.isString() ? updateUrl.toString() : wording("none"));
-    text += line(1, wording("Auth token"),
-                 report["hasAuthenticationToken"_L1].toBool() ? wording("present (not shown)") : wording("none"));
-    return text;
+    writeFields(pass, writer);
+    writeBarcodes(pass, writer);
+    writeLocations(pass, writer);
+
+    const QJsonObject images = imagesReport(pass);
+    writer.member(u"images"_s, images, { { 1, wording("Images"), imagesText(images) } });
+    const QStringList languages = packagedLanguages(pass);
+    const QString language = catalogLanguage(pass, languages);
+    writer.member(u"catalogs"_s, QJsonArray::fromStringList(languages), {});
+    writer.member(u"language"_s, nullIfEmpty(language),
+                  { { 1, wording("Catalog"), catalogText(languages, language) } });
+    writer.member(u"webServiceUrl"_s, urlValue(pass.webServiceUrl()), {});
+    const QJsonValue updateUrl = urlValue(pass.passUpdateUrl());
+    writer.member(u"updateUrl"_s, updateUrl,
+                  { { 1, wording("Update URL"), updateUrl.isString() ? updateUrl.toString() : wording("none") } });
+    const bool hasToken = !pass.authenticationToken().isEmpty();
+    writer.member(u"hasAuthenticationToken"_s, hasToken,
+                  { { 1, wording("Auth token"), hasToken ? wording("present (not shown)") : wording("none") } });
 }

@@ -3,6 +3,7 @@
 #include "wording.h"
 
 #include <QFile>
+#include <QJsonObject>
 #include <QMetaEnum>
 
 using namespace Qt::StringLiterals;
@@ -53,10 +54,24 @@ QJsonObject resultReport(const VerificationResult &result)
     };
 }
 
-// A summary line: the label in the first column, the value from the 22nd on.
-QString textLine(const QString &label, const QString &value)
+// The result's summary lines, indented like the rest of the pass's summary.
+SummaryLines resultLines(const VerificationResult &result)
 {
-    return QString(u"  "_s + label).leftJustified(20) + u' ' + value + u'\n';
+    const QString verdict = spoken(enumKey(result.verdict()));
+    const QString reason = result.reason();
+    SummaryLines lines { { 1, wording("Verification"), reason.isEmpty() ? verdict : verdict + u": "_s + reason } };
+    if (const QString signer = result.signerSubject(); !signer.isEmpty())
+        lines.append({ 1, wording("Signer"), signer });
+    if (const QJsonValue signingTime = timeValue(result.signingTime()); signingTime.isString())
+        lines.append({ 1, wording("Signed at"), signingTime.toString() });
+    if (const QJsonValue checkTime = timeValue(result.certificateCheckTime()); checkTime.isString())
+        lines.append({ 1, wording("Certificates at"), checkTime.toString() });
+    const QStringList names = result.files();
+    for (const QString &name : names) {
+        const QString label = name == names.constFirst() ? wording("Files") : QString();
+        lines.append({ 1, label, name + u": "_s + spoken(enumKey(result.fileStatus(name))) });
+    }
+    return lines;
 }
 
 } // namespace
@@ -70,32 +85,10 @@ bool PassVerification::addTrustAnchors(const QString &fileName, QString *error)
     return false;
 }
 
-bool PassVerification::addResult(const QString &fileName, const LoadedPass &loaded, QJsonObject *passReport)
+bool PassVerification::writeResult(const QString &fileName, const QByteArray &packageData, ReportWriter &writer)
 {
     const VerificationResult result
-        = loaded.entry.isEmpty() ? m_verifier.verifyFile(fileName) : m_verifier.verify(loaded.packageData);
-    passReport->insert(u"verification"_s, resultReport(result));
+        = packageData.isNull() ? m_verifier.verifyFile(fileName) : m_verifier.verify(packageData);
+    writer.member(u"verification"_s, resultReport(result), resultLines(result));
     return result.isVerified();
-}
-
-QString verificationText(const QJsonObject &passReport)
-{
-    const QJsonObject report = passReport["verification"_L1].toObject();
-    if (report.isEmpty())
-        return {};
-    const QString verdict = spoken(report["verdict"_L1].toString());
-    const QString reason = report["reason"_L1].toString();
-    QString text = textLine(wording("Verification"), reason.isEmpty() ? verdict : verdict + u": "_s + reason);
-    if (const QString signer = report["signer"_L1].toString(); !signer.isEmpty())
-        text += textLine(wording("Signer"), signer);
-    if (const QString signingTime = report["signingTime"_L1].toString(); !signingTime.isEmpty())
-        text += textLine(wording("Signed at"), signingTime);
-    if (const QString checkTime = report["certificateCheckTime"_L1].toString(); !checkTime.isEmpty())
-        text += textLine(wording("Certificates at"), checkTime);
-    const QJsonObject files = report["files"_L1].toObject();
-    for (auto it = files.constBegin(); it != files.constEnd(); ++it) {
-        const QString label = it == files.constBegin() ? wording("Files") : QString();
-        text += textLine(label, it.key() + u": "_s + spoken(it.value().toString()));
-    }
-    return text;
 }
