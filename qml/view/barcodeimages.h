@@ -17,7 +17,7 @@ class BarcodeImages : public QObject
 public:
     using QObject::QObject;
 
-    // False for an invalid format, an encoding we do not support, or a message that
+    // False for a format we do not draw, an encoding we do not know, or a message that
     // the encoding or the format cannot hold; show the barcode as text then.
     Q_INVOKABLE bool canDraw(const Zentrin::Barcode &barcode) const;
     // The image URL of the barcode drawn into that many device pixels; empty when it

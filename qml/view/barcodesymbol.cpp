@@ -1,62 +1,71 @@
 #include "barcodesymbol.h"
 
+#include "barcodemessage.h"
+
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
-
-#include <QStringConverter>
-#include <QStringEncoder>
 
 #include <algorithm>
 #include <exception>
 #include <optional>
+#include <string>
 
 namespace {
+
+// ZXing's writers take no more for Code 128, Code 39 and ITF; Codabar is held to the same.
+constexpr qsizetype longestLinearContent = 80;
+
+bool allOf(QByteArrayView bytes, bool (*predicate)(char))
+{
+    return std::all_of(bytes.cbegin(), bytes.cend(), predicate);
+}
+
+// A 2D symbol holds any bytes.
+bool anyBytes(QByteArrayView bytes)
+{
+    return !bytes.isEmpty();
+}
+
+// Code 128 has codes for ASCII only. ZXing takes U+00F1 to U+00F4 for the function
+// codes, so those bytes must not reach it as characters.
+bool code128Content(QByteArrayView bytes)
+{
+    return allOf(bytes, [](char c) { return uchar(c) < 0x80; });
+}
 
 struct FormatTraits
 {
     ZXing::BarcodeFormat format;
-    int quietZone; // in modules, as the symbologies ask for
+    int quietZone; // in modules on each side, as the symbology's specification asks
     bool linear;
+    bool (*holds)(QByteArrayView bytes);
 };
 
-std::optional<FormatTraits> traits(Zentrin::Barcode::Format format)
+std::optional<FormatTraits> traitsOf(Zentrin::Barcode::Format format)
 {
     switch (format) {
     case Zentrin::Barcode::QR:
-        return FormatTraits { ZXing::BarcodeFormat::QRCode, 4, false };
+        return FormatTraits { ZXing::BarcodeFormat::QRCode, 4, false, anyBytes };
     case Zentrin::Barcode::PDF417:
-        return FormatTraits { ZXing::BarcodeFormat::PDF417, 2, false };
+        return FormatTraits { ZXing::BarcodeFormat::PDF417, 2, false, anyBytes };
     case Zentrin::Barcode::Aztec:
-        return FormatTraits { ZXing::BarcodeFormat::Aztec, 2, false };
+        return FormatTraits { ZXing::BarcodeFormat::Aztec, 2, false, anyBytes };
     case Zentrin::Barcode::Code128:
-        return FormatTraits { ZXing::BarcodeFormat::Code128, 10, true };
+        return FormatTraits { ZXing::BarcodeFormat::Code128, 10, true, code128Content };
     case Zentrin::Barcode::Invalid:
         break;
     }
     return std::nullopt;
 }
 
-// The pass format's default is ISO-8859-1; of the names Qt knows, only the two
-// encodings every scanner reads are accepted.
-std::optional<QStringConverter::Encoding> textEncoding(const QString &name)
+// The writers turn text into bytes of a character set and, for any set but their
+// default, put an ECI marker before them. Handed the bytes as Latin-1 code units and no
+// character set, they write exactly these bytes and no marker.
+std::wstring asLatin1CodeUnits(QByteArrayView bytes)
 {
-    if (name.isEmpty())
-        return QStringConverter::Latin1;
-    const auto encoding = QStringConverter::encodingForName(name.toLatin1().constData());
-    if (encoding == QStringConverter::Latin1 || encoding == QStringConverter::Utf8)
-        return encoding;
-    return std::nullopt;
-}
-
-// Whether every character of the message has bytes in the encoding; a Latin-1
-// encoder would silently write "?" for the others.
-bool isEncodable(const QString &message, QStringConverter::Encoding encoding)
-{
-    if (encoding == QStringConverter::Latin1)
-        return std::all_of(message.cbegin(), message.cend(), [](QChar c) { return c.unicode() <= 0xff; });
-    QStringEncoder encoder(encoding);
-    const QByteArray bytes = encoder.encode(message);
-    return !encoder.hasError();
+    std::wstring units(bytes.size(), L'\0');
+    std::transform(bytes.cbegin(), bytes.cend(), units.begin(), [](char c) { return wchar_t(uchar(c)); });
+    return units;
 }
 
 } // namespace
@@ -69,33 +78,28 @@ BarcodeSymbol BarcodeSymbol::encode(const Zentrin::Barcode &barcode)
 BarcodeSymbol BarcodeSymbol::encode(Zentrin::Barcode::Format format, const QString &messageEncoding,
                                     const QString &message)
 {
-    const auto symbology = traits(format);
-    const auto encoding = textEncoding(messageEncoding);
-    if (!symbology || !encoding || message.isEmpty() || !isEncodable(message, *encoding))
+    const auto traits = traitsOf(format);
+    if (!traits)
+        return {};
+    const auto bytes = barcodeMessageBytes(message, messageEncoding);
+    if (!bytes || !traits->holds(*bytes) || (traits->linear && bytes->size() > longestLinearContent))
         return {};
 
-    // The writer turns the characters into bytes of the character set it is given,
-    // which we checked above can hold all of them.
-    const auto characterSet
-        = *encoding == QStringConverter::Latin1 ? ZXing::CharacterSet::ISO8859_1 : ZXing::CharacterSet::UTF8;
     ZXing::BitMatrix matrix;
     try {
-        matrix = ZXing::MultiFormatWriter(symbology->format)
-                     .setEncoding(characterSet)
-                     .setMargin(0)
-                     .encode(message.toStdWString(), 0, 0);
+        matrix = ZXing::MultiFormatWriter(traits->format).setMargin(0).encode(asLatin1CodeUnits(*bytes), 0, 0);
     } catch (const std::exception &) {
-        // Too long for the symbology, or characters it has no code for.
+        // More than the largest symbol holds.
         return {};
     }
     if (matrix.width() <= 0 || matrix.height() <= 0)
         return {};
 
-    const int quiet = symbology->quietZone;
-    const int rows = symbology->linear ? 1 : matrix.height();
-    QImage modules(matrix.width() + 2 * quiet, rows + (symbology->linear ? 0 : 2 * quiet), QImage::Format_Grayscale8);
+    const int quiet = traits->quietZone;
+    const int rows = traits->linear ? 1 : matrix.height();
+    QImage modules(matrix.width() + 2 * quiet, rows + (traits->linear ? 0 : 2 * quiet), QImage::Format_Grayscale8);
     modules.fill(0xff);
-    const int top = symbology->linear ? 0 : quiet;
+    const int top = traits->linear ? 0 : quiet;
     for (int y = 0; y < rows; ++y) {
         uchar *line = modules.scanLine(y + top);
         for (int x = 0; x < matrix.width(); ++x) {
@@ -105,7 +109,7 @@ BarcodeSymbol BarcodeSymbol::encode(Zentrin::Barcode::Format format, const QStri
     }
     BarcodeSymbol symbol;
     symbol.m_modules = modules;
-    symbol.m_linear = symbology->linear;
+    symbol.m_linear = traits->linear;
     return symbol;
 }
 

@@ -7,13 +7,14 @@
 #include <QSize>
 #include <QString>
 
-// One barcode encoded into modules, with the quiet zone its format needs.
-// Encoding happens once; rendering at any pixel size only scales.
+// One barcode encoded into modules, with the quiet zone its format needs. The symbol
+// holds exactly the message's bytes in its encoding, with no ECI marker: scanners get
+// the bytes the issuer wrote. Encoding happens once; rendering at any size only scales.
 class BarcodeSymbol
 {
 public:
-    // Null when the format is not one we draw, the encoding is not one we support,
-    // or the message cannot be written in that encoding or format.
+    // Null when the format is not one we draw, the encoding is no IANA name we convert
+    // to, or the message cannot be written in that encoding or format (show it as text).
     static BarcodeSymbol encode(Zentrin::Barcode::Format format, const QString &messageEncoding,
                                 const QString &message);
     static BarcodeSymbol encode(const Zentrin::Barcode &barcode);

@@ -1,11 +1,10 @@
+#include "barcodereader.h"
 #include "cardwindow.h"
 #include "packagebuilder.h"
 #include "testimage.h"
 
 #include <zentrin/pass.h>
 #include <zentrin/passes.h>
-
-#include <ZXing/ReadBarcode.h>
 
 #include <QDir>
 #include <QFile>
@@ -108,32 +107,11 @@ int pixelsLike(const QImage &picture, const QRect &area, QColor colour)
     return count;
 }
 
-ZXing::BarcodeFormats readerFormats(Barcode::Format format)
-{
-    switch (format) {
-    case Barcode::QR:
-        return ZXing::BarcodeFormat::QRCode;
-    case Barcode::PDF417:
-        return ZXing::BarcodeFormat::PDF417;
-    case Barcode::Aztec:
-        return ZXing::BarcodeFormat::Aztec;
-    case Barcode::Code128:
-        return ZXing::BarcodeFormat::Code128;
-    case Barcode::Invalid:
-        break;
-    }
-    return ZXing::BarcodeFormat::Any;
-}
-
 // The text of the barcode that a scanner finds in the picture, or a null string.
 QString scan(const QImage &picture, Barcode::Format format = Barcode::Invalid)
 {
-    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
-    const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
-                                int(grey.bytesPerLine()));
-    const ZXing::Result result
-        = ZXing::ReadBarcode(view, ZXing::DecodeHints().setFormats(readerFormats(format)).setTryHarder(true));
-    return result.isValid() ? QString::fromStdString(result.text()) : QString();
+    const auto reading = readBarcode(picture, readerFormats(format), ZXing::DecodeHints().setTryHarder(true));
+    return reading ? reading->text : QString();
 }
 
 QJsonObject textField(const char *key, const QString &value)
@@ -468,8 +446,8 @@ void tst_View::barcodeMessages_data()
                              << none << none;
     QTest::newRow("euro sign that ISO-8859-1 cannot hold, shown as the message")
         << qr << latin1 << QStringLiteral("Price 5 €") << none << QStringLiteral("Price 5 €");
-    QTest::newRow("encoding we do not write, shown as the alternative text")
-        << qr << QStringLiteral("shift_jis") << QStringLiteral("ABC") << QStringLiteral("Ticket ABC")
+    QTest::newRow("encoding we do not know, shown as the alternative text")
+        << qr << QStringLiteral("x-unknown-charset") << QStringLiteral("ABC") << QStringLiteral("Ticket ABC")
         << QStringLiteral("Ticket ABC");
     QTest::newRow("Code128 cannot hold umlauts") << QStringLiteral("PKBarcodeFormatCode128") << latin1
                                                  << QStringLiteral("Größe") << none << QStringLiteral("Größe");

@@ -1,0 +1,57 @@
+#ifndef ZENTRIN_TESTS_BARCODEREADER_H
+#define ZENTRIN_TESTS_BARCODEREADER_H
+
+#include <zentrin/barcode.h>
+
+#include <ZXing/ReadBarcode.h>
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <optional>
+
+// What a scanner reads from a barcode in a picture: the symbol's bytes as they are,
+// before any character set is applied, whether an ECI marker named one, and the text
+// the reader makes of the bytes. Tests that include this define ZX_USE_UTF8.
+struct BarcodeReading
+{
+    QByteArray bytes;
+    bool hasEci = false;
+    QString text;
+};
+
+// The reader's format for ours; any format for one we do not draw.
+inline ZXing::BarcodeFormats readerFormats(Zentrin::Barcode::Format format)
+{
+    switch (format) {
+    case Zentrin::Barcode::QR:
+        return ZXing::BarcodeFormat::QRCode;
+    case Zentrin::Barcode::PDF417:
+        return ZXing::BarcodeFormat::PDF417;
+    case Zentrin::Barcode::Aztec:
+        return ZXing::BarcodeFormat::Aztec;
+    case Zentrin::Barcode::Code128:
+        return ZXing::BarcodeFormat::Code128;
+    case Zentrin::Barcode::Invalid:
+        break;
+    }
+    return ZXing::BarcodeFormat::Any;
+}
+
+// The first barcode of those formats in the picture; none when the reader finds none.
+inline std::optional<BarcodeReading> readBarcode(const QImage &picture, ZXing::BarcodeFormats formats,
+                                                 ZXing::DecodeHints hints = {})
+{
+    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+    const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
+                                int(grey.bytesPerLine()));
+    const ZXing::Result result = ZXing::ReadBarcode(view, hints.setFormats(formats));
+    if (!result.isValid())
+        return std::nullopt;
+    const ZXing::ByteArray &bytes = result.bytes();
+    return BarcodeReading { QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size())),
+                            result.hasECI(), QString::fromStdString(result.text()) };
+}
+
+#endif
