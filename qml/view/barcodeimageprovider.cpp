@@ -33,7 +33,7 @@ QUrl BarcodeImageProvider::source(const Zentrin::Barcode &barcode, QSize pixelSi
     url.setScheme(QStringLiteral("image"));
     url.setHost(providerId);
     url.setPath(QLatin1Char('/') + QString::number(pixelSize.width()) + QLatin1Char('x')
-                + QString::number(pixelSize.height()) + QLatin1Char('/') + QString::number(int(barcode.format()))
+                + QString::number(pixelSize.height()) + QLatin1Char('/') + QString::number(int(barcode.symbology()))
                 + QLatin1Char('/') + pack(barcode.messageEncoding()) + QLatin1Char('/') + pack(barcode.message()));
     return url;
 }
@@ -46,17 +46,17 @@ QImage BarcodeImageProvider::requestImage(const QString &id, QSize *size, const 
     const QStringList dimensions = parts.at(0).split(QLatin1Char('x'));
     bool widthOk = false;
     bool heightOk = false;
-    bool formatOk = false;
+    bool symbologyOk = false;
     const QSize pixelSize(dimensions.value(0).toInt(&widthOk), dimensions.value(1).toInt(&heightOk));
-    const int format = parts.at(1).toInt(&formatOk);
+    const int symbology = parts.at(1).toInt(&symbologyOk);
     // A URL written by hand must not make us allocate without bound.
     constexpr int largest = 4096;
-    if (!widthOk || !heightOk || !formatOk || pixelSize.isEmpty() || pixelSize.width() > largest
+    if (!widthOk || !heightOk || !symbologyOk || pixelSize.isEmpty() || pixelSize.width() > largest
         || pixelSize.height() > largest)
         return {};
 
     const BarcodeSymbol symbol
-        = BarcodeSymbol::encode(Zentrin::Barcode::Format(format), unpack(parts.at(2)), unpack(parts.at(3)));
+        = BarcodeSymbol::encode(Zentrin::BarcodeSymbology(symbology), unpack(parts.at(2)), unpack(parts.at(3)));
     const QImage image = symbol.render(pixelSize);
     if (size)
         *size = image.size();

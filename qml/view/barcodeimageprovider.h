@@ -7,7 +7,7 @@
 #include <QSize>
 #include <QUrl>
 
-// Draws barcodes from what their image URL carries: pixel size, format, encoding and
+// Draws barcodes from what their image URL carries: pixel size, symbology, encoding and
 // message. It needs no pass, so the engine may call it on any thread.
 class BarcodeImageProvider : public QQuickImageProvider
 {

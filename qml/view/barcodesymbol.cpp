@@ -14,6 +14,15 @@ namespace {
 
 // ZXing's writers take no more for Code 128, Code 39 and ITF; Codabar is held to the same.
 constexpr qsizetype longestLinearContent = 80;
+// Below these lengths scanners, ZXing's reader among them, take a Codabar or ITF symbol
+// for noise and read nothing.
+constexpr qsizetype shortestCodabarData = 2;
+constexpr qsizetype shortestItf = 6;
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 bool allOf(QByteArrayView bytes, bool (*predicate)(char))
 {
@@ -33,6 +42,56 @@ bool code128Content(QByteArrayView bytes)
     return allOf(bytes, [](char c) { return uchar(c) < 0x80; });
 }
 
+// The 43 characters of Code 39. Lower case and other ASCII exist only in its "full
+// ASCII" reading, which a scanner may or may not apply: "+A" is read as "a" by one and
+// as "+A" by another, so such content is not drawn.
+bool code39Content(QByteArrayView bytes)
+{
+    return allOf(bytes,
+                 [](char c) { return isDigit(c) || (c >= 'A' && c <= 'Z') || QByteArrayView(" -.$/+%").contains(c); });
+}
+
+bool isCodabarGuard(char c)
+{
+    return c >= 'A' && c <= 'D';
+}
+
+bool isCodabarData(char c)
+{
+    return isDigit(c) || QByteArrayView("-$:/.+").contains(c);
+}
+
+// Codabar data between the start and stop characters A to D, which the message either
+// names both or leaves to the writer (which uses A for both; scanners drop them).
+bool codabarContent(QByteArrayView bytes)
+{
+    QByteArrayView data = bytes;
+    if (!bytes.isEmpty() && isCodabarGuard(bytes.front())) {
+        if (bytes.size() < 2 || !isCodabarGuard(bytes.back()))
+            return false;
+        data = bytes.sliced(1, bytes.size() - 2);
+    }
+    return data.size() >= shortestCodabarData && allOf(data, isCodabarData);
+}
+
+// Thirteen digits of which the last is the check digit of the others: a shorter
+// message would be drawn with a digit it does not have.
+bool ean13Content(QByteArrayView bytes)
+{
+    if (bytes.size() != 13 || !allOf(bytes, isDigit))
+        return false;
+    int sum = 0;
+    for (int i = 0; i < 12; ++i)
+        sum += (bytes.at(i) - '0') * (i % 2 ? 3 : 1);
+    return (10 - sum % 10) % 10 == bytes.at(12) - '0';
+}
+
+// Interleaved 2 of 5 writes digits in pairs.
+bool itfContent(QByteArrayView bytes)
+{
+    return bytes.size() >= shortestItf && bytes.size() % 2 == 0 && allOf(bytes, isDigit);
+}
+
 struct FormatTraits
 {
     ZXing::BarcodeFormat format;
@@ -41,18 +100,28 @@ struct FormatTraits
     bool (*holds)(QByteArrayView bytes);
 };
 
-std::optional<FormatTraits> traitsOf(Zentrin::Barcode::Format format)
+std::optional<FormatTraits> traitsOf(Zentrin::BarcodeSymbology symbology)
 {
-    switch (format) {
-    case Zentrin::Barcode::QR:
+    using Zentrin::BarcodeSymbology;
+    switch (symbology) {
+    case BarcodeSymbology::QR:
         return FormatTraits { ZXing::BarcodeFormat::QRCode, 4, false, anyBytes };
-    case Zentrin::Barcode::PDF417:
+    case BarcodeSymbology::PDF417:
         return FormatTraits { ZXing::BarcodeFormat::PDF417, 2, false, anyBytes };
-    case Zentrin::Barcode::Aztec:
+    case BarcodeSymbology::Aztec:
         return FormatTraits { ZXing::BarcodeFormat::Aztec, 2, false, anyBytes };
-    case Zentrin::Barcode::Code128:
+    case BarcodeSymbology::Code128:
         return FormatTraits { ZXing::BarcodeFormat::Code128, 10, true, code128Content };
-    case Zentrin::Barcode::Invalid:
+    case BarcodeSymbology::Code39:
+        return FormatTraits { ZXing::BarcodeFormat::Code39, 10, true, code39Content };
+    case BarcodeSymbology::Codabar:
+        return FormatTraits { ZXing::BarcodeFormat::Codabar, 10, true, codabarContent };
+    case BarcodeSymbology::EAN13:
+        // The left quiet zone of EAN-13 is 11 modules, the right one 7.
+        return FormatTraits { ZXing::BarcodeFormat::EAN13, 11, true, ean13Content };
+    case BarcodeSymbology::ITF:
+        return FormatTraits { ZXing::BarcodeFormat::ITF, 10, true, itfContent };
+    case BarcodeSymbology::Unknown:
         break;
     }
     return std::nullopt;
@@ -72,13 +141,13 @@ std::wstring asLatin1CodeUnits(QByteArrayView bytes)
 
 BarcodeSymbol BarcodeSymbol::encode(const Zentrin::Barcode &barcode)
 {
-    return encode(barcode.format(), barcode.messageEncoding(), barcode.message());
+    return encode(barcode.symbology(), barcode.messageEncoding(), barcode.message());
 }
 
-BarcodeSymbol BarcodeSymbol::encode(Zentrin::Barcode::Format format, const QString &messageEncoding,
+BarcodeSymbol BarcodeSymbol::encode(Zentrin::BarcodeSymbology symbology, const QString &messageEncoding,
                                     const QString &message)
 {
-    const auto traits = traitsOf(format);
+    const auto traits = traitsOf(symbology);
     if (!traits)
         return {};
     const auto bytes = barcodeMessageBytes(message, messageEncoding);

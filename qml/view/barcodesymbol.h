@@ -13,9 +13,9 @@
 class BarcodeSymbol
 {
 public:
-    // Null when the format is not one we draw, the encoding is no IANA name we convert
+    // Null when the symbology is not one we draw, the encoding is no IANA name we convert
     // to, or the message cannot be written in that encoding or format (show it as text).
-    static BarcodeSymbol encode(Zentrin::Barcode::Format format, const QString &messageEncoding,
+    static BarcodeSymbol encode(Zentrin::BarcodeSymbology symbology, const QString &messageEncoding,
                                 const QString &message);
     static BarcodeSymbol encode(const Zentrin::Barcode &barcode);
 

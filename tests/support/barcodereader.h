@@ -1,7 +1,7 @@
 #ifndef ZENTRIN_TESTS_BARCODEREADER_H
 #define ZENTRIN_TESTS_BARCODEREADER_H
 
-#include <zentrin/barcode.h>
+#include <zentrin/barcodesymbology.h>
 
 #include <ZXing/ReadBarcode.h>
 
@@ -21,19 +21,28 @@ struct BarcodeReading
     QString text;
 };
 
-// The reader's format for ours; any format for one we do not draw.
-inline ZXing::BarcodeFormats readerFormats(Zentrin::Barcode::Format format)
+// The reader's format for a symbology; any format for one we do not draw.
+inline ZXing::BarcodeFormats readerFormats(Zentrin::BarcodeSymbology symbology)
 {
-    switch (format) {
-    case Zentrin::Barcode::QR:
+    using Zentrin::BarcodeSymbology;
+    switch (symbology) {
+    case BarcodeSymbology::QR:
         return ZXing::BarcodeFormat::QRCode;
-    case Zentrin::Barcode::PDF417:
+    case BarcodeSymbology::PDF417:
         return ZXing::BarcodeFormat::PDF417;
-    case Zentrin::Barcode::Aztec:
+    case BarcodeSymbology::Aztec:
         return ZXing::BarcodeFormat::Aztec;
-    case Zentrin::Barcode::Code128:
+    case BarcodeSymbology::Code128:
         return ZXing::BarcodeFormat::Code128;
-    case Zentrin::Barcode::Invalid:
+    case BarcodeSymbology::Code39:
+        return ZXing::BarcodeFormat::Code39;
+    case BarcodeSymbology::Codabar:
+        return ZXing::BarcodeFormat::Codabar;
+    case BarcodeSymbology::EAN13:
+        return ZXing::BarcodeFormat::EAN13;
+    case BarcodeSymbology::ITF:
+        return ZXing::BarcodeFormat::ITF;
+    case BarcodeSymbology::Unknown:
         break;
     }
     return ZXing::BarcodeFormat::Any;

@@ -13,15 +13,14 @@ Q_DECLARE_METATYPE(ZXing::DecodeHints)
 
 namespace {
 
-using Format = Barcode::Format;
-
 // What a scanner reads from the symbol drawn at three pixels per module. Only the format
 // is looked for: every EAN-13 that starts with 0 is also a UPC-A of twelve digits.
-std::optional<BarcodeReading> scan(const BarcodeSymbol &symbol, Format format, ZXing::DecodeHints hints = {})
+std::optional<BarcodeReading> scan(const BarcodeSymbol &symbol, BarcodeSymbology symbology,
+                                   ZXing::DecodeHints hints = {})
 {
     const QSize modules = symbol.moduleSize();
     return readBarcode(symbol.render(QSize(modules.width() * 3, std::max(modules.height() * 3, 60))),
-                       readerFormats(format), hints);
+                       readerFormats(symbology), hints);
 }
 
 QByteArray everyByteFrom(int first)
@@ -32,12 +31,13 @@ QByteArray everyByteFrom(int first)
     return bytes;
 }
 
-const QList<Format> twoDimensionalFormats { Barcode::QR, Barcode::PDF417, Barcode::Aztec };
-
-QByteArray formatName(Format format)
+struct TwoDimensional
 {
-    return QMetaEnum::fromType<Format>().valueToKey(format);
-}
+    BarcodeSymbology symbology;
+    const char *name;
+};
+const TwoDimensional twoDimensionalSymbologies[]
+    = { { BarcodeSymbology::QR, "QR" }, { BarcodeSymbology::PDF417, "PDF417" }, { BarcodeSymbology::Aztec, "Aztec" } };
 
 } // namespace
 
@@ -60,51 +60,51 @@ private Q_SLOTS:
 
 void tst_BarcodeSymbols::twoDimensionalBytes_data()
 {
-    QTest::addColumn<Format>("format");
+    QTest::addColumn<BarcodeSymbology>("symbology");
     QTest::addColumn<QString>("encoding");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QByteArray>("expected");
 
     const QByteArray allBytes = everyByteFrom(0x01);
     const QByteArray zeroToFf = everyByteFrom(0x00);
-    for (const Format format : twoDimensionalFormats) {
-        const auto row = [&](const char *what) -> QTestData & {
-            return QTest::addRow("%s, %s", formatName(format).constData(), what);
-        };
-        row("ASCII") << format << QStringLiteral("iso-8859-1") << QStringLiteral("M1DOE/JANE EXA123 BER 0815")
+    for (const auto &[symbology, name] : twoDimensionalSymbologies) {
+        const auto row
+            = [&, name = name](const char *what) -> QTestData & { return QTest::addRow("%s, %s", name, what); };
+        row("ASCII") << symbology << QStringLiteral("iso-8859-1") << QStringLiteral("M1DOE/JANE EXA123 BER 0815")
                      << QByteArray("M1DOE/JANE EXA123 BER 0815");
-        row("digits only") << format << QStringLiteral("iso-8859-1") << QStringLiteral("004217730815")
+        row("digits only") << symbology << QStringLiteral("iso-8859-1") << QStringLiteral("004217730815")
                            << QByteArray("004217730815");
-        row("Latin-1 high bytes") << format << QStringLiteral("iso-8859-1") << QStringLiteral("Grüße aus Köln")
+        row("Latin-1 high bytes") << symbology << QStringLiteral("iso-8859-1") << QStringLiteral("Grüße aus Köln")
                                   << QByteArray("Gr\xfc\xdf"
                                                 "e aus K\xf6ln");
-        row("no encoding means ISO-8859-1") << format << QString() << QStringLiteral("Café ±5")
+        row("no encoding means ISO-8859-1") << symbology << QString() << QStringLiteral("Café ±5")
                                             << QByteArray("Caf\xe9 \xb1"
                                                           "5");
         row("every byte 0x01 to 0xFF as Latin-1 text")
-            << format << QStringLiteral("iso-8859-1") << QString::fromLatin1(allBytes) << allBytes;
-        row("every byte 0x00 to 0xFF, no encoding") << format << QString() << QString::fromLatin1(zeroToFf) << zeroToFf;
-        row("UTF-8 multibyte") << format << QStringLiteral("utf-8") << QStringLiteral("Привет, 5 € 🎫")
+            << symbology << QStringLiteral("iso-8859-1") << QString::fromLatin1(allBytes) << allBytes;
+        row("every byte 0x00 to 0xFF, no encoding")
+            << symbology << QString() << QString::fromLatin1(zeroToFf) << zeroToFf;
+        row("UTF-8 multibyte") << symbology << QStringLiteral("utf-8") << QStringLiteral("Привет, 5 € 🎫")
                                << QByteArray::fromHex("d09fd180d0b8d0b2d0b5d1822c203520e282ac20f09f8eab");
-        row("UTF-8 named in capitals") << format << QStringLiteral("UTF-8") << QStringLiteral("Øresund ✓")
+        row("UTF-8 named in capitals") << symbology << QStringLiteral("UTF-8") << QStringLiteral("Øresund ✓")
                                        << QByteArray::fromHex("c398726573756e6420e29c93");
-        row("Shift_JIS") << format << QStringLiteral("Shift_JIS") << QStringLiteral("東京駅 ﾃｽﾄ")
+        row("Shift_JIS") << symbology << QStringLiteral("Shift_JIS") << QStringLiteral("東京駅 ﾃｽﾄ")
                          << QByteArray::fromHex("938c8b9e897720c3bdc4");
-        row("windows-1252 euro sign") << format << QStringLiteral("windows-1252") << QStringLiteral("5 €")
+        row("windows-1252 euro sign") << symbology << QStringLiteral("windows-1252") << QStringLiteral("5 €")
                                       << QByteArray("5 \x80");
     }
 }
 
 void tst_BarcodeSymbols::twoDimensionalBytes()
 {
-    QFETCH(Format, format);
+    QFETCH(BarcodeSymbology, symbology);
     QFETCH(QString, encoding);
     QFETCH(QString, message);
     QFETCH(QByteArray, expected);
 
-    const BarcodeSymbol symbol = BarcodeSymbol::encode(format, encoding, message);
+    const BarcodeSymbol symbol = BarcodeSymbol::encode(symbology, encoding, message);
     QVERIFY(!symbol.isNull());
-    const auto reading = scan(symbol, format);
+    const auto reading = scan(symbol, symbology);
     QVERIFY(reading);
     QCOMPARE(reading->bytes.toHex(' '), expected.toHex(' '));
     QVERIFY(!reading->hasEci);
@@ -165,42 +165,67 @@ void tst_BarcodeSymbols::messageBytes()
 // Text the encoding cannot hold, and content that a format has no codes for.
 void tst_BarcodeSymbols::textShownInstead_data()
 {
-    QTest::addColumn<Format>("format");
+    QTest::addColumn<BarcodeSymbology>("symbology");
     QTest::addColumn<QString>("encoding");
     QTest::addColumn<QString>("message");
 
     const QString latin1 = QStringLiteral("iso-8859-1");
-    for (const Format format : twoDimensionalFormats) {
-        const auto row = [&](const char *what) -> QTestData & {
-            return QTest::addRow("%s, %s", formatName(format).constData(), what);
-        };
-        row("euro sign in ISO-8859-1") << format << latin1 << QStringLiteral("Price 5 €");
-        row("lone surrogate in UTF-8") << format << QStringLiteral("utf-8") << QString(QChar(0xd83c));
-        row("unknown character set") << format << QStringLiteral("x-klingon") << QStringLiteral("ABC");
-        row("empty message") << format << QStringLiteral("utf-8") << QString();
-        row("more bytes than the largest symbol holds") << format << QString() << QString(3000, u'\xe9');
+    for (const auto &[symbology, name] : twoDimensionalSymbologies) {
+        const auto row
+            = [&, name = name](const char *what) -> QTestData & { return QTest::addRow("%s, %s", name, what); };
+        row("euro sign in ISO-8859-1") << symbology << latin1 << QStringLiteral("Price 5 €");
+        row("lone surrogate in UTF-8") << symbology << QStringLiteral("utf-8") << QString(QChar(0xd83c));
+        row("unknown character set") << symbology << QStringLiteral("x-klingon") << QStringLiteral("ABC");
+        row("empty message") << symbology << QStringLiteral("utf-8") << QString();
+        row("more bytes than the largest symbol holds") << symbology << QString() << QString(3000, u'\xe9');
     }
 
-    QTest::addRow("Code 128, Latin-1 letters") << Barcode::Code128 << latin1 << QStringLiteral("Größe");
+    QTest::addRow("Code 128, Latin-1 letters") << BarcodeSymbology::Code128 << latin1 << QStringLiteral("Größe");
     QTest::addRow("Code 128, the byte its writer takes for a function code")
-        << Barcode::Code128 << latin1 << QStringLiteral("niño");
-    QTest::addRow("Code 128, a UTF-8 letter") << Barcode::Code128 << QStringLiteral("utf-8") << QStringLiteral("é");
-    QTest::addRow("Code 128, more than eighty characters") << Barcode::Code128 << latin1 << QString(81, u'Z');
-    QTest::addRow("Code 128, empty") << Barcode::Code128 << latin1 << QString();
+        << BarcodeSymbology::Code128 << latin1 << QStringLiteral("niño");
+    QTest::addRow("Code 128, a UTF-8 letter")
+        << BarcodeSymbology::Code128 << QStringLiteral("utf-8") << QStringLiteral("é");
+    QTest::addRow("Code 128, more than eighty characters") << BarcodeSymbology::Code128 << latin1 << QString(81, u'Z');
+    QTest::addRow("Code 128, empty") << BarcodeSymbology::Code128 << latin1 << QString();
+    QTest::addRow("Code 39, lower case") << BarcodeSymbology::Code39 << latin1 << QStringLiteral("abc");
+    QTest::addRow("Code 39, its start and stop character")
+        << BarcodeSymbology::Code39 << latin1 << QStringLiteral("A*B");
+    QTest::addRow("Code 39, more than eighty characters") << BarcodeSymbology::Code39 << latin1 << QString(81, u'Z');
+    QTest::addRow("Codabar, a start without a stop") << BarcodeSymbology::Codabar << latin1 << QStringLiteral("A123");
+    QTest::addRow("Codabar, a stop without a start") << BarcodeSymbology::Codabar << latin1 << QStringLiteral("123B");
+    QTest::addRow("Codabar, a guard inside") << BarcodeSymbology::Codabar << latin1 << QStringLiteral("A1B2C");
+    QTest::addRow("Codabar, guards in lower case") << BarcodeSymbology::Codabar << latin1 << QStringLiteral("a123b");
+    QTest::addRow("Codabar, the alternative guards") << BarcodeSymbology::Codabar << latin1 << QStringLiteral("T123N");
+    QTest::addRow("Codabar, one character of data") << BarcodeSymbology::Codabar << latin1 << QStringLiteral("A1B");
+    QTest::addRow("Codabar, letters") << BarcodeSymbology::Codabar << latin1 << QStringLiteral("12X4");
+    QTest::addRow("Codabar, more than eighty characters") << BarcodeSymbology::Codabar << latin1 << QString(81, u'1');
+    QTest::addRow("EAN-13, twelve digits without the check digit")
+        << BarcodeSymbology::EAN13 << latin1 << QStringLiteral("400638133393");
+    QTest::addRow("EAN-13, a wrong check digit")
+        << BarcodeSymbology::EAN13 << latin1 << QStringLiteral("4006381333932");
+    QTest::addRow("EAN-13, fourteen digits") << BarcodeSymbology::EAN13 << latin1 << QStringLiteral("40063813339310");
+    QTest::addRow("EAN-13, a letter") << BarcodeSymbology::EAN13 << latin1 << QStringLiteral("400638133393X");
+    QTest::addRow("ITF, an odd number of digits") << BarcodeSymbology::ITF << latin1 << QStringLiteral("1234567");
+    QTest::addRow("ITF, shorter than scanners read") << BarcodeSymbology::ITF << latin1 << QStringLiteral("1234");
+    QTest::addRow("ITF, a letter") << BarcodeSymbology::ITF << latin1 << QStringLiteral("12A456");
+    QTest::addRow("ITF, more than eighty digits") << BarcodeSymbology::ITF << latin1 << QString(82, u'1');
+    QTest::addRow("ITF, digits in UTF-16")
+        << BarcodeSymbology::ITF << QStringLiteral("UTF-16BE") << QStringLiteral("123456");
+    QTest::addRow("unknown symbology") << BarcodeSymbology::Unknown << latin1 << QStringLiteral("ABC");
 }
 
 void tst_BarcodeSymbols::textShownInstead()
 {
-    QFETCH(Format, format);
+    QFETCH(BarcodeSymbology, symbology);
     QFETCH(QString, encoding);
     QFETCH(QString, message);
 
-    QVERIFY(BarcodeSymbol::encode(format, encoding, message).isNull());
+    QVERIFY(BarcodeSymbol::encode(symbology, encoding, message).isNull());
 }
 
 void tst_BarcodeSymbols::linearContent_data()
 {
-    QTest::addColumn<Format>("format");
+    QTest::addColumn<BarcodeSymbology>("symbology");
     QTest::addColumn<QString>("encoding");
     QTest::addColumn<QString>("message");
     QTest::addColumn<ZXing::DecodeHints>("hints");
@@ -208,28 +233,48 @@ void tst_BarcodeSymbols::linearContent_data()
     const QString latin1 = QStringLiteral("iso-8859-1");
     const ZXing::DecodeHints plain;
     QTest::addRow("Code 128, letters and digits")
-        << Barcode::Code128 << latin1 << QStringLiteral("CPN-2025-0815") << plain;
-    QTest::addRow("Code 128, digits in pairs") << Barcode::Code128 << latin1 << QStringLiteral("00123456") << plain;
+        << BarcodeSymbology::Code128 << latin1 << QStringLiteral("CPN-2025-0815") << plain;
+    QTest::addRow("Code 128, digits in pairs")
+        << BarcodeSymbology::Code128 << latin1 << QStringLiteral("00123456") << plain;
     QTest::addRow("Code 128, lower case and punctuation")
-        << Barcode::Code128 << latin1 << QStringLiteral("ab{|}~ #@") << plain;
+        << BarcodeSymbology::Code128 << latin1 << QStringLiteral("ab{|}~ #@") << plain;
     QTest::addRow("Code 128, control characters")
-        << Barcode::Code128 << latin1 << QStringLiteral("\x01GS\x1dTAB\t\x7f") << plain;
+        << BarcodeSymbology::Code128 << latin1 << QStringLiteral("\x01GS\x1dTAB\t\x7f") << plain;
     QTest::addRow("Code 128, ASCII in UTF-8")
-        << Barcode::Code128 << QStringLiteral("utf-8") << QStringLiteral("ORDER-42") << plain;
-    QTest::addRow("Code 128, eighty characters") << Barcode::Code128 << latin1 << QString(80, u'Z') << plain;
+        << BarcodeSymbology::Code128 << QStringLiteral("utf-8") << QStringLiteral("ORDER-42") << plain;
+    QTest::addRow("Code 128, eighty characters") << BarcodeSymbology::Code128 << latin1 << QString(80, u'Z') << plain;
+    QTest::addRow("Code 39, its 43 characters")
+        << BarcodeSymbology::Code39 << latin1 << QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ -.$/+%") << plain;
+    // Read as it is: a scanner in "full ASCII" mode would read "a" for "+A".
+    QTest::addRow("Code 39, a pair full ASCII reads otherwise")
+        << BarcodeSymbology::Code39 << latin1 << QStringLiteral("+A%B") << plain;
+    QTest::addRow("Codabar, start and stop left to the writer")
+        << BarcodeSymbology::Codabar << latin1 << QStringLiteral("40156-21") << plain;
+    const ZXing::DecodeHints startAndStop = ZXing::DecodeHints().setReturnCodabarStartEnd(true);
+    QTest::addRow("Codabar, start and stop given")
+        << BarcodeSymbology::Codabar << latin1 << QStringLiteral("C-$:/.+0123456789D") << startAndStop;
+    QTest::addRow("Codabar, the shortest data")
+        << BarcodeSymbology::Codabar << latin1 << QStringLiteral("A12B") << startAndStop;
+    QTest::addRow("EAN-13") << BarcodeSymbology::EAN13 << latin1 << QStringLiteral("4006381333931") << plain;
+    QTest::addRow("EAN-13 that is also a UPC-A")
+        << BarcodeSymbology::EAN13 << latin1 << QStringLiteral("0012345678905") << plain;
+    QTest::addRow("ITF-14") << BarcodeSymbology::ITF << latin1 << QStringLiteral("15400141288763") << plain;
+    QTest::addRow("ITF, the shortest") << BarcodeSymbology::ITF << latin1 << QStringLiteral("123456") << plain;
+    QTest::addRow("ITF, eighty digits") << BarcodeSymbology::ITF << latin1 << QStringLiteral("0123456789").repeated(8)
+                                        << plain;
 }
 
 void tst_BarcodeSymbols::linearContent()
 {
-    QFETCH(Format, format);
+    QFETCH(BarcodeSymbology, symbology);
     QFETCH(QString, encoding);
     QFETCH(QString, message);
     QFETCH(ZXing::DecodeHints, hints);
 
-    const BarcodeSymbol symbol = BarcodeSymbol::encode(format, encoding, message);
+    const BarcodeSymbol symbol = BarcodeSymbol::encode(symbology, encoding, message);
     QVERIFY(!symbol.isNull());
     QCOMPARE(symbol.moduleSize().height(), 1);
-    const auto reading = scan(symbol, format, hints);
+    const auto reading = scan(symbol, symbology, hints);
     QVERIFY(reading);
     QCOMPARE(reading->bytes, message.toLatin1());
     QVERIFY(!reading->hasEci);
@@ -237,25 +282,29 @@ void tst_BarcodeSymbols::linearContent()
 
 void tst_BarcodeSymbols::quietZones_data()
 {
-    QTest::addColumn<Format>("format");
+    QTest::addColumn<BarcodeSymbology>("symbology");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("modules");
 
-    QTest::addRow("QR") << Barcode::QR << QStringLiteral("QUIET") << 4;
-    QTest::addRow("PDF417") << Barcode::PDF417 << QStringLiteral("QUIET") << 2;
-    QTest::addRow("Aztec") << Barcode::Aztec << QStringLiteral("QUIET") << 2;
-    QTest::addRow("Code 128") << Barcode::Code128 << QStringLiteral("QUIET") << 10;
+    QTest::addRow("QR") << BarcodeSymbology::QR << QStringLiteral("QUIET") << 4;
+    QTest::addRow("PDF417") << BarcodeSymbology::PDF417 << QStringLiteral("QUIET") << 2;
+    QTest::addRow("Aztec") << BarcodeSymbology::Aztec << QStringLiteral("QUIET") << 2;
+    QTest::addRow("Code 128") << BarcodeSymbology::Code128 << QStringLiteral("QUIET") << 10;
+    QTest::addRow("Code 39") << BarcodeSymbology::Code39 << QStringLiteral("QUIET") << 10;
+    QTest::addRow("Codabar") << BarcodeSymbology::Codabar << QStringLiteral("A40156B") << 10;
+    QTest::addRow("EAN-13, the larger of its two") << BarcodeSymbology::EAN13 << QStringLiteral("4006381333931") << 11;
+    QTest::addRow("ITF") << BarcodeSymbology::ITF << QStringLiteral("15400141288763") << 10;
 }
 
 // The white modules between the symbol's edge and its first dark module, on every side
 // a symbol of that format has.
 void tst_BarcodeSymbols::quietZones()
 {
-    QFETCH(Format, format);
+    QFETCH(BarcodeSymbology, symbology);
     QFETCH(QString, message);
     QFETCH(int, modules);
 
-    const BarcodeSymbol symbol = BarcodeSymbol::encode(format, QString(), message);
+    const BarcodeSymbol symbol = BarcodeSymbol::encode(symbology, QString(), message);
     QVERIFY(!symbol.isNull());
     const QSize size = symbol.moduleSize();
     // One pixel per module.

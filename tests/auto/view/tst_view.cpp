@@ -108,9 +108,9 @@ int pixelsLike(const QImage &picture, const QRect &area, QColor colour)
 }
 
 // The text of the barcode that a scanner finds in the picture, or a null string.
-QString scan(const QImage &picture, Barcode::Format format = Barcode::Invalid)
+QString scan(const QImage &picture, BarcodeSymbology symbology = BarcodeSymbology::Unknown)
 {
-    const auto reading = readBarcode(picture, readerFormats(format), ZXing::DecodeHints().setTryHarder(true));
+    const auto reading = readBarcode(picture, readerFormats(symbology), ZXing::DecodeHints().setTryHarder(true));
     return reading ? reading->text : QString();
 }
 
@@ -240,7 +240,7 @@ void tst_View::sampleFronts()
     // Aimed at the barcode, as a scanner would be: elsewhere on the card a thumbnail
     // can look like a finder pattern.
     const Barcode barcode = pass->barcodes().value(0);
-    QCOMPARE(scan(picture.copy(panelArea), barcode.format()), barcode.message());
+    QCOMPARE(scan(picture.copy(panelArea), barcode.symbology()), barcode.message());
 
     const QQuickItem *mark = findItem(window.card(), QStringLiteral("mark"));
     QVERIFY(mark);
@@ -444,6 +444,14 @@ void tst_View::barcodeMessages_data()
                            << none << none;
     QTest::newRow("Code128") << QStringLiteral("PKBarcodeFormatCode128") << latin1 << QStringLiteral("CPN-2025-0815")
                              << none << none;
+    QTest::newRow("Code39") << QStringLiteral("PKBarcodeFormatCode39") << latin1 << QStringLiteral("LOT 42-A") << none
+                            << none;
+    QTest::newRow("Codabar") << QStringLiteral("PKBarcodeFormatCodabar") << latin1 << QStringLiteral("40156-21") << none
+                             << none;
+    QTest::newRow("EAN13") << QStringLiteral("PKBarcodeFormatEAN13") << latin1 << QStringLiteral("4006381333931")
+                           << none << none;
+    QTest::newRow("ITF") << QStringLiteral("PKBarcodeFormatI2of5") << latin1 << QStringLiteral("15400141288763") << none
+                         << none;
     QTest::newRow("euro sign that ISO-8859-1 cannot hold, shown as the message")
         << qr << latin1 << QStringLiteral("Price 5 €") << none << QStringLiteral("Price 5 €");
     QTest::newRow("encoding we do not know, shown as the alternative text")
@@ -451,6 +459,9 @@ void tst_View::barcodeMessages_data()
         << QStringLiteral("Ticket ABC");
     QTest::newRow("Code128 cannot hold umlauts") << QStringLiteral("PKBarcodeFormatCode128") << latin1
                                                  << QStringLiteral("Größe") << none << QStringLiteral("Größe");
+    QTest::newRow("EAN13 with a wrong check digit")
+        << QStringLiteral("PKBarcodeFormatEAN13") << latin1 << QStringLiteral("4006381333932") << none
+        << QStringLiteral("4006381333932");
     QTest::newRow("unknown format") << QStringLiteral("PKBarcodeFormatQRCode") << latin1 << QStringLiteral("XYZ")
                                     << QStringLiteral("Code XYZ") << QStringLiteral("Code XYZ");
     QTest::newRow("empty message") << qr << utf8 << QStringLiteral("") << QStringLiteral("Nothing to scan")
@@ -476,7 +487,7 @@ void tst_View::barcodeMessages()
     const bool drawn = shownText.isNull();
     QCOMPARE(symbol->isVisible(), drawn);
     if (drawn) {
-        QCOMPARE(scan(picture, pass->barcodes().value(0).format()), message);
+        QCOMPARE(scan(picture, pass->barcodes().value(0).symbology()), message);
     } else {
         QVERIFY(text->isVisible());
         QCOMPARE(text->property("text").toString(), shownText);
@@ -700,7 +711,7 @@ void tst_View::viewerScreenshots()
     if (back)
         QVERIFY(scan(picture).isNull());
     else
-        QCOMPARE(scan(lowerHalf, barcode.format()), barcode.message());
+        QCOMPARE(scan(lowerHalf, barcode.symbology()), barcode.message());
 }
 
 void tst_View::viewerRefusesWhatIsNoPass()
