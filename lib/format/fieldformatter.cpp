@@ -1,0 +1,191 @@
+#include "fieldformatter_p.h"
+
+#include <zentrin/field.h>
+#include <zentrin/fieldstyle.h>
+#include <zentrin/location.h>
+#include <zentrin/pass.h>
+#include <zentrin/passcatalog.h>
+
+#include <QJsonObject>
+
+namespace Zentrin {
+
+namespace {
+
+DatePart datePart(FieldStyle::DateStyle style, DatePart whenUnspecified)
+{
+    switch (style) {
+    case FieldStyle::DateStyle::Unspecified:
+        return whenUnspecified;
+    case FieldStyle::DateStyle::NoStyle:
+        return DatePart::None;
+    case FieldStyle::DateStyle::Short:
+        return DatePart::Short;
+    case FieldStyle::DateStyle::Medium:
+        return DatePart::Medium;
+    case FieldStyle::DateStyle::Long:
+        return DatePart::Long;
+    case FieldStyle::DateStyle::Full:
+        return DatePart::Full;
+    }
+    return whenUnspecified;
+}
+
+NumberKind numberKind(FieldStyle::NumberStyle style)
+{
+    switch (style) {
+    case FieldStyle::NumberStyle::Unspecified:
+        return NumberKind::Plain;
+    case FieldStyle::NumberStyle::Decimal:
+        return NumberKind::Decimal;
+    case FieldStyle::NumberStyle::Percent:
+        return NumberKind::Percent;
+    case FieldStyle::NumberStyle::Scientific:
+        return NumberKind::Scientific;
+    case FieldStyle::NumberStyle::SpellOut:
+        return NumberKind::SpellOut;
+    }
+    return NumberKind::Plain;
+}
+
+QString bounded(QString text)
+{
+    TextSpans spans { { std::move(text), QString() } };
+    limitSpans(spans);
+    return spans.first().text;
+}
+
+} // namespace
+
+TextSpans FieldFormatterPrivate::spans(const ValueRequest &request)
+{
+    TextSpans result;
+    if (request.value.isDouble()) {
+        const double number = request.value.toDouble();
+        QString text;
+        if (!request.currencyCode.isEmpty())
+            text = formats->currency(number, request.currencyCode);
+        if (text.isNull())
+            text = formats->number(number, request.numberKind);
+        result.append({ text, QString() });
+    } else if (request.value.isString()) {
+        const QString written = request.value.toString();
+        QString date;
+        if (request.isDate) {
+            const IsoDateTime value = IsoDateTime::parse(written);
+            if (value.isValid()) {
+                const qint64 reference = referenceTime.isValid() ? referenceTime.toMSecsSinceEpoch()
+                                                                 : QDateTime::currentMSecsSinceEpoch();
+                date = formats->dateTime(value, request.date, request.time, request.relative,
+                                        request.ignoresTimeZone, zone, reference);
+            }
+        }
+        if (!date.isEmpty())
+            result.append({ date, QString() });
+        else if (request.markup)
+            result = spansFromMarkup(written.trimmed());
+        else
+            result.append({ written.trimmed(), QString() });
+    }
+    limitSpans(result);
+    detectLinks(result, request.detection);
+    return result;
+}
+
+ValueRequest FieldFormatterPrivate::request(const Field &field, FieldFormatter::Side side, bool forRichText) const
+{
+    const FieldStyle style = field.style();
+    ValueRequest request;
+    request.value = field.rawValue();
+    request.markup = field.attributedValue().isValid();
+    request.isDate = style.isDate();
+    if (request.isDate) {
+        const bool neither = style.dateStyle() == FieldStyle::DateStyle::Unspecified
+            && style.timeStyle() == FieldStyle::DateStyle::Unspecified;
+        const DatePart fallback = neither ? DatePart::Short : DatePart::None;
+        request.date = datePart(style.dateStyle(), fallback);
+        request.time = datePart(style.timeStyle(), fallback);
+        request.relative = style.isRelative();
+        request.ignoresTimeZone = style.ignoresTimeZone();
+    }
+    request.numberKind = numberKind(style.numberStyle());
+    request.currencyCode = field.currencyCode();
+    if (forRichText && side == FieldFormatter::Side::Back) {
+        const FieldStyle::DataDetectors detectors = style.dataDetectorTypes();
+        request.detection.phoneNumbers = detectors.testFlag(FieldStyle::PhoneNumber);
+        request.detection.links = detectors.testFlag(FieldStyle::Link);
+        request.detection.region = QLocale::territoryToCode(formats->locale().territory());
+    }
+    return request;
+}
+
+FieldFormatter::FieldFormatter()
+    : FieldFormatter(QLocale())
+{ }
+
+FieldFormatter::FieldFormatter(const QLocale &locale)
+    : d(std::make_unique<FieldFormatterPrivate>(locale))
+{ }
+
+FieldFormatter::FieldFormatter(FieldFormatter &&other) noexcept = default;
+FieldFormatter &FieldFormatter::operator=(FieldFormatter &&other) noexcept = default;
+FieldFormatter::~FieldFormatter() = default;
+
+QLocale FieldFormatter::locale() const
+{
+    return d->formats->locale();
+}
+
+void FieldFormatter::setLocale(const QLocale &locale)
+{
+    if (locale == d->formats->locale())
+        return;
+    // The formatters of the previous locale go with it.
+    d->formats = std::make_unique<LocaleFormats>(locale);
+}
+
+QTimeZone FieldFormatter::timeZone() const
+{
+    return d->zone;
+}
+
+void FieldFormatter::setTimeZone(const QTimeZone &zone)
+{
+    d->zone = zone;
+}
+
+QDateTime FieldFormatter::referenceTime() const
+{
+    return d->referenceTime;
+}
+
+void FieldFormatter::setReferenceTime(const QDateTime &time)
+{
+    d->referenceTime = time;
+}
+
+QString FieldFormatter::text(const Field &field) const
+{
+    return plainText(d->spans(d->request(field, Side::Front, false)));
+}
+
+QString FieldFormatter::richText(const Field &field, Side side) const
+{
+    return Zentrin::richText(d->spans(d->request(field, side, true)));
+}
+
+QString FieldFormatter::passText(const Pass &pass, PassText which) const
+{
+    static constexpr const char *keys[] = { "organizationName", "description", "logoText", "eventLogoText" };
+    const QJsonValue value = pass.passJson().value(QLatin1String(keys[int(which)]));
+    if (!value.isString())
+        return {};
+    return bounded(pass.catalog().translate(value.toString()));
+}
+
+QString FieldFormatter::relevantText(const Pass &pass, const Location &location) const
+{
+    return bounded(pass.catalog().translate(location.relevantText()));
+}
+
+} // namespace Zentrin

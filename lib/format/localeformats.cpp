@@ -1,0 +1,288 @@
+#include "localeformats_p.h"
+
+#include <unicode/datefmt.h>
+#include <unicode/numfmt.h>
+#include <unicode/rbnf.h>
+#include <unicode/reldatefmt.h>
+#include <unicode/simpletz.h>
+#include <unicode/timezone.h>
+
+#include <cmath>
+
+namespace Zentrin {
+
+namespace {
+
+constexpr qint64 msecsPerMinute = 60 * 1000;
+constexpr qint64 msecsPerHour = 60 * msecsPerMinute;
+constexpr qint64 msecsPerDay = 24 * msecsPerHour;
+
+QString fromIcu(const icu::UnicodeString &text)
+{
+    return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
+}
+
+icu::UnicodeString toIcu(const QString &text)
+{
+    return icu::UnicodeString(reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()));
+}
+
+icu::Locale icuLocale(const QLocale &locale)
+{
+    if (locale.language() == QLocale::C)
+        return icu::Locale("en_US_POSIX");
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale result = icu::Locale::forLanguageTag(locale.bcp47Name().toStdString(), status);
+    return U_SUCCESS(status) ? result : icu::Locale::getRoot();
+}
+
+icu::DateFormat::EStyle icuStyle(DatePart part)
+{
+    switch (part) {
+    case DatePart::None:
+        return icu::DateFormat::kNone;
+    case DatePart::Short:
+        return icu::DateFormat::kShort;
+    case DatePart::Medium:
+        return icu::DateFormat::kMedium;
+    case DatePart::Long:
+        return icu::DateFormat::kLong;
+    case DatePart::Full:
+        return icu::DateFormat::kFull;
+    }
+    return icu::DateFormat::kNone;
+}
+
+// The zone a value is shown in, and a key that names it for the cache.
+struct DisplayZone
+{
+    std::unique_ptr<icu::TimeZone> zone;
+    std::string key;
+};
+
+DisplayZone fixedOffsetZone(int offsetSeconds)
+{
+    return { std::make_unique<icu::SimpleTimeZone>(offsetSeconds * 1000, icu::UnicodeString(u"Fixed")),
+             "offset:" + std::to_string(offsetSeconds) };
+}
+
+// ICU's zone of that IANA name; a zone ICU does not know is shown as its offset at that time.
+DisplayZone displayZone(const QTimeZone &zone, qint64 atMSecs)
+{
+    const QTimeZone valid = zone.isValid() ? zone : QTimeZone::systemTimeZone();
+    const QByteArray id = valid.id();
+    std::unique_ptr<icu::TimeZone> icuZone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(id.constData())));
+    if (icuZone && *icuZone != icu::TimeZone::getUnknown())
+        return { std::move(icuZone), "zone:" + id.toStdString() };
+    return fixedOffsetZone(valid.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(atMSecs, Qt::UTC)));
+}
+
+// Days since the epoch of the calendar date at that instant in that zone.
+qint64 localDay(qint64 msecs, const icu::TimeZone &zone)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t raw = 0;
+    int32_t dst = 0;
+    zone.getOffset(UDate(msecs), false, raw, dst, status);
+    const qint64 local = msecs + (U_SUCCESS(status) ? raw + dst : 0);
+    return local >= 0 ? local / msecsPerDay : -((-local + msecsPerDay - 1) / msecsPerDay);
+}
+
+} // namespace
+
+LocaleFormats::LocaleFormats(const QLocale &locale)
+    : m_locale(locale)
+    , m_icuLocale(icuLocale(locale))
+{ }
+
+LocaleFormats::~LocaleFormats() = default;
+
+icu::Format *LocaleFormats::cached(const std::string &key)
+{
+    const auto found = m_formats.find(key);
+    return found == m_formats.end() ? nullptr : found->second.get();
+}
+
+icu::Format *LocaleFormats::store(const std::string &key, std::unique_ptr<icu::Format> format)
+{
+    if (!format)
+        return nullptr;
+    if (m_formats.size() >= size_t(maximumCachedFormats))
+        m_formats.clear();
+    return m_formats.emplace(key, std::move(format)).first->second.get();
+}
+
+icu::Format *LocaleFormats::dateFormat(DatePart date, DatePart time, const icu::TimeZone &zone,
+                                       const std::string &zoneKey)
+{
+    const std::string key = "date:" + std::to_string(int(date)) + ':' + std::to_string(int(time)) + ':' + zoneKey;
+    if (icu::Format *format = cached(key))
+        return format;
+    std::unique_ptr<icu::DateFormat> format(
+        icu::DateFormat::createDateTimeInstance(icuStyle(date), icuStyle(time), m_icuLocale));
+    if (!format)
+        return nullptr;
+    format->setTimeZone(zone);
+    return store(key, std::move(format));
+}
+
+QString LocaleFormats::dateTime(const IsoDateTime &value, DatePart date, DatePart time, bool relative,
+                                bool ignoresTimeZone, const QTimeZone &zone, qint64 referenceMSecs)
+{
+    if (!value.hasTime())
+        time = DatePart::None;
+    if (date == DatePart::None && time == DatePart::None)
+        return {};
+
+    // A value without a zone is a wall-clock time: shown as written, and placed in
+    // the formatter's zone only to measure its distance from the reference time.
+    DisplayZone shown;
+    qint64 shownMSecs = 0;
+    qint64 instant = 0;
+    if (!value.hasOffset) {
+        shown = fixedOffsetZone(0);
+        shownMSecs = value.wallClockMSecs();
+        const QTimeZone viewer = zone.isValid() ? zone : QTimeZone::systemTimeZone();
+        instant = shownMSecs - qint64(viewer.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(shownMSecs, Qt::UTC))) * 1000;
+    } else {
+        instant = value.instantMSecs();
+        shownMSecs = instant;
+        shown = ignoresTimeZone ? fixedOffsetZone(value.offsetSeconds) : displayZone(zone, instant);
+    }
+
+    if (relative) {
+        // The reference time as a wall-clock time in the zone the value is shown in.
+        const qint64 reference = value.hasOffset ? referenceMSecs : referenceMSecs + shownMSecs - instant;
+        const QString text
+            = relativeDateTime(shownMSecs, reference, value.hasTime(), date, time, *shown.zone, shown.key);
+        if (!text.isEmpty())
+            return text;
+    }
+    icu::Format *format = dateFormat(date, time, *shown.zone, shown.key);
+    if (!format)
+        return {};
+    icu::UnicodeString text;
+    static_cast<icu::DateFormat *>(format)->format(UDate(shownMSecs), text);
+    return fromIcu(text);
+}
+
+QString LocaleFormats::relativeDateTime(qint64 valueMSecs, qint64 referenceMSecs, bool hasTime, DatePart date,
+                                        DatePart time, const icu::TimeZone &zone, const std::string &zoneKey)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    if (!m_relative) {
+        m_relative = std::make_unique<icu::RelativeDateTimeFormatter>(
+            m_icuLocale, nullptr, UDAT_STYLE_LONG, UDISPCTX_CAPITALIZATION_FOR_STANDALONE, status);
+        if (U_FAILURE(status)) {
+            m_relative.reset();
+            return {};
+        }
+    }
+    icu::UnicodeString text;
+    const qint64 distance = valueMSecs - referenceMSecs;
+    if (hasTime && std::abs(distance) < msecsPerDay) {
+        // Within a day: the distance in whole hours or minutes, "now" under a minute.
+        if (std::abs(distance) >= msecsPerHour)
+            m_relative->format(double(distance / msecsPerHour), UDAT_REL_UNIT_HOUR, text, status);
+        else if (std::abs(distance) >= msecsPerMinute)
+            m_relative->format(double(distance / msecsPerMinute), UDAT_REL_UNIT_MINUTE, text, status);
+        else
+            m_relative->format(UDAT_DIRECTION_PLAIN, UDAT_ABSOLUTE_NOW, text, status);
+        return U_SUCCESS(status) ? fromIcu(text) : QString();
+    }
+    if (date == DatePart::None)
+        return {};
+
+    // Farther: the day's word ("tomorrow", "übermorgen") where the locale has one.
+    static constexpr UDateDirection directions[] = { UDAT_DIRECTION_LAST_2, UDAT_DIRECTION_LAST,
+                                                     UDAT_DIRECTION_THIS, UDAT_DIRECTION_NEXT,
+                                                     UDAT_DIRECTION_NEXT_2 };
+    const qint64 days = localDay(valueMSecs, zone) - localDay(referenceMSecs, zone);
+    if (days < -2 || days > 2)
+        return {};
+    m_relative->format(directions[days + 2], UDAT_ABSOLUTE_DAY, text, status);
+    if (U_FAILURE(status) || text.isEmpty())
+        return {};
+    if (time == DatePart::None)
+        return fromIcu(text);
+
+    icu::Format *format = dateFormat(DatePart::None, time, zone, zoneKey);
+    if (!format)
+        return {};
+    icu::UnicodeString timeText;
+    static_cast<icu::DateFormat *>(format)->format(UDate(valueMSecs), timeText);
+    icu::UnicodeString combined;
+    m_relative->combineDateAndTime(text, timeText, combined, status);
+    return U_SUCCESS(status) ? fromIcu(combined) : QString();
+}
+
+QString LocaleFormats::number(double value, NumberKind kind)
+{
+    const std::string key = "number:" + std::to_string(int(kind));
+    icu::Format *format = cached(key);
+    if (!format) {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::NumberFormat> made;
+        switch (kind) {
+        case NumberKind::Plain:
+            // The digits the value has, in the locale's symbols, without grouping.
+            made.reset(icu::NumberFormat::createInstance(m_icuLocale, UNUM_DECIMAL, status));
+            if (made) {
+                made->setGroupingUsed(false);
+                made->setMaximumFractionDigits(340);
+            }
+            break;
+        case NumberKind::Decimal:
+            made.reset(icu::NumberFormat::createInstance(m_icuLocale, UNUM_DECIMAL, status));
+            break;
+        case NumberKind::Percent:
+            // The locale's percent pattern multiplies by 100, as Apple's formatter does.
+            made.reset(icu::NumberFormat::createInstance(m_icuLocale, UNUM_PERCENT, status));
+            break;
+        case NumberKind::Scientific:
+            made.reset(icu::NumberFormat::createInstance(m_icuLocale, UNUM_SCIENTIFIC, status));
+            break;
+        case NumberKind::SpellOut:
+            made = std::make_unique<icu::RuleBasedNumberFormat>(icu::URBNF_SPELLOUT, m_icuLocale, status);
+            break;
+        }
+        if (U_FAILURE(status))
+            made.reset();
+        format = store(key, std::move(made));
+        if (!format)
+            return {};
+    }
+    icu::UnicodeString text;
+    static_cast<icu::NumberFormat *>(format)->format(value, text);
+    return fromIcu(text);
+}
+
+QString LocaleFormats::currency(double amount, const QString &code)
+{
+    if (code.size() != 3)
+        return {};
+    for (const QChar c : code) {
+        if (c.unicode() > 0x7f || !c.isLetter())
+            return {};
+    }
+    const QString upper = code.toUpper();
+    const std::string key = "currency:" + upper.toStdString();
+    icu::Format *format = cached(key);
+    if (!format) {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::NumberFormat> made(icu::NumberFormat::createInstance(m_icuLocale, UNUM_CURRENCY, status));
+        // The currency's own digits (none for JPY, three for BHD) come with it.
+        if (made)
+            made->setCurrency(toIcu(upper).getTerminatedBuffer(), status);
+        if (U_FAILURE(status))
+            made.reset();
+        format = store(key, std::move(made));
+        if (!format)
+            return {};
+    }
+    icu::UnicodeString text;
+    static_cast<icu::NumberFormat *>(format)->format(amount, text);
+    return fromIcu(text);
+}
+
+} // namespace Zentrin

@@ -1,0 +1,67 @@
+#ifndef ZENTRIN_FORMAT_LOCALEFORMATS_P_H
+#define ZENTRIN_FORMAT_LOCALEFORMATS_P_H
+
+#include "isodatetime_p.h"
+
+#include <QLocale>
+#include <QString>
+#include <QTimeZone>
+
+#include <unicode/locid.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+U_NAMESPACE_BEGIN
+class Format;
+class RelativeDateTimeFormatter;
+class TimeZone;
+U_NAMESPACE_END
+
+namespace Zentrin {
+
+// The CLDR styles of a date or time part, None hiding it.
+enum class DatePart { None, Short, Medium, Long, Full };
+// How a number without a currency is written; Plain is a value without a style.
+enum class NumberKind { Plain, Decimal, Percent, Scientific, SpellOut };
+
+// The ICU formatters of one locale. Each is built when first needed and kept, up to
+// maximumCachedFormats (then all are dropped and built again as needed), so that
+// formatting many values costs ICU's locale data once. Not for use from several
+// threads at once: ICU's formatters are not.
+class LocaleFormats
+{
+public:
+    static constexpr int maximumCachedFormats = 64;
+
+    explicit LocaleFormats(const QLocale &locale);
+    ~LocaleFormats();
+
+    QLocale locale() const { return m_locale; }
+
+    // The value in the given parts and zone, or relative to `referenceMSecs` (ms since
+    // the epoch). A value without a zone is shown as written, and one without a time
+    // without one. Null when nothing is left to show.
+    QString dateTime(const IsoDateTime &value, DatePart date, DatePart time, bool relative, bool ignoresTimeZone,
+                     const QTimeZone &zone, qint64 referenceMSecs);
+    QString number(double value, NumberKind kind);
+    // Null when `code` is not three ASCII letters.
+    QString currency(double amount, const QString &code);
+
+private:
+    icu::Format *cached(const std::string &key);
+    icu::Format *store(const std::string &key, std::unique_ptr<icu::Format> format);
+    icu::Format *dateFormat(DatePart date, DatePart time, const icu::TimeZone &zone, const std::string &zoneKey);
+    QString relativeDateTime(qint64 valueMSecs, qint64 referenceMSecs, bool hasTime, DatePart date, DatePart time,
+                             const icu::TimeZone &zone, const std::string &zoneKey);
+
+    QLocale m_locale;
+    icu::Locale m_icuLocale;
+    std::unordered_map<std::string, std::unique_ptr<icu::Format>> m_formats;
+    std::unique_ptr<icu::RelativeDateTimeFormatter> m_relative;
+};
+
+} // namespace Zentrin
+
+#endif

@@ -1,0 +1,235 @@
+#include "textspans_p.h"
+
+#include <QUrl>
+
+namespace Zentrin {
+
+namespace {
+
+// Longest character reference that is read as one ("&#x10FFFF;" and the names below fit).
+constexpr int maximumReferenceLength = 10;
+// A tag longer than this is not a tag: its "<" is text.
+constexpr int maximumTagLength = TextLimits::maximumLinkLength + 64;
+
+constexpr QChar ellipsis(0x2026);
+
+struct NamedReference
+{
+    const char16_t *name;
+    char16_t character;
+};
+// The references of XML, and the few that HTML text commonly carries.
+constexpr NamedReference namedReferences[] = {
+    { u"amp", u'&' },      { u"lt", u'<' },       { u"gt", u'>' },       { u"quot", u'"' },
+    { u"apos", u'\'' },    { u"nbsp", u'\u00a0' }, { u"ndash", u'\u2013' }, { u"mdash", u'\u2014' },
+    { u"hellip", u'\u2026' }, { u"euro", u'\u20ac' }, { u"copy", u'\u00a9' }, { u"reg", u'\u00ae' },
+};
+
+// Decodes the reference at `pos` (which holds "&") and moves past it; false, with
+// `pos` unchanged, when it is none.
+bool decodeReference(QStringView text, qsizetype &pos, QString &out)
+{
+    const qsizetype end = text.indexOf(u';', pos + 1);
+    if (end < 0 || end - pos - 1 > maximumReferenceLength || end == pos + 1)
+        return false;
+    const QStringView body = text.sliced(pos + 1, end - pos - 1);
+    if (body.startsWith(u'#')) {
+        const bool hex = body.size() > 1 && (body[1] == u'x' || body[1] == u'X');
+        bool ok = false;
+        const uint code = body.sliced(hex ? 2 : 1).toUInt(&ok, hex ? 16 : 10);
+        if (!ok)
+            return false;
+        // No NUL, no surrogate halves, nothing beyond Unicode: the replacement character instead.
+        if (code == 0 || (code >= 0xd800 && code <= 0xdfff) || code > 0x10ffff)
+            out.append(QChar::ReplacementCharacter);
+        else
+            out.append(QStringView(QChar::fromUcs4(char32_t(code))));
+        pos = end + 1;
+        return true;
+    }
+    for (const NamedReference &reference : namedReferences) {
+        if (body == QStringView(reference.name)) {
+            out.append(QChar(reference.character));
+            pos = end + 1;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Text with its character references decoded.
+QString decoded(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype pos = 0; pos < text.size();) {
+        if (text[pos] == u'&' && decodeReference(text, pos, out))
+            continue;
+        out.append(text[pos++]);
+    }
+    return out;
+}
+
+// The value of attribute `name` in the inside of a tag, with references decoded.
+// Quoted with ' or ", or unquoted up to a space.
+QString attribute(QStringView tag, QStringView name)
+{
+    qsizetype pos = 0;
+    while (pos < tag.size()) {
+        while (pos < tag.size() && tag[pos].isSpace())
+            ++pos;
+        const qsizetype nameStart = pos;
+        while (pos < tag.size() && !tag[pos].isSpace() && tag[pos] != u'=')
+            ++pos;
+        const QStringView attributeName = tag.sliced(nameStart, pos - nameStart);
+        while (pos < tag.size() && tag[pos].isSpace())
+            ++pos;
+        QStringView value;
+        if (pos < tag.size() && tag[pos] == u'=') {
+            ++pos;
+            while (pos < tag.size() && tag[pos].isSpace())
+                ++pos;
+            if (pos < tag.size() && (tag[pos] == u'"' || tag[pos] == u'\'')) {
+                const QChar quote = tag[pos++];
+                qsizetype end = tag.indexOf(quote, pos);
+                if (end < 0)
+                    end = tag.size();
+                value = tag.sliced(pos, end - pos);
+                pos = qMin(end + 1, tag.size());
+            } else {
+                const qsizetype start = pos;
+                while (pos < tag.size() && !tag[pos].isSpace())
+                    ++pos;
+                value = tag.sliced(start, pos - start);
+            }
+        }
+        if (attributeName.compare(name, Qt::CaseInsensitive) == 0)
+            return decoded(value);
+        if (pos == nameStart)
+            ++pos;
+    }
+    return {};
+}
+
+void appendText(TextSpans &spans, const QString &text, const QString &link)
+{
+    if (text.isEmpty())
+        return;
+    if (!spans.isEmpty() && spans.last().link == link)
+        spans.last().text.append(text);
+    else
+        spans.append({ text, link });
+}
+
+} // namespace
+
+QString linkTarget(const QString &href)
+{
+    const QString trimmed = href.trimmed();
+    if (trimmed.isEmpty() || trimmed.size() > TextLimits::maximumLinkLength)
+        return {};
+    const QUrl url(trimmed, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.isRelative())
+        return {};
+    if ((scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty())
+        return url.toString(QUrl::FullyEncoded);
+    if ((scheme == QLatin1String("mailto") || scheme == QLatin1String("tel")) && !url.path().isEmpty())
+        return url.toString(QUrl::FullyEncoded);
+    return {};
+}
+
+TextSpans spansFromMarkup(QStringView markup)
+{
+    TextSpans spans;
+    QString pending;
+    QString link;
+    int links = 0;
+    qsizetype nextClose = -1;
+    const auto flush = [&] {
+        appendText(spans, decoded(pending), link);
+        pending.clear();
+    };
+    for (qsizetype pos = 0; pos < markup.size();) {
+        qsizetype end = -1;
+        if (markup[pos] == u'<') {
+            // The next ">" is looked for again only once it is passed: linear in the markup.
+            if (nextClose <= pos) {
+                nextClose = markup.indexOf(u'>', pos + 1);
+                if (nextClose < 0)
+                    nextClose = markup.size();
+            }
+            if (nextClose < markup.size() && nextClose - pos <= maximumTagLength)
+                end = nextClose;
+        }
+        if (end < 0) {
+            pending.append(markup[pos++]);
+            continue;
+        }
+        QStringView tag = markup.sliced(pos + 1, end - pos - 1).trimmed();
+        pos = end + 1;
+        const bool closing = tag.startsWith(u'/');
+        if (closing)
+            tag = tag.sliced(1).trimmed();
+        qsizetype nameEnd = 0;
+        while (nameEnd < tag.size() && !tag[nameEnd].isSpace() && tag[nameEnd] != u'/')
+            ++nameEnd;
+        const QStringView name = tag.first(nameEnd);
+        if (name.compare(u"a", Qt::CaseInsensitive) == 0) {
+            flush();
+            link.clear();
+            if (!closing && links < TextLimits::maximumLinks) {
+                link = linkTarget(attribute(tag.sliced(nameEnd), u"href"));
+                if (!link.isEmpty())
+                    ++links;
+            }
+        } else if (name.compare(u"br", Qt::CaseInsensitive) == 0) {
+            pending.append(u'\n');
+        }
+    }
+    flush();
+    return spans;
+}
+
+void limitSpans(TextSpans &spans)
+{
+    qsizetype length = 0;
+    for (qsizetype i = 0; i < spans.size(); ++i) {
+        QString &text = spans[i].text;
+        if (length + text.size() <= TextLimits::maximumTextLength) {
+            length += text.size();
+            continue;
+        }
+        qsizetype keep = TextLimits::maximumTextLength - 1 - length;
+        if (keep > 0 && text[keep - 1].isHighSurrogate())
+            --keep;
+        text.truncate(qMax<qsizetype>(keep, 0));
+        text.append(ellipsis);
+        spans.resize(i + 1);
+        return;
+    }
+}
+
+QString plainText(const TextSpans &spans)
+{
+    QString text;
+    for (const TextSpan &span : spans)
+        text.append(span.text);
+    return text;
+}
+
+QString richText(const TextSpans &spans)
+{
+    QString html;
+    for (const TextSpan &span : spans) {
+        const QString escaped = span.text.toHtmlEscaped().replace(u'\n', QLatin1String("<br>"));
+        if (span.link.isEmpty())
+            html.append(escaped);
+        else
+            html.append(QLatin1String("<a href=\"") + span.link.toHtmlEscaped() + QLatin1String("\">") + escaped
+                        + QLatin1String("</a>"));
+    }
+    return html;
+}
+
+} // namespace Zentrin

@@ -1,0 +1,113 @@
+#ifndef ZENTRIN_FIELDFORMATTER_H
+#define ZENTRIN_FIELDFORMATTER_H
+
+#include <zentrin/zentrinformat_export.h>
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+#include <QTimeZone>
+
+#include <memory>
+
+namespace Zentrin {
+
+class Field;
+class FieldFormatterPrivate;
+class Location;
+class Pass;
+
+/*!
+    Gives the texts of a pass as Wallet shows them, in a locale and a time zone,
+    beside the specified Field::valueDisplayString(). Dates, times, relative times,
+    numbers, currencies and spelled-out numbers are ICU's (CLDR's) for the locale;
+    phone numbers are found with libphonenumber.
+
+    \code
+    Zentrin::FieldFormatter formatter(QLocale(u"de_DE"_s));
+    formatter.setTimeZone(QTimeZone("Europe/Berlin"));
+    for (const Zentrin::Field &field : pass->backFields())
+        label->setText(formatter.richText(field, Zentrin::FieldFormatter::Side::Back));
+    \endcode
+
+    - A value is a date when its field has "dateStyle", "timeStyle", "isRelative" or
+      "ignoresTimeZone" and it reads as "YYYY-MM-DD[Thh:mm[:ss[.s]][zone]]" (a space
+      may stand for "T"; zones "Z", "±hh:mm", "±h:mm", "±hhmm", "±hh"). Each style
+      applies to its part; NoStyle hides it. When only one style is given the other
+      part is hidden; when neither is, both are short. An instant is shown in
+      timeZone(), or with "ignoresTimeZone" at the wall-clock time it was written
+      with. A value without a zone is a wall-clock time and is shown as written, one
+      without a time without one. With "isRelative" a value within a day of
+      referenceTime() reads as CLDR's "in 2 hours" / "5 minutes ago" / "now", else a
+      date up to two days away as the locale's day word ("tomorrow") with the time,
+      else as an absolute date. Other values, and styled ones that do not read as a
+      date, are shown as written.
+    - A number with "currencyCode" is an amount with that currency's digits (the
+      currency wins over "numberStyle"); with "numberStyle" decimal, percent (0.25 is
+      "25 %"), scientific or spelled out; otherwise written with the digits it has
+      in the locale's symbols, without grouping.
+    - "attributedValue" is read as HTML: `<a href>` with an http, https, mailto or
+      tel target becomes a link, "<br>" a line break, other tags are dropped and
+      character references decoded.
+    - On back fields the data detectors the field asks for (all when it names none)
+      turn phone numbers (read in the locale's region), web and e-mail addresses
+      into links. Street addresses and calendar events are not detected.
+
+    Every result holds at most maximumTextLength characters of text (longer text is
+    cut and ends with "…") and maximumLinks links. ICU's formatters are built once
+    per locale, style and zone and kept (a bounded number) while the locale stays.
+    A formatter is for one thread at a time.
+*/
+class ZENTRINFORMAT_EXPORT FieldFormatter
+{
+public:
+    // Characters of a plain text result; the rich form escapes them and adds links.
+    static constexpr int maximumTextLength = 16 * 1024;
+    // Links in one value.
+    static constexpr int maximumLinks = 32;
+    // Characters of a link target; longer targets stay text.
+    static constexpr int maximumLinkLength = 2048;
+    // Characters of any richText() result.
+    static constexpr int maximumRichTextLength
+        = 6 * maximumTextLength + maximumLinks * (6 * maximumLinkLength + 16);
+
+    // Data detectors apply only to the back of a pass.
+    enum class Side { Front, Back };
+
+    // The pass-level texts a pass translates through its catalog.
+    enum class PassText { OrganizationName, Description, LogoText, EventLogoText };
+
+    // The default locale (QLocale()), the system's time zone, the time of each call.
+    FieldFormatter();
+    explicit FieldFormatter(const QLocale &locale);
+    FieldFormatter(FieldFormatter &&other) noexcept;
+    FieldFormatter &operator=(FieldFormatter &&other) noexcept;
+    ~FieldFormatter();
+
+    QLocale locale() const;
+    void setLocale(const QLocale &locale);
+    // An invalid zone stands for the system's zone at the time of each call.
+    QTimeZone timeZone() const;
+    void setTimeZone(const QTimeZone &zone);
+    // What relative dates are relative to; invalid (the default) for the time of each call.
+    QDateTime referenceTime() const;
+    void setReferenceTime(const QDateTime &time);
+
+    // The field's value as plain text (show it as plain text, it is not escaped).
+    QString text(const Field &field) const;
+    // The same as HTML for QML's Text (StyledText or RichText): the text escaped, its
+    // links as `<a href>`, line breaks as "<br>", and no other markup.
+    QString richText(const Field &field, Side side = Side::Front) const;
+
+    // The text translated through the pass's catalog; empty when the pass has none.
+    QString passText(const Pass &pass, PassText which) const;
+    // A location's relevant text, translated through the pass's catalog.
+    QString relevantText(const Pass &pass, const Location &location) const;
+
+private:
+    std::unique_ptr<FieldFormatterPrivate> d;
+};
+
+} // namespace Zentrin
+
+#endif

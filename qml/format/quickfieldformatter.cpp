@@ -1,0 +1,109 @@
+#include "quickfieldformatter.h"
+
+#include <QTimeZone>
+
+using Zentrin::FieldFormatter;
+
+QuickFieldFormatter::QuickFieldFormatter(QObject *parent)
+    : QObject(parent)
+{ }
+
+QLocale QuickFieldFormatter::locale() const
+{
+    return m_formatter.locale();
+}
+
+void QuickFieldFormatter::setLocale(const QLocale &locale)
+{
+    if (locale == m_formatter.locale())
+        return;
+    m_formatter.setLocale(locale);
+    Q_EMIT localeChanged();
+    changed();
+}
+
+QString QuickFieldFormatter::timeZone() const
+{
+    return m_timeZone;
+}
+
+void QuickFieldFormatter::setTimeZone(const QString &zone)
+{
+    if (zone == m_timeZone)
+        return;
+    m_timeZone = zone;
+    const QByteArray id = zone.toUtf8();
+    m_formatter.setTimeZone(QTimeZone::isTimeZoneIdAvailable(id) ? QTimeZone(id) : QTimeZone());
+    Q_EMIT timeZoneChanged();
+    changed();
+}
+
+QDateTime QuickFieldFormatter::referenceTime() const
+{
+    return m_formatter.referenceTime();
+}
+
+void QuickFieldFormatter::setReferenceTime(const QDateTime &time)
+{
+    if (time == m_formatter.referenceTime() && time.isValid() == m_formatter.referenceTime().isValid())
+        return;
+    m_formatter.setReferenceTime(time);
+    Q_EMIT referenceTimeChanged();
+    changed();
+}
+
+int QuickFieldFormatter::revision() const
+{
+    return m_revision;
+}
+
+void QuickFieldFormatter::changed()
+{
+    ++m_revision;
+    Q_EMIT revisionChanged();
+}
+
+QString QuickFieldFormatter::text(const Zentrin::Field &field) const
+{
+    return m_formatter.text(field);
+}
+
+QString QuickFieldFormatter::richText(const Zentrin::Field &field) const
+{
+    return m_formatter.richText(field, FieldFormatter::Side::Front);
+}
+
+QString QuickFieldFormatter::backRichText(const Zentrin::Field &field) const
+{
+    return m_formatter.richText(field, FieldFormatter::Side::Back);
+}
+
+QString QuickFieldFormatter::passText(Zentrin::Pass *pass, FieldFormatter::PassText which) const
+{
+    return pass ? m_formatter.passText(*pass, which) : QString();
+}
+
+QString QuickFieldFormatter::organizationName(Zentrin::Pass *pass) const
+{
+    return passText(pass, FieldFormatter::PassText::OrganizationName);
+}
+
+QString QuickFieldFormatter::description(Zentrin::Pass *pass) const
+{
+    return passText(pass, FieldFormatter::PassText::Description);
+}
+
+QString QuickFieldFormatter::logoText(Zentrin::Pass *pass) const
+{
+    return passText(pass, FieldFormatter::PassText::LogoText);
+}
+
+QString QuickFieldFormatter::eventLogoText(Zentrin::Pass *pass) const
+{
+    return passText(pass, FieldFormatter::PassText::EventLogoText);
+}
+
+QString QuickFieldFormatter::relevantText(Zentrin::Pass *pass, const Zentrin::Location &location) const
+{
+    return pass ? m_formatter.relevantText(*pass, location) : QString();
+}

@@ -1,0 +1,74 @@
+#ifndef ZENTRIN_QML_QUICKFIELDFORMATTER_H
+#define ZENTRIN_QML_QUICKFIELDFORMATTER_H
+
+#include <zentrin/field.h>
+#include <zentrin/fieldformatter.h>
+#include <zentrin/location.h>
+#include <zentrin/pass.h>
+
+#include <QDateTime>
+#include <QLocale>
+#include <QObject>
+#include <QtQml/qqml.h>
+
+// Zentrin::FieldFormatter for documents:
+//
+//     FieldFormatter { id: formatter; locale: Qt.locale("de_DE"); timeZone: "Europe/Berlin" }
+//     Text { textFormat: Text.StyledText; text: formatter.revision, formatter.backRichText(entry) }
+//
+// The invokables' results change with the properties; a binding that reads
+// "revision" is evaluated again when any of them changes.
+class QuickFieldFormatter : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(FieldFormatter)
+    // Default: the application's locale at creation.
+    Q_PROPERTY(QLocale locale READ locale WRITE setLocale NOTIFY localeChanged)
+    // An IANA zone name ("Europe/Berlin"); empty (the default) or unknown for the system's zone.
+    Q_PROPERTY(QString timeZone READ timeZone WRITE setTimeZone NOTIFY timeZoneChanged)
+    // What relative dates are relative to; an invalid date (the default) for the time of each call.
+    Q_PROPERTY(QDateTime referenceTime READ referenceTime WRITE setReferenceTime NOTIFY referenceTimeChanged)
+    // Counts the changes of the properties above.
+    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
+
+public:
+    explicit QuickFieldFormatter(QObject *parent = nullptr);
+
+    QLocale locale() const;
+    void setLocale(const QLocale &locale);
+    QString timeZone() const;
+    void setTimeZone(const QString &zone);
+    QDateTime referenceTime() const;
+    void setReferenceTime(const QDateTime &time);
+    int revision() const;
+
+    // The value as plain text: show it with Text.PlainText.
+    Q_INVOKABLE QString text(const Zentrin::Field &field) const;
+    // The value as escaped HTML with its links, for Text.StyledText or Text.RichText;
+    // backRichText() also links what the field's data detectors find.
+    Q_INVOKABLE QString richText(const Zentrin::Field &field) const;
+    Q_INVOKABLE QString backRichText(const Zentrin::Field &field) const;
+
+    // The pass's texts through its catalog, as plain text; empty for a null pass.
+    Q_INVOKABLE QString organizationName(Zentrin::Pass *pass) const;
+    Q_INVOKABLE QString description(Zentrin::Pass *pass) const;
+    Q_INVOKABLE QString logoText(Zentrin::Pass *pass) const;
+    Q_INVOKABLE QString eventLogoText(Zentrin::Pass *pass) const;
+    Q_INVOKABLE QString relevantText(Zentrin::Pass *pass, const Zentrin::Location &location) const;
+
+Q_SIGNALS:
+    void localeChanged();
+    void timeZoneChanged();
+    void referenceTimeChanged();
+    void revisionChanged();
+
+private:
+    QString passText(Zentrin::Pass *pass, Zentrin::FieldFormatter::PassText which) const;
+    void changed();
+
+    Zentrin::FieldFormatter m_formatter;
+    QString m_timeZone;
+    int m_revision = 0;
+};
+
+#endif
