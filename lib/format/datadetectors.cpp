@@ -65,8 +65,8 @@ void findAddresses(const QString &text, QList<Candidate> &found)
     }
     for (auto it = mail.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
-        candidates.append({ match.capturedStart(), match.capturedLength(),
-                            linkTarget(QLatin1String("mailto:") + match.captured()) });
+        candidates.append(
+            { match.capturedStart(), match.capturedLength(), linkTarget(QLatin1String("mailto:") + match.captured()) });
     }
     std::sort(candidates.begin(), candidates.end(), [](const Candidate &a, const Candidate &b) {
         return a.start != b.start ? a.start < b.start : a.length > b.length;
@@ -84,9 +84,8 @@ void findPhoneNumbers(const QString &text, const QString &region, QList<Candidat
     using i18n::phonenumbers::PhoneNumberUtil;
     const PhoneNumberUtil &util = *PhoneNumberUtil::GetInstance();
     const QByteArray utf8 = text.toUtf8();
-    PhoneNumberMatcher matcher(util, std::string(utf8.constData(), size_t(utf8.size())),
-                               region.toUpper().toStdString(), PhoneNumberMatcher::VALID,
-                               maximumPhoneNumberAttempts);
+    PhoneNumberMatcher matcher(util, std::string(utf8.constData(), size_t(utf8.size())), region.toUpper().toStdString(),
+                               PhoneNumberMatcher::VALID, maximumPhoneNumberAttempts);
     PhoneNumberMatch match;
     while (matcher.HasNext() && matcher.Next(&match)) {
         // The matcher counts UTF-8 bytes.

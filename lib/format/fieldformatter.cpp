@@ -74,13 +74,13 @@ TextSpans FieldFormatterPrivate::spans(const ValueRequest &request)
         if (request.isDate) {
             const IsoDateTime value = IsoDateTime::parse(written);
             if (value.isValid()) {
-                const qint64 reference = referenceTime.isValid() ? referenceTime.toMSecsSinceEpoch()
-                                                                 : QDateTime::currentMSecsSinceEpoch();
-                date = formats->dateTime(value, request.date, request.time, request.relative,
-                                        request.ignoresTimeZone, zone, reference);
+                const qint64 reference
+                    = referenceTime.isValid() ? referenceTime.toMSecsSinceEpoch() : QDateTime::currentMSecsSinceEpoch();
+                date = formats->dateTime(value, request.date, request.time, request.relative, request.ignoresTimeZone,
+                                         zone, reference);
             }
         }
-        if (!date.isEmpty())
+        if (!date.isNull())
             result.append({ date, QString() });
         else if (request.markup)
             result = spansFromMarkup(written.trimmed());

@@ -129,6 +129,10 @@ icu::Format *LocaleFormats::dateFormat(DatePart date, DatePart time, const icu::
 QString LocaleFormats::dateTime(const IsoDateTime &value, DatePart date, DatePart time, bool relative,
                                 bool ignoresTimeZone, const QTimeZone &zone, qint64 referenceMSecs)
 {
+    // Both parts hidden on purpose show nothing; a time asked of a value without one
+    // leaves nothing to show, and the caller shows the value as written.
+    if (date == DatePart::None && time == DatePart::None)
+        return QLatin1String("");
     if (!value.hasTime())
         time = DatePart::None;
     if (date == DatePart::None && time == DatePart::None)
@@ -171,8 +175,8 @@ QString LocaleFormats::relativeDateTime(qint64 valueMSecs, qint64 referenceMSecs
 {
     UErrorCode status = U_ZERO_ERROR;
     if (!m_relative) {
-        m_relative = std::make_unique<icu::RelativeDateTimeFormatter>(
-            m_icuLocale, nullptr, UDAT_STYLE_LONG, UDISPCTX_CAPITALIZATION_FOR_STANDALONE, status);
+        m_relative = std::make_unique<icu::RelativeDateTimeFormatter>(m_icuLocale, nullptr, UDAT_STYLE_LONG,
+                                                                      UDISPCTX_CAPITALIZATION_FOR_STANDALONE, status);
         if (U_FAILURE(status)) {
             m_relative.reset();
             return {};
@@ -194,9 +198,8 @@ QString LocaleFormats::relativeDateTime(qint64 valueMSecs, qint64 referenceMSecs
         return {};
 
     // Farther: the day's word ("tomorrow", "übermorgen") where the locale has one.
-    static constexpr UDateDirection directions[] = { UDAT_DIRECTION_LAST_2, UDAT_DIRECTION_LAST,
-                                                     UDAT_DIRECTION_THIS, UDAT_DIRECTION_NEXT,
-                                                     UDAT_DIRECTION_NEXT_2 };
+    static constexpr UDateDirection directions[] = { UDAT_DIRECTION_LAST_2, UDAT_DIRECTION_LAST, UDAT_DIRECTION_THIS,
+                                                     UDAT_DIRECTION_NEXT, UDAT_DIRECTION_NEXT_2 };
     const qint64 days = localDay(valueMSecs, zone) - localDay(referenceMSecs, zone);
     if (days < -2 || days > 2)
         return {};

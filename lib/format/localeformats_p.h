@@ -42,7 +42,8 @@ public:
 
     // The value in the given parts and zone, or relative to `referenceMSecs` (ms since
     // the epoch). A value without a zone is shown as written, and one without a time
-    // without one. Null when nothing is left to show.
+    // without one. Empty when both parts are None; null when the value lacks the
+    // part asked for.
     QString dateTime(const IsoDateTime &value, DatePart date, DatePart time, bool relative, bool ignoresTimeZone,
                      const QTimeZone &zone, qint64 referenceMSecs);
     QString number(double value, NumberKind kind);

@@ -20,9 +20,9 @@ struct NamedReference
 };
 // The references of XML, and the few that HTML text commonly carries.
 constexpr NamedReference namedReferences[] = {
-    { u"amp", u'&' },      { u"lt", u'<' },       { u"gt", u'>' },       { u"quot", u'"' },
-    { u"apos", u'\'' },    { u"nbsp", u'\u00a0' }, { u"ndash", u'\u2013' }, { u"mdash", u'\u2014' },
-    { u"hellip", u'\u2026' }, { u"euro", u'\u20ac' }, { u"copy", u'\u00a9' }, { u"reg", u'\u00ae' },
+    { u"amp", u'&' },         { u"lt", u'<' },        { u"gt", u'>' },         { u"quot", u'"' },
+    { u"apos", u'\'' },       { u"nbsp", u'\u00a0' }, { u"ndash", u'\u2013' }, { u"mdash", u'\u2014' },
+    { u"hellip", u'\u2026' }, { u"euro", u'\u20ac' }, { u"copy", u'\u00a9' },  { u"reg", u'\u00ae' },
 };
 
 // Decodes the reference at `pos` (which holds "&") and moves past it; false, with
@@ -111,6 +111,11 @@ QString attribute(QStringView tag, QStringView name)
     return {};
 }
 
+bool isAsciiLetter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
 void appendText(TextSpans &spans, const QString &text, const QString &link)
 {
     if (text.isEmpty())
@@ -152,7 +157,10 @@ TextSpans spansFromMarkup(QStringView markup)
     };
     for (qsizetype pos = 0; pos < markup.size();) {
         qsizetype end = -1;
-        if (markup[pos] == u'<') {
+        // As in HTML, only "<" before a letter, "/" or "!" opens a tag: "1 < 2" is text.
+        const bool opensTag = markup[pos] == u'<' && pos + 1 < markup.size()
+            && (isAsciiLetter(markup[pos + 1]) || markup[pos + 1] == u'/' || markup[pos + 1] == u'!');
+        if (opensTag) {
             // The next ">" is looked for again only once it is passed: linear in the markup.
             if (nextClose <= pos) {
                 nextClose = markup.indexOf(u'>', pos + 1);

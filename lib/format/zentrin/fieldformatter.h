@@ -33,8 +33,9 @@ class Pass;
     - A value is a date when its field has "dateStyle", "timeStyle", "isRelative" or
       "ignoresTimeZone" and it reads as "YYYY-MM-DD[Thh:mm[:ss[.s]][zone]]" (a space
       may stand for "T"; zones "Z", "±hh:mm", "±h:mm", "±hhmm", "±hh"). Each style
-      applies to its part; NoStyle hides it. When only one style is given the other
-      part is hidden; when neither is, both are short. An instant is shown in
+      applies to its part; NoStyle hides it (both NoStyle: the value shows as
+      nothing). When only one style is given the other part is hidden; when neither
+      is, both are short. An instant is shown in
       timeZone(), or with "ignoresTimeZone" at the wall-clock time it was written
       with. A value without a zone is a wall-clock time and is shown as written, one
       without a time without one. With "isRelative" a value within a day of
@@ -68,8 +69,7 @@ public:
     // Characters of a link target; longer targets stay text.
     static constexpr int maximumLinkLength = 2048;
     // Characters of any richText() result.
-    static constexpr int maximumRichTextLength
-        = 6 * maximumTextLength + maximumLinks * (6 * maximumLinkLength + 16);
+    static constexpr int maximumRichTextLength = 6 * maximumTextLength + maximumLinks * (6 * maximumLinkLength + 16);
 
     // Data detectors apply only to the back of a pass.
     enum class Side { Front, Back };

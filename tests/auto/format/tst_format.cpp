@@ -89,8 +89,7 @@ QDateTime utc(const char *text)
     return QDateTime::fromString(QLatin1String(text), Qt::ISODate).toUTC();
 }
 
-QJsonObject dateField(const char *value, const char *dateStyle, const char *timeStyle,
-                      const QJsonObject &more = {})
+QJsonObject dateField(const char *value, const char *dateStyle, const char *timeStyle, const QJsonObject &more = {})
 {
     QJsonObject field = more;
     field.insert(QStringLiteral("key"), QStringLiteral("f"));
@@ -109,8 +108,7 @@ const QJsonObject ignoresZone { { QStringLiteral("ignoresTimeZone"), true } };
 std::unique_ptr<Pass> passWith(const QJsonObject &field, const char *section = "backFields",
                                const QJsonObject &top = {}, const QByteArray &catalog = {})
 {
-    QJsonObject object = PackageBuilder::passObject(
-        "generic", { { QLatin1String(section), QJsonArray { field } } });
+    QJsonObject object = PackageBuilder::passObject("generic", { { QLatin1String(section), QJsonArray { field } } });
     for (auto it = top.begin(); it != top.end(); ++it)
         object.insert(it.key(), it.value());
     PackageBuilder builder;
@@ -244,9 +242,8 @@ void tst_Format::dates_data()
     QTest::addRow("a date that does not exist, as written")
         << dateField("2024-02-30T08:00Z", "PKDateStyleShort", "PKDateStyleShort") << en << QByteArray("UTC")
         << QStringLiteral("2024-02-30T08:00Z");
-    QTest::addRow("a date without styles, as written")
-        << dateField("2024-07-03T08:00-07:00", nullptr, nullptr) << en << QByteArray("UTC")
-        << QStringLiteral("2024-07-03T08:00-07:00");
+    QTest::addRow("a date without styles, as written") << dateField("2024-07-03T08:00-07:00", nullptr, nullptr) << en
+                                                       << QByteArray("UTC") << QStringLiteral("2024-07-03T08:00-07:00");
     QTest::addRow("both parts hidden: nothing")
         << dateField(morning, "PKDateStyleNone", "PKDateStyleNone") << en << QByteArray("UTC") << QString();
 }
@@ -362,20 +359,20 @@ void tst_Format::numbers_data()
             << QString(en ? u"25"_qs : QString());
         QTest::addRow("%s scientific", locale) << number(12500, "PKNumberStyleScientific") << name
                                                << icuNumber(locale, UNUM_SCIENTIFIC, 12500) << QString();
-        QTest::addRow("%s spelled out", locale) << number(42, "PKNumberStyleSpellOut") << name
-                                                << icuNumber(locale, UNUM_SPELLOUT, 42) << QString();
-        QTest::addRow("%s euro: two digits", locale) << number(12.5, nullptr, "EUR") << name
-                                                    << icuNumber(locale, UNUM_CURRENCY, 12.5, u"EUR")
-                                                    << QString(en ? u"12.50"_qs : QString());
-        QTest::addRow("%s yen: no digits", locale) << number(1234.4, nullptr, "JPY") << name
-                                                  << icuNumber(locale, UNUM_CURRENCY, 1234.4, u"JPY")
-                                                  << QString(en ? u"1,234"_qs : QString());
-        QTest::addRow("%s dinar: three digits", locale) << number(12.5, nullptr, "BHD") << name
-                                                       << icuNumber(locale, UNUM_CURRENCY, 12.5, u"BHD")
-                                                       << QString(en ? u"12.500"_qs : QString());
+        QTest::addRow("%s spelled out", locale)
+            << number(42, "PKNumberStyleSpellOut") << name << icuNumber(locale, UNUM_SPELLOUT, 42) << QString();
+        QTest::addRow("%s euro: two digits", locale)
+            << number(12.5, nullptr, "EUR") << name << icuNumber(locale, UNUM_CURRENCY, 12.5, u"EUR")
+            << QString(en ? u"12.50"_qs : QString());
+        QTest::addRow("%s yen: no digits", locale)
+            << number(1234.4, nullptr, "JPY") << name << icuNumber(locale, UNUM_CURRENCY, 1234.4, u"JPY")
+            << QString(en ? u"1,234"_qs : QString());
+        QTest::addRow("%s dinar: three digits", locale)
+            << number(12.5, nullptr, "BHD") << name << icuNumber(locale, UNUM_CURRENCY, 12.5, u"BHD")
+            << QString(en ? u"12.500"_qs : QString());
         QTest::addRow("%s currency wins over the number style", locale)
-            << number(0.25, "PKNumberStylePercent", "USD") << name
-            << icuNumber(locale, UNUM_CURRENCY, 0.25, u"USD") << QString(en ? u"0.25"_qs : QString());
+            << number(0.25, "PKNumberStylePercent", "USD") << name << icuNumber(locale, UNUM_CURRENCY, 0.25, u"USD")
+            << QString(en ? u"0.25"_qs : QString());
     }
     const QString en = QStringLiteral("en_US");
     const QString de = QStringLiteral("de_DE");
@@ -385,8 +382,8 @@ void tst_Format::numbers_data()
     QTest::addRow("plain: no grouping of long numbers")
         << number(123456789, nullptr) << en << u"123456789"_qs << QString();
     QTest::addRow("plain: shortest digits of a double") << number(0.1, nullptr) << en << u"0.1"_qs << QString();
-    QTest::addRow("lower-case currency code") << number(12.5, nullptr, "eur") << en
-                                              << icuNumber("en_US", UNUM_CURRENCY, 12.5, u"EUR") << u"12.50"_qs;
+    QTest::addRow("lower-case currency code")
+        << number(12.5, nullptr, "eur") << en << icuNumber("en_US", UNUM_CURRENCY, 12.5, u"EUR") << u"12.50"_qs;
     QTest::addRow("malformed currency code: the plain number")
         << number(12.5, nullptr, "E1") << en << u"12.5"_qs << QString();
     QTest::addRow("unknown number style: the plain number")
@@ -456,9 +453,8 @@ void tst_Format::links_data()
         << attributed("<a href=\"https://example.com/?a=1&amp;b=2\">Fish &amp; chips</a>", none) << front
         << u"Fish & chips"_qs << QStringList { u"Fish & chips|https://example.com/?a=1&b=2"_qs };
     QTest::addRow("mailto and tel links")
-        << attributed("<a href='mailto:help@example.com'>mail</a> or <a href='tel:+4930123456'>call</a>", none)
-        << back << u"mail or call"_qs
-        << QStringList { u"mail|mailto:help@example.com"_qs, u"call|tel:+4930123456"_qs };
+        << attributed("<a href='mailto:help@example.com'>mail</a> or <a href='tel:+4930123456'>call</a>", none) << back
+        << u"mail or call"_qs << QStringList { u"mail|mailto:help@example.com"_qs, u"call|tel:+4930123456"_qs };
     QTest::addRow("javascript target: text, no link")
         << attributed("<a href='javascript:alert(1)'>click</a>", none) << back << u"click"_qs << QStringList();
     QTest::addRow("file and relative targets: no link")
@@ -468,8 +464,8 @@ void tst_Format::links_data()
         << attributed("<b>Bold</b> <i>and</i><br>next <span style='x'>line</span>", none) << back
         << u"Bold and\nnext line"_qs << QStringList();
     QTest::addRow("numeric references, bad ones replaced")
-        << attributed("&#65;&#x42; &#0; &#xD800; &unknown; &amp", none) << back
-        << u"AB \uFFFD \uFFFD &unknown; &amp"_qs << QStringList();
+        << attributed("&#65;&#x42; &#0; &#xD800; &unknown; &amp", none) << back << u"AB \uFFFD \uFFFD &unknown; &amp"_qs
+        << QStringList();
     QTest::addRow("a lone angle bracket is text")
         << attributed("1 < 2 and 3 > 2", none) << back << u"1 < 2 and 3 > 2"_qs << QStringList();
     QTest::addRow("phone number on the back, in the locale's region")
@@ -489,15 +485,13 @@ void tst_Format::links_data()
     QTest::addRow("only the detectors asked for")
         << plain("030 1234567 or www.example.com", phonesOnly) << back << u"030 1234567 or www.example.com"_qs
         << QStringList { u"030 1234567|tel:+49301234567"_qs };
-    QTest::addRow("an empty list detects nothing")
-        << plain("030 1234567 or www.example.com", none) << back << u"030 1234567 or www.example.com"_qs
-        << QStringList();
+    QTest::addRow("an empty list detects nothing") << plain("030 1234567 or www.example.com", none) << back
+                                                   << u"030 1234567 or www.example.com"_qs << QStringList();
     QTest::addRow("addresses and events are not detected")
         << plain("1 Infinite Loop, Cupertino, on 3 July 2024 at 8:00", addressesOnly) << back
         << u"1 Infinite Loop, Cupertino, on 3 July 2024 at 8:00"_qs << QStringList();
     QTest::addRow("front fields detect nothing")
-        << plain("030 1234567 or www.example.com") << front << u"030 1234567 or www.example.com"_qs
-        << QStringList();
+        << plain("030 1234567 or www.example.com") << front << u"030 1234567 or www.example.com"_qs << QStringList();
     QTest::addRow("detectors beside an attributed link")
         << attributed("<a href='https://example.com'>site</a>, phone 030 1234567") << back
         << u"site, phone 030 1234567"_qs
@@ -593,7 +587,8 @@ void tst_Format::bounds()
 
     // A target beyond the bound is no link; its text stays.
     const QString target = u"https://example.com/"_qs + QString(FieldFormatter::maximumLinkLength, u'x');
-    const std::unique_ptr<Pass> overlong = backField("attributedValue", u"<a href='"_qs + target + u"'>long</a>"_qs);
+    const std::unique_ptr<Pass> overlong
+        = backField("attributedValue", QString(u"<a href='"_qs + target + u"'>long</a>"_qs));
     const QString overlongRich = formatter.richText(overlong->backFields().value(0), FieldFormatter::Side::Back);
     QVERIFY(!overlongRich.contains(u"<a "_qs));
     QVERIFY(overlongRich.endsWith(u"long"_qs));
@@ -623,9 +618,10 @@ void tst_Format::bounds()
     QVERIFY(cut.chopped(1).back().isLowSurrogate());
 
     // A big number spelled out, or written out in full, stays under the bound too.
-    const std::unique_ptr<Pass> huge = passWith({ { QStringLiteral("key"), QStringLiteral("h") },
-                                                  { QStringLiteral("value"), -1e300 },
-                                                  { QStringLiteral("numberStyle"), QStringLiteral("PKNumberStyleSpellOut") } });
+    const std::unique_ptr<Pass> huge
+        = passWith({ { QStringLiteral("key"), QStringLiteral("h") },
+                     { QStringLiteral("value"), -1e300 },
+                     { QStringLiteral("numberStyle"), QStringLiteral("PKNumberStyleSpellOut") } });
     QVERIFY(formatter.text(huge->backFields().value(0)).size() <= FieldFormatter::maximumTextLength);
 }
 
@@ -636,18 +632,21 @@ void tst_Format::localizedTexts()
                                "\"LOGO\" = \"Bahn\";\n"
                                "\"EVENT\" = \"Konzert\";\n"
                                "\"NEAR\" = \"Sie sind am Bahnhof\";\n";
-    const QJsonObject top { { QStringLiteral("organizationName"), QStringLiteral("ORG") },
-                            { QStringLiteral("description"), QStringLiteral("DESC") },
-                            { QStringLiteral("logoText"), QStringLiteral("LOGO") },
-                            { QStringLiteral("eventLogoText"), QStringLiteral("EVENT") },
-                            { QStringLiteral("locations"),
-                              QJsonArray { QJsonObject { { QStringLiteral("latitude"), 52.5 },
-                                                         { QStringLiteral("longitude"), 13.4 },
-                                                         { QStringLiteral("relevantText"), QStringLiteral("NEAR") } },
-                                           QJsonObject { { QStringLiteral("latitude"), 48.1 },
-                                                         { QStringLiteral("longitude"), 11.6 },
-                                                         { QStringLiteral("relevantText"), QStringLiteral("Untranslated") } } } } };
-    const std::unique_ptr<Pass> pass = passWith({ { QStringLiteral("key"), QStringLiteral("k") } }, "backFields", top, catalog);
+    const QJsonObject top {
+        { QStringLiteral("organizationName"), QStringLiteral("ORG") },
+        { QStringLiteral("description"), QStringLiteral("DESC") },
+        { QStringLiteral("logoText"), QStringLiteral("LOGO") },
+        { QStringLiteral("eventLogoText"), QStringLiteral("EVENT") },
+        { QStringLiteral("locations"),
+          QJsonArray { QJsonObject { { QStringLiteral("latitude"), 52.5 },
+                                     { QStringLiteral("longitude"), 13.4 },
+                                     { QStringLiteral("relevantText"), QStringLiteral("NEAR") } },
+                       QJsonObject { { QStringLiteral("latitude"), 48.1 },
+                                     { QStringLiteral("longitude"), 11.6 },
+                                     { QStringLiteral("relevantText"), QStringLiteral("Untranslated") } } } }
+    };
+    const std::unique_ptr<Pass> pass
+        = passWith({ { QStringLiteral("key"), QStringLiteral("k") } }, "backFields", top, catalog);
     QVERIFY(pass);
     const FieldFormatter formatter;
     using T = FieldFormatter::PassText;
@@ -669,10 +668,10 @@ void tst_Format::localizedTexts()
 void tst_Format::manyLocalesAndCurrenciesStayRight()
 {
     // More formatters than the formatter keeps: what it drops is built again.
-    const char *codes[] = { "AED", "AUD", "BHD", "BRL", "CAD", "CHF", "CLP", "CNY", "CZK", "DKK", "EUR", "GBP",
-                            "HKD", "HUF", "IDR", "ILS", "INR", "ISK", "JPY", "KRW", "KWD", "MXN", "NOK", "NZD",
-                            "OMR", "PHP", "PLN", "QAR", "RON", "SAR", "SEK", "SGD", "THB", "TND", "TRY", "TWD",
-                            "UAH", "USD", "VND", "ZAR" };
+    const char *codes[]
+        = { "AED", "AUD", "BHD", "BRL", "CAD", "CHF", "CLP", "CNY", "CZK", "DKK", "EUR", "GBP", "HKD", "HUF",
+            "IDR", "ILS", "INR", "ISK", "JPY", "KRW", "KWD", "MXN", "NOK", "NZD", "OMR", "PHP", "PLN", "QAR",
+            "RON", "SAR", "SEK", "SGD", "THB", "TND", "TRY", "TWD", "UAH", "USD", "VND", "ZAR" };
     FieldFormatter formatter { QLocale(QStringLiteral("en_US")) };
     for (int round = 0; round < 3; ++round) {
         for (const char *code : codes) {
@@ -692,18 +691,18 @@ void tst_Format::manyLocalesAndCurrenciesStayRight()
     const std::unique_ptr<Pass> pass = passWith(dateField("2024-07-03T08:00Z", "PKDateStyleLong", "PKDateStyleNone"));
     formatter.setTimeZone(QTimeZone("UTC"));
     const Field value = pass->backFields().value(0);
-    QCOMPARE(formatter.text(value), icuDateTime("en_US", icu::DateFormat::kLong, icu::DateFormat::kNone, "UTC",
-                                                utc("2024-07-03T08:00Z")));
+    QCOMPARE(formatter.text(value),
+             icuDateTime("en_US", icu::DateFormat::kLong, icu::DateFormat::kNone, "UTC", utc("2024-07-03T08:00Z")));
     formatter.setLocale(QLocale(QStringLiteral("de_DE")));
-    QCOMPARE(formatter.text(value), icuDateTime("de_DE", icu::DateFormat::kLong, icu::DateFormat::kNone, "UTC",
-                                                utc("2024-07-03T08:00Z")));
+    QCOMPARE(formatter.text(value),
+             icuDateTime("de_DE", icu::DateFormat::kLong, icu::DateFormat::kNone, "UTC", utc("2024-07-03T08:00Z")));
 }
 
 void tst_Format::displayStringKeepsItsBehaviour()
 {
     QLocale::setDefault(QLocale(QStringLiteral("en_US")));
-    const std::unique_ptr<Pass> pass = passWith({ { QStringLiteral("key"), QStringLiteral("n") },
-                                                  { QStringLiteral("value"), 12.5 } });
+    const std::unique_ptr<Pass> pass
+        = passWith({ { QStringLiteral("key"), QStringLiteral("n") }, { QStringLiteral("value"), 12.5 } });
     const Field value = pass->backFields().value(0);
     QCOMPARE(value.valueDisplayString(), u"12.500000"_qs);
     QCOMPARE(FieldFormatter().text(value), u"12.5"_qs);
