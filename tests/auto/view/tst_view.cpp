@@ -160,6 +160,8 @@ private Q_SLOTS:
     void naturalAlignmentFollowsLayoutDirection();
     void barcodeMessages_data();
     void barcodeMessages();
+    void binaryPayloadOnTheCard_data();
+    void binaryPayloadOnTheCard();
     void imageAddressesMadeByHand_data();
     void imageAddressesMadeByHand();
     void passImagesLoadOnThePassThread();
@@ -494,6 +496,38 @@ void tst_View::barcodeMessages()
         QVERIFY(scan(picture).isNull());
     }
     QVERIFY(!hasFailedImage(window.card()));
+}
+
+void tst_View::binaryPayloadOnTheCard_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addRow("QR") << QStringLiteral("PKBarcodeFormatQR");
+    QTest::addRow("PDF417") << QStringLiteral("PKBarcodeFormatPDF417");
+    QTest::addRow("Aztec") << QStringLiteral("PKBarcodeFormatAztec");
+}
+
+// Transport tickets carry binary payloads as Latin-1 text: from pass.json to the card's
+// picture, every byte stays as it is, with no ECI marker in front.
+void tst_View::binaryPayloadOnTheCard()
+{
+    QFETCH(QString, format);
+    QByteArray payload;
+    for (int byte = 0x01; byte <= 0xff; ++byte)
+        payload.append(char(byte));
+    const std::unique_ptr<Pass> pass(
+        Pass::fromData(passWithBarcode(format, QStringLiteral("iso-8859-1"), QString::fromLatin1(payload), QString())));
+    QVERIFY(pass);
+    CardWindow window(m_engine.get());
+    const QImage picture = render(window, pass.get());
+    QVERIFY(!picture.isNull());
+    const QQuickItem *symbol = findItem(window.card(), QStringLiteral("symbol"));
+    QVERIFY(symbol && symbol->isVisible());
+
+    const auto reading = readBarcode(picture, readerFormats(pass->barcodes().value(0).symbology()),
+                                     ZXing::DecodeHints().setTryHarder(true));
+    QVERIFY(reading);
+    QCOMPARE(reading->bytes.toHex(' '), payload.toHex(' '));
+    QVERIFY(!reading->hasEci);
 }
 
 void tst_View::imageAddressesMadeByHand_data()
