@@ -105,6 +105,10 @@ static CertificatePtr newCertificate(EVP_PKEY *key, const X509_NAME *subjectName
         addExtension(certificate.get(), issuerCertificate, NID_basic_constraints, "critical,CA:FALSE");
         addExtension(certificate.get(), issuerCertificate, NID_key_usage, "critical,digitalSignature");
     }
+    if (role == Credential::LoopbackServer) {
+        addExtension(certificate.get(), issuerCertificate, NID_ext_key_usage, "serverAuth");
+        addExtension(certificate.get(), issuerCertificate, NID_subject_alt_name, "DNS:localhost,IP:127.0.0.1,IP:::1");
+    }
     addExtension(certificate.get(), issuerCertificate, NID_subject_key_identifier, "hash");
     addExtension(certificate.get(), issuerCertificate, NID_authority_key_identifier, "keyid:always");
     check(X509_sign(certificate.get(), issuerKey, EVP_sha256()) > 0, "signing a certificate");

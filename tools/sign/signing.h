@@ -34,8 +34,9 @@ public:
     };
 
     // A new key and a certificate for it, signed by `issuer` or else by itself.
-    // An authority's certificate may sign others; a pass-type signer's may not.
-    enum Role { Authority, Signer };
+    // An authority's certificate may sign others; a pass-type signer's may not; a
+    // loopback server's is a TLS server certificate for localhost, 127.0.0.1 and ::1.
+    enum Role { Authority, Signer, LoopbackServer };
     static Credential create(const CertificateSubject &subject, Role role, const Validity &validity,
                              const Credential *issuer = nullptr);
     // Another certificate for this key and subject, signed by `issuer`.

@@ -1,0 +1,91 @@
+#ifndef ZENTRIN_EXCHANGE_P_H
+#define ZENTRIN_EXCHANGE_P_H
+
+#include <zentrin/updateresult.h>
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QSslConfiguration>
+#include <QTimer>
+#include <QUrl>
+
+#include <functional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace Zentrin {
+
+// How the updater talks to servers, copied into each exchange when it starts.
+struct ExchangeSettings
+{
+    QNetworkAccessManager *manager = nullptr;
+    QSslConfiguration sslConfiguration;
+    bool plainHttpAllowed = false;
+    int timeout = 0;
+};
+
+struct ExchangeRequest
+{
+    QByteArray method = "GET";
+    QUrl url;
+    // The whole Authorization header value; empty for none.
+    QByteArray authorization;
+    QByteArray contentType;
+    QByteArray body;
+    QDateTime ifModifiedSince;
+    qint64 maximumBodySize = 0;
+};
+
+struct ExchangeOutcome
+{
+    // NoFailure when the server answered; its answer may still be an error status.
+    UpdateResult::Failure failure = UpdateResult::NoFailure;
+    QString errorString;
+    int httpStatusCode = 0;
+    QByteArray body;
+    QDateTime lastModified;
+};
+
+// One request and the redirects it leads to, with the updater's safety rules: the
+// timeout over all of it, the body bound, TLS errors fatal, and the redirect rules.
+// Calls done once, unless cancelled or destroyed first, and deletes itself after.
+class Exchange : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Done = std::function<void(const ExchangeOutcome &)>;
+
+    Exchange(const ExchangeSettings &settings, ExchangeRequest request, Done done, QObject *parent);
+    ~Exchange() override;
+
+    void start();
+    // Ends the exchange without calling done.
+    void cancel();
+
+private:
+    void send(const QUrl &url);
+    void checkAnnouncedSize();
+    void readBody();
+    void replyFinished();
+    void followRedirect(int status);
+    void fail(UpdateResult::Failure failure, const QString &reason);
+    void finish(const ExchangeOutcome &outcome);
+    void dropReply();
+
+    ExchangeSettings m_settings;
+    ExchangeRequest m_request;
+    Done m_done;
+    QTimer m_timer;
+    QPointer<QNetworkReply> m_reply;
+    QByteArray m_body;
+    int m_redirects = 0;
+    bool m_finished = false;
+};
+
+} // namespace Zentrin
+
+#endif

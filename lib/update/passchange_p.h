@@ -1,0 +1,23 @@
+#ifndef ZENTRIN_PASSCHANGE_P_H
+#define ZENTRIN_PASSCHANGE_P_H
+
+#include <zentrin/passchange.h>
+
+#include <QSharedData>
+
+namespace Zentrin {
+
+class PassChangePrivate : public QSharedData
+{
+public:
+    PassChange::Kind kind = PassChange::FieldChanged;
+    QString key;
+    QString label;
+    QString oldText;
+    QString newText;
+    QString message;
+};
+
+} // namespace Zentrin
+
+#endif

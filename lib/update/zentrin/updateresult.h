@@ -1,0 +1,128 @@
+#ifndef ZENTRIN_UPDATERESULT_H
+#define ZENTRIN_UPDATERESULT_H
+
+#include <zentrin/passchange.h>
+#include <zentrin/verificationresult.h>
+#include <zentrin/zentrinupdate_export.h>
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QExplicitlySharedDataPointer>
+#include <QList>
+#include <QMetaType>
+#include <QString>
+
+namespace Zentrin {
+
+class Pass;
+class UpdateResultPrivate;
+
+/*!
+    What PassUpdater::fetchUpdate() found out. An immutable, implicitly shared value
+    that owns what it holds: the new package and the pass loaded from it live as long
+    as any copy of the result, and its changes are plain texts, so it stays valid
+    whatever happens to the old pass.
+
+    errorString() never holds the pass's authentication token.
+*/
+class ZENTRINUPDATE_EXPORT UpdateResult
+{
+    Q_GADGET
+
+public:
+    enum Status {
+        // The server sent a new version: newPackage(), newPass(), changes().
+        Updated,
+        // The server answered 304: the pass has not changed since lastModified().
+        NotModified,
+        // The pass names no web service URL or no authentication token (or one that
+        // cannot be sent in a header); nothing was sent.
+        NoService,
+        // The server answered 401: it does not accept the pass's token.
+        Unauthorized,
+        // The server answered 404 or 410: it no longer knows the pass.
+        Gone,
+        // See failure().
+        Failed,
+    };
+    Q_ENUM(Status)
+
+    enum Failure {
+        NoFailure,
+        // The server could not be reached or the connection broke.
+        NetworkError,
+        // The TLS handshake failed or the server's certificate is not trusted.
+        TlsError,
+        // The whole exchange took longer than PassUpdater::timeout().
+        Timeout,
+        // The server answered with a 5xx status.
+        ServerError,
+        // The server answered with a status the protocol does not list.
+        UnexpectedResponse,
+        // The body exceeded the updater's bound (announced or as read).
+        TooLarge,
+        // The body is not a pass package (or the package to update is none).
+        NotAPass,
+        // The body is not the JSON that the service answers with.
+        UnreadableResponse,
+        // The update names another pass type identifier, serial number or
+        // authentication token, which an update cannot change.
+        DifferentPassTypeIdentifier,
+        DifferentSerialNumber,
+        DifferentAuthenticationToken,
+        // Too many redirects, one from https to http, to another scheme, or one that
+        // would change a request's method.
+        RedirectRefused,
+        // The service URL's scheme is not https (nor http when allowed); nothing was sent.
+        SchemeRefused,
+        // The updater holds trust anchors and the new package does not verify: see verification().
+        NotVerified,
+    };
+    Q_ENUM(Failure)
+
+    // A Failed result with no failure reason and nothing in it.
+    UpdateResult();
+    UpdateResult(const UpdateResult &other);
+    UpdateResult(UpdateResult &&other) noexcept;
+    UpdateResult &operator=(const UpdateResult &other);
+    UpdateResult &operator=(UpdateResult &&other) noexcept;
+    ~UpdateResult();
+
+    void swap(UpdateResult &other) noexcept { d.swap(other.d); }
+
+    Status status() const;
+    // NoFailure unless status() is Failed.
+    Failure failure() const;
+    // A short English explanation; empty when updated or not modified.
+    QString errorString() const;
+    // The status code of the server's last answer; 0 when there was none.
+    int httpStatusCode() const;
+
+    // The server's Last-Modified of an update, or of a 304 (the one sent when the 304
+    // carries none); keep it for the next fetchUpdate(). Invalid when the server sent none.
+    QDateTime lastModified() const;
+    // The new package as the server sent it; empty unless Updated.
+    QByteArray newPackage() const;
+    // The pass loaded from newPackage(), owned by the result; null unless Updated. Use
+    // it from one thread at a time, as any pass.
+    Pass *newPass() const;
+    // What differs from the old pass, fields first (in the new pass's order, then
+    // removed fields), then the pass's own changes. Empty unless Updated.
+    QList<PassChange> changes() const;
+
+    // The verdict on the new package when the updater holds trust anchors (for an
+    // update and for a NotVerified failure); a Malformed default otherwise.
+    VerificationResult verification() const;
+
+    // For the updater, which fills in the private record.
+    explicit UpdateResult(UpdateResultPrivate *data);
+
+private:
+    QExplicitlySharedDataPointer<const UpdateResultPrivate> d;
+};
+
+} // namespace Zentrin
+
+Q_DECLARE_SHARED(Zentrin::UpdateResult)
+
+#endif

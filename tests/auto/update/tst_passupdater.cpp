@@ -1,0 +1,694 @@
+#include "loopbackserver.h"
+
+#include <messagerecorder.h>
+#include <packagebuilder.h>
+#include <signing.h>
+
+#include <zentrin/pass.h>
+#include <zentrin/passupdater.h>
+
+#include <QEventLoop>
+#include <QFutureWatcher>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSslCertificate>
+#include <QTcpSocket>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using Signing::Credential;
+using Zentrin::PassChange;
+using Zentrin::PassUpdater;
+using Zentrin::ServiceResult;
+using Zentrin::UpdateResult;
+
+namespace {
+
+const QString token = u"vxwxd7J8AlNNFPS8k0a0FfUFtq0ewzFdc"_s;
+const QByteArray authorization = "ApplePass vxwxd7J8AlNNFPS8k0a0FfUFtq0ewzFdc";
+const QByteArray lastModifiedText = "Wed, 21 Oct 2026 07:28:00 GMT";
+const QDateTime lastModifiedTime(QDate(2026, 10, 21), QTime(7, 28), Qt::UTC);
+// Small enough that a body over it is quick to send.
+constexpr qint64 testPackageBound = 64 * 1024;
+
+QJsonObject field(const QString &key, const QString &label, const QString &value,
+                  const QString &changeMessage = QString())
+{
+    QJsonObject object { { u"key"_s, key }, { u"label"_s, label }, { u"value"_s, value } };
+    if (!changeMessage.isEmpty())
+        object.insert(u"changeMessage"_s, changeMessage);
+    return object;
+}
+
+// A generic pass of the web service at serviceUrl; its fields, with a gate field that
+// has a change message, are in "primaryFields" and "secondaryFields".
+QJsonObject passJson(const QUrl &serviceUrl, const QJsonArray &primary, const QJsonArray &secondary = {})
+{
+    QJsonObject object = PackageBuilder::passObject(
+        "generic", { { u"primaryFields"_s, primary }, { u"secondaryFields"_s, secondary } });
+    object.insert(u"webServiceURL"_s, QString::fromUtf8(serviceUrl.toEncoded()));
+    object.insert(u"authenticationToken"_s, token);
+    return object;
+}
+
+QJsonArray gateAndSeat(const QString &gate)
+{
+    return { field(u"gate"_s, u"Gate"_s, gate, u"Gate changed to %@."_s), field(u"seat"_s, u"Seat"_s, u"12C"_s) };
+}
+
+QByteArray with(QJsonObject object, const QString &key, const QJsonValue &value)
+{
+    if (value.isUndefined())
+        object.remove(key);
+    else
+        object.insert(key, value);
+    return PackageBuilder::package(object);
+}
+
+template<typename Result>
+Result await(const QFuture<Result> &future)
+{
+    QFutureWatcher<Result> watcher;
+    QEventLoop loop;
+    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    watcher.setFuture(future);
+    if (!future.isFinished())
+        loop.exec();
+    return future.isFinished() && future.resultCount() > 0 ? future.result() : Result();
+}
+
+using Headers = QList<QPair<QByteArray, QByteArray>>;
+
+} // namespace
+
+class tst_PassUpdater : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void updateWithChanges();
+    void notModifiedSendsIfModifiedSince();
+    void answers_data();
+    void answers();
+    void stallingServerTimesOut();
+    void bodyOverTheBound_data();
+    void bodyOverTheBound();
+    void redirects_data();
+    void redirects();
+    void untrustedCertificate_data();
+    void untrustedCertificate();
+    void plainHttpOnlyWhenAllowed();
+    void otherSchemesRefused();
+    void noService_data();
+    void noService();
+    void updateMustVerify();
+    void registration_data();
+    void registration();
+    void serialNumbers_data();
+    void serialNumbers();
+    void logMessages();
+    void cancelAndDestroyEndExchanges();
+
+private:
+    QUrl serviceUrl() const { return m_server->url(u"/passes/"_s); }
+    QByteArray oldPackage() const { return PackageBuilder::package(passJson(serviceUrl(), gateAndSeat(u"A1"_s))); }
+    std::unique_ptr<PassUpdater> updater();
+    void serve(int status, const QByteArray &body = QByteArray(), const Headers &headers = {});
+
+    Credential m_authority;
+    Credential m_serverCredential;
+    Credential m_signer;
+    std::unique_ptr<LoopbackServer> m_server;
+    std::unique_ptr<QNetworkAccessManager> m_manager;
+    std::unique_ptr<MessageRecorder> m_messages;
+};
+
+void tst_PassUpdater::initTestCase()
+{
+    m_authority
+        = Credential::create({ u"Update Test Root"_s, {}, {} }, Credential::Authority, Credential::currentYear());
+    m_serverCredential = Credential::create({ u"localhost"_s, {}, {} }, Credential::LoopbackServer,
+                                            Credential::currentYear(), &m_authority);
+    m_signer = Credential::create({ u"Pass Type ID: pass.example.test"_s, u"pass.example.test"_s, u"TEAM000001"_s },
+                                  Credential::Signer, Credential::currentYear(), &m_authority);
+}
+
+void tst_PassUpdater::init()
+{
+    m_server = std::make_unique<LoopbackServer>(m_serverCredential);
+    QVERIFY(m_server->url().port() > 0);
+    // A manager per test, so that no connection outlives the server it went to.
+    m_manager = std::make_unique<QNetworkAccessManager>();
+    m_messages = std::make_unique<MessageRecorder>();
+}
+
+// No message of any test may carry the token.
+void tst_PassUpdater::cleanup()
+{
+    const QStringList messages = m_messages->messages();
+    m_messages.reset();
+    for (const QString &message : messages)
+        QVERIFY2(!message.contains(token), qPrintable(message));
+    m_manager.reset();
+    m_server.reset();
+}
+
+std::unique_ptr<PassUpdater> tst_PassUpdater::updater()
+{
+    auto updater = std::make_unique<PassUpdater>(m_manager.get());
+    updater->setSslConfiguration(LoopbackServer::trusting(m_authority));
+    updater->setMaximumPackageSize(testPackageBound);
+    updater->setTimeout(5000);
+    return updater;
+}
+
+void tst_PassUpdater::serve(int status, const QByteArray &body, const Headers &headers)
+{
+    m_server->setHandler(
+        [=](const ReceivedRequest &, QTcpSocket *socket) { LoopbackServer::respond(socket, status, body, headers); });
+}
+
+void tst_PassUpdater::updateWithChanges()
+{
+    QJsonObject updated = passJson(serviceUrl(), { field(u"gate"_s, u"Gate"_s, u"B7"_s, u"Gate changed to %@."_s) },
+                                   { field(u"boarding"_s, u"Boarding"_s, u"07:40"_s) });
+    updated.insert(u"voided"_s, true);
+    updated.insert(u"expirationDate"_s, u"2026-10-22T00:00:00Z"_s);
+    const QByteArray newPackage = PackageBuilder::package(updated);
+    serve(200, newPackage,
+          { { "Content-Type", "application/vnd.apple.pkpass" }, { "Last-Modified", lastModifiedText } });
+
+    const std::unique_ptr<Zentrin::Pass> old(Zentrin::Pass::fromData(oldPackage()));
+    QVERIFY(old);
+    const auto passUpdater = updater();
+    QFuture<UpdateResult> future = passUpdater->fetchUpdate(*old);
+    const QUrl expectedUrl = old->passUpdateUrl();
+    const UpdateResult result = await(future);
+
+    QCOMPARE(result.status(), UpdateResult::Updated);
+    QCOMPARE(result.failure(), UpdateResult::NoFailure);
+    QCOMPARE(result.errorString(), QString());
+    QCOMPARE(result.httpStatusCode(), 200);
+    QCOMPARE(result.lastModified(), lastModifiedTime);
+    QCOMPARE(result.newPackage(), newPackage);
+    QVERIFY(result.newPass());
+    QVERIFY(result.newPass()->isVoided());
+
+    QCOMPARE(m_server->requests().size(), 1);
+    const ReceivedRequest request = m_server->requests().constFirst();
+    QCOMPARE(request.method, QByteArray("GET"));
+    QCOMPARE(request.target, QByteArray("/passes/v1/passes/pass.example.test/0001"));
+    QCOMPARE(request.target, expectedUrl.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority));
+    QCOMPARE(request.headerValues("Authorization"), QList<QByteArray> { authorization });
+    QVERIFY(request.headerValues("If-Modified-Since").isEmpty());
+
+    // Plain texts: valid after the old pass is gone, in every copy.
+    const UpdateResult copy = result;
+    const_cast<std::unique_ptr<Zentrin::Pass> &>(old).reset();
+    const QList<PassChange> changes = copy.changes();
+    const auto describe = [](const PassChange &change) {
+        return QStringList { QString::fromLatin1(QMetaEnum::fromType<PassChange::Kind>().valueToKey(change.kind())),
+                             change.key(),
+                             change.label(),
+                             change.oldText(),
+                             change.newText(),
+                             change.message() };
+    };
+    QList<QStringList> described;
+    for (const PassChange &change : changes)
+        described.append(describe(change));
+    const QList<QStringList> expected {
+        { u"FieldChanged"_s, u"gate"_s, u"Gate"_s, u"A1"_s, u"B7"_s, u"Gate changed to B7."_s },
+        { u"FieldAdded"_s, u"boarding"_s, u"Boarding"_s, QString(), u"07:40"_s, QString() },
+        { u"FieldRemoved"_s, u"seat"_s, u"Seat"_s, u"12C"_s, QString(), QString() },
+        { u"VoidedChanged"_s, u"voided"_s, QString(), u"false"_s, u"true"_s, QString() },
+        { u"ExpirationDateChanged"_s, u"expirationDate"_s, QString(), QString(), u"2026-10-22T00:00:00Z"_s, QString() },
+    };
+    QCOMPARE(described, expected);
+}
+
+void tst_PassUpdater::notModifiedSendsIfModifiedSince()
+{
+    serve(304);
+    const auto passUpdater = updater();
+    const UpdateResult result = await(passUpdater->fetchUpdate(oldPackage(), lastModifiedTime));
+
+    QCOMPARE(result.status(), UpdateResult::NotModified);
+    QCOMPARE(result.httpStatusCode(), 304);
+    QCOMPARE(result.lastModified(), lastModifiedTime);
+    QVERIFY(result.newPackage().isEmpty());
+    QVERIFY(!result.newPass());
+    QVERIFY(result.changes().isEmpty());
+    QCOMPARE(m_server->requests().size(), 1);
+    QCOMPARE(m_server->requests().constFirst().headerValues("If-Modified-Since"),
+             QList<QByteArray> { lastModifiedText });
+    QCOMPARE(m_server->requests().constFirst().headerValues("Authorization"), QList<QByteArray> { authorization });
+}
+
+void tst_PassUpdater::answers_data()
+{
+    QTest::addColumn<int>("httpStatus");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("failure");
+
+    const QJsonObject same = passJson(QUrl(u"https://example.test/passes/"_s), gateAndSeat(u"B7"_s));
+    QTest::addRow("401: token refused") << 401 << QByteArray() << int(UpdateResult::Unauthorized)
+                                        << int(UpdateResult::NoFailure);
+    QTest::addRow("404: gone") << 404 << QByteArray() << int(UpdateResult::Gone) << int(UpdateResult::NoFailure);
+    QTest::addRow("410: gone") << 410 << QByteArray() << int(UpdateResult::Gone) << int(UpdateResult::NoFailure);
+    QTest::addRow("500: server error") << 500 << QByteArray("oops") << int(UpdateResult::Failed)
+                                       << int(UpdateResult::ServerError);
+    QTest::addRow("503: server error") << 503 << QByteArray() << int(UpdateResult::Failed)
+                                       << int(UpdateResult::ServerError);
+    QTest::addRow("403: not listed") << 403 << QByteArray() << int(UpdateResult::Failed)
+                                     << int(UpdateResult::UnexpectedResponse);
+    QTest::addRow("302 without a target")
+        << 302 << QByteArray() << int(UpdateResult::Failed) << int(UpdateResult::UnexpectedResponse);
+    QTest::addRow("200 with a body that is not a pass")
+        << 200 << QByteArray("<html>Sorry</html>") << int(UpdateResult::Failed) << int(UpdateResult::NotAPass);
+    QTest::addRow("200 with another serial number")
+        << 200 << with(same, u"serialNumber"_s, u"0002"_s) << int(UpdateResult::Failed)
+        << int(UpdateResult::DifferentSerialNumber);
+    QTest::addRow("200 with another pass type identifier")
+        << 200 << with(same, u"passTypeIdentifier"_s, u"pass.example.other"_s) << int(UpdateResult::Failed)
+        << int(UpdateResult::DifferentPassTypeIdentifier);
+    QTest::addRow("200 with another authentication token")
+        << 200 << with(same, u"authenticationToken"_s, u"another-token-0123456789"_s) << int(UpdateResult::Failed)
+        << int(UpdateResult::DifferentAuthenticationToken);
+    QTest::addRow("200 without an authentication token")
+        << 200 << with(same, u"authenticationToken"_s, QJsonValue::Undefined) << int(UpdateResult::Failed)
+        << int(UpdateResult::DifferentAuthenticationToken);
+}
+
+void tst_PassUpdater::answers()
+{
+    QFETCH(int, httpStatus);
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+    QFETCH(int, failure);
+
+    serve(httpStatus, body);
+    const auto passUpdater = updater();
+    const UpdateResult result = await(passUpdater->fetchUpdate(oldPackage()));
+
+    QCOMPARE(int(result.status()), status);
+    QCOMPARE(int(result.failure()), failure);
+    QCOMPARE(result.httpStatusCode(), httpStatus);
+    QVERIFY(!result.errorString().isEmpty());
+    QVERIFY(!result.errorString().contains(token));
+    QVERIFY(result.newPackage().isEmpty());
+    QVERIFY(!result.newPass());
+    QCOMPARE(m_server->requests().size(), 1);
+}
+
+void tst_PassUpdater::stallingServerTimesOut()
+{
+    m_server->setHandler([](const ReceivedRequest &, QTcpSocket *) {});
+    const auto passUpdater = updater();
+    passUpdater->setTimeout(300);
+    const UpdateResult result = await(passUpdater->fetchUpdate(oldPackage()));
+
+    QCOMPARE(result.status(), UpdateResult::Failed);
+    QCOMPARE(result.failure(), UpdateResult::Timeout);
+    QCOMPARE(result.errorString(), u"The server did not answer within 300 ms"_s);
+    QCOMPARE(m_server->requests().size(), 1);
+}
+
+void tst_PassUpdater::bodyOverTheBound_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<int>("failure");
+
+    const QByteArray over(testPackageBound + 1, 'x');
+    const QByteArray at(testPackageBound, 'x');
+    const QByteArray closing = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n";
+    QTest::addRow("announced by Content-Length")
+        << "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(over.size()) + "\r\n\r\n" + over
+        << int(UpdateResult::TooLarge);
+    QTest::addRow("announced, then a few bytes and a stall")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 1000000000\r\n\r\nPK") << int(UpdateResult::TooLarge);
+    QTest::addRow("no Content-Length, ended by closing") << closing + over << int(UpdateResult::TooLarge);
+    QTest::addRow("chunked") << "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+            + QByteArray::number(over.size(), 16) + "\r\n" + over
+            + "\r\n0\r\n\r\n" << int(UpdateResult::TooLarge);
+    QTest::addRow("exactly at the bound is read (and is no pass)") << closing + at << int(UpdateResult::NotAPass);
+}
+
+void tst_PassUpdater::bodyOverTheBound()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(int, failure);
+
+    // The connection is left open, so that only the bound can end the exchange early.
+    m_server->setHandler([answer](const ReceivedRequest &, QTcpSocket *socket) {
+        socket->write(answer);
+        if (answer.contains("Connection: close"))
+            socket->disconnectFromHost();
+    });
+    const auto passUpdater = updater();
+    const UpdateResult result = await(passUpdater->fetchUpdate(oldPackage()));
+
+    QCOMPARE(result.status(), UpdateResult::Failed);
+    QCOMPARE(int(result.failure()), failure);
+    QVERIFY(result.newPackage().isEmpty());
+}
+
+void tst_PassUpdater::redirects_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<int>("redirectStatus");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("failure");
+    QTest::addColumn<int>("requests");
+    QTest::addColumn<bool>("authorizationFollows");
+
+    // The server redirects every request whose target does not end in "/moved" there.
+    QTest::addRow("same origin: Authorization follows")
+        << u"/moved"_s << 302 << int(UpdateResult::NotModified) << int(UpdateResult::NoFailure) << 2 << true;
+    QTest::addRow("another host name: Authorization stays behind")
+        << u"https://localhost:%1/moved"_s << 307 << int(UpdateResult::NotModified) << int(UpdateResult::NoFailure) << 2
+        << false;
+    QTest::addRow("https to http refused, even with http allowed")
+        << u"http://127.0.0.1:%2/moved"_s << 302 << int(UpdateResult::Failed) << int(UpdateResult::RedirectRefused) << 1
+        << false;
+    QTest::addRow("another scheme refused") << u"ftp://127.0.0.1/moved"_s << 301 << int(UpdateResult::Failed)
+                                            << int(UpdateResult::RedirectRefused) << 1 << false;
+    QTest::addRow("more than three redirects refused")
+        << u"/again"_s << 308 << int(UpdateResult::Failed) << int(UpdateResult::RedirectRefused)
+        << PassUpdater::maximumRedirects + 1 << true;
+}
+
+void tst_PassUpdater::redirects()
+{
+    QFETCH(QString, location);
+    QFETCH(int, redirectStatus);
+    QFETCH(int, status);
+    QFETCH(int, failure);
+    QFETCH(int, requests);
+    QFETCH(bool, authorizationFollows);
+
+    LoopbackServer plain;
+    const QByteArray target = location.arg(m_server->url().port()).arg(plain.url().port()).toUtf8();
+    m_server->setHandler([target, redirectStatus](const ReceivedRequest &request, QTcpSocket *socket) {
+        if (request.target.endsWith("/moved"))
+            LoopbackServer::respond(socket, 304);
+        else
+            LoopbackServer::respond(socket, redirectStatus, QByteArray(), { { "Location", target } });
+    });
+    const auto passUpdater = updater();
+    passUpdater->setPlainHttpAllowed(true);
+    const UpdateResult result = await(passUpdater->fetchUpdate(oldPackage()));
+
+    QCOMPARE(int(result.status()), status);
+    QCOMPARE(int(result.failure()), failure);
+    QCOMPARE(m_server->requests().size(), requests);
+    QCOMPARE(plain.connectionCount(), 0);
+    QCOMPARE(m_server->requests().constFirst().headerValues("Authorization"), QList<QByteArray> { authorization });
+    for (const ReceivedRequest &request : m_server->requests().mid(1)) {
+        QCOMPARE(request.headerValues("Authorization"),
+                 authorizationFollows ? QList<QByteArray> { authorization } : QList<QByteArray>());
+    }
+}
+
+void tst_PassUpdater::untrustedCertificate_data()
+{
+    QTest::addColumn<bool>("othersIgnoreErrors");
+    QTest::addRow("alone") << false;
+    QTest::addRow("while the manager's owner ignores TLS errors") << true;
+}
+
+void tst_PassUpdater::untrustedCertificate()
+{
+    QFETCH(bool, othersIgnoreErrors);
+
+    const Credential stranger
+        = Credential::create({ u"localhost"_s, {}, {} }, Credential::LoopbackServer, Credential::currentYear());
+    m_server = std::make_unique<LoopbackServer>(stranger);
+    serve(304);
+    if (othersIgnoreErrors) {
+        connect(m_manager.get(), &QNetworkAccessManager::sslErrors, this,
+                [](QNetworkReply *reply) { reply->ignoreSslErrors(); });
+    }
+    const auto passUpdater = updater();
+    const UpdateResult result = await(passUpdater->fetchUpdate(oldPackage()));
+
+    QCOMPARE(result.status(), UpdateResult::Failed);
+    QCOMPARE(result.failure(), UpdateResult::TlsError);
+    QVERIFY2(result.errorString().startsWith(u"The server's certificate is refused: "_s),
+             qPrintable(result.errorString()));
+    QVERIFY(m_server->requests().isEmpty());
+}
+
+void tst_PassUpdater::plainHttpOnlyWhenAllowed()
+{
+    LoopbackServer plain;
+    plain.setHandler([](const ReceivedRequest &, QTcpSocket *socket) { LoopbackServer::respond(socket, 304); });
+    const QByteArray package = PackageBuilder::package(passJson(plain.url(u"/passes"_s), gateAndSeat(u"A1"_s)));
+    const auto passUpdater = updater();
+
+    const UpdateResult refused = await(passUpdater->fetchUpdate(package));
+    QCOMPARE(refused.status(), UpdateResult::Failed);
+    QCOMPARE(refused.failure(), UpdateResult::SchemeRefused);
+    QCOMPARE(refused.errorString(), u"Plain http is not allowed"_s);
+    QTest::qWait(50);
+    QCOMPARE(plain.connectionCount(), 0);
+    for (const auto &service :
+         { passUpdater->registerDevice(*Zentrin::Pass::fromData(package, this), u"device"_s, u"push"_s),
+           passUpdater->sendLogMessages(plain.url(), { u"message"_s }) })
+        QCOMPARE(await(service).failure(), UpdateResult::SchemeRefused);
+    QCOMPARE(plain.connectionCount(), 0);
+
+    passUpdater->setPlainHttpAllowed(true);
+    const UpdateResult allowed = await(passUpdater->fetchUpdate(package));
+    QCOMPARE(allowed.status(), UpdateResult::NotModified);
+    QCOMPARE(plain.requests().size(), 1);
+    QCOMPARE(plain.requests().constFirst().target, QByteArray("/passes/v1/passes/pass.example.test/0001"));
+    QCOMPARE(plain.requests().constFirst().headerValues("Authorization"), QList<QByteArray> { authorization });
+}
+
+void tst_PassUpdater::otherSchemesRefused()
+{
+    const auto passUpdater = updater();
+    passUpdater->setPlainHttpAllowed(true);
+    for (const char *service : { "ftp://127.0.0.1/passes", "file:///tmp/passes", "wss://127.0.0.1/" }) {
+        const QByteArray package = PackageBuilder::package(passJson(QUrl(QLatin1String(service)), gateAndSeat(u"A"_s)));
+        const UpdateResult result = await(passUpdater->fetchUpdate(package));
+        QCOMPARE(result.status(), UpdateResult::Failed);
+        QCOMPARE(result.failure(), UpdateResult::SchemeRefused);
+    }
+}
+
+void tst_PassUpdater::noService_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<QString>("reason");
+
+    QTest::addRow("no web service URL") << u"webServiceURL"_s << QJsonValue(QJsonValue::Undefined)
+                                        << u"The pass names no web service"_s;
+    QTest::addRow("no token") << u"authenticationToken"_s << QJsonValue(QJsonValue::Undefined)
+                              << u"The pass has no authentication token that can be sent"_s;
+    QTest::addRow("token with a line break") << u"authenticationToken"_s << QJsonValue(u"token\r\nX-Injected: 1"_s)
+                                             << u"The pass has no authentication token that can be sent"_s;
+}
+
+void tst_PassUpdater::noService()
+{
+    QFETCH(QString, key);
+    QFETCH(QJsonValue, value);
+    QFETCH(QString, reason);
+
+    const QByteArray package = with(passJson(serviceUrl(), gateAndSeat(u"A1"_s)), key, value);
+    const auto passUpdater = updater();
+    QFuture<UpdateResult> future = passUpdater->fetchUpdate(package);
+    // Answered from the event loop, like every other result.
+    QVERIFY(!future.isFinished());
+    const UpdateResult result = await(future);
+    QCOMPARE(result.status(), UpdateResult::NoService);
+    QCOMPARE(result.errorString(), reason);
+    QCOMPARE(m_server->connectionCount(), 0);
+
+    const UpdateResult notAPass = await(passUpdater->fetchUpdate(QByteArray("not a zip")));
+    QCOMPARE(notAPass.status(), UpdateResult::Failed);
+    QCOMPARE(notAPass.failure(), UpdateResult::NotAPass);
+}
+
+void tst_PassUpdater::updateMustVerify()
+{
+    const QJsonObject updated = passJson(serviceUrl(), gateAndSeat(u"C3"_s));
+    const QByteArray unsignedPackage = PackageBuilder::package(updated);
+    const QByteArray passJsonBytes = QJsonDocument(updated).toJson(QJsonDocument::Compact);
+    const QByteArray manifest = Signing::manifestFor({ { u"pass.json"_s, passJsonBytes } });
+    const QByteArray signedPackage
+        = PackageBuilder()
+              .addFile(u"pass.json"_s, passJsonBytes)
+              .addFile(u"manifest.json"_s, manifest)
+              .addFile(u"signature"_s, Signing::signDetached(manifest, m_signer, {}, QDateTime::currentDateTimeUtc()))
+              .build();
+
+    const auto passUpdater = updater();
+    QCOMPARE(passUpdater->addTrustAnchors(m_authority.certificatePem()), 1);
+
+    serve(200, unsignedPackage);
+    const UpdateResult refused = await(passUpdater->fetchUpdate(oldPackage()));
+    QCOMPARE(refused.status(), UpdateResult::Failed);
+    QCOMPARE(refused.failure(), UpdateResult::NotVerified);
+    QCOMPARE(refused.verification().verdict(), Zentrin::VerificationResult::Unsigned);
+    QVERIFY(refused.errorString().startsWith(u"The update does not verify: "_s));
+    QVERIFY(refused.newPackage().isEmpty());
+
+    serve(200, signedPackage);
+    const UpdateResult accepted = await(passUpdater->fetchUpdate(oldPackage()));
+    QCOMPARE(accepted.status(), UpdateResult::Updated);
+    QVERIFY(accepted.verification().isVerified());
+    QCOMPARE(accepted.newPackage(), signedPackage);
+    QCOMPARE(accepted.changes().size(), 1);
+    QCOMPARE(accepted.changes().constFirst().message(), u"Gate changed to C3."_s);
+}
+
+void tst_PassUpdater::registration_data()
+{
+    QTest::addColumn<bool>("registering");
+    QTest::addColumn<int>("httpStatus");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("alreadyRegistered");
+
+    QTest::addRow("register: 201 registered") << true << 201 << int(ServiceResult::Succeeded) << false;
+    QTest::addRow("register: 200 already registered") << true << 200 << int(ServiceResult::Succeeded) << true;
+    QTest::addRow("register: 401") << true << 401 << int(ServiceResult::Unauthorized) << false;
+    QTest::addRow("register: 500") << true << 500 << int(ServiceResult::Failed) << false;
+    QTest::addRow("unregister: 200") << false << 200 << int(ServiceResult::Succeeded) << false;
+    QTest::addRow("unregister: 401") << false << 401 << int(ServiceResult::Unauthorized) << false;
+}
+
+void tst_PassUpdater::registration()
+{
+    QFETCH(bool, registering);
+    QFETCH(int, httpStatus);
+    QFETCH(int, status);
+    QFETCH(bool, alreadyRegistered);
+
+    serve(httpStatus);
+    const std::unique_ptr<Zentrin::Pass> pass(
+        Zentrin::Pass::fromData(with(passJson(serviceUrl(), gateAndSeat(u"A1"_s)), u"serialNumber"_s, u"A/1"_s)));
+    const auto passUpdater = updater();
+    const QString device = u"device 7/x"_s;
+    const ServiceResult result = await(registering ? passUpdater->registerDevice(*pass, device, u"push-token"_s)
+                                                   : passUpdater->unregisterDevice(*pass, device));
+
+    QCOMPARE(int(result.status()), status);
+    QCOMPARE(result.httpStatusCode(), httpStatus);
+    QCOMPARE(result.wasAlreadyRegistered(), alreadyRegistered);
+    QCOMPARE(result.failure(), status == ServiceResult::Failed ? UpdateResult::ServerError : UpdateResult::NoFailure);
+    QCOMPARE(m_server->requests().size(), 1);
+    const ReceivedRequest request = m_server->requests().constFirst();
+    QCOMPARE(request.method, registering ? QByteArray("POST") : QByteArray("DELETE"));
+    QCOMPARE(request.target, QByteArray("/passes/v1/devices/device%207%2Fx/registrations/pass.example.test/A%2F1"));
+    QCOMPARE(request.headerValues("Authorization"), QList<QByteArray> { authorization });
+    if (registering) {
+        QCOMPARE(request.headerValues("Content-Type"), QList<QByteArray> { "application/json" });
+        QCOMPARE(QJsonDocument::fromJson(request.body).object(), QJsonObject({ { u"pushToken"_s, u"push-token"_s } }));
+    } else {
+        QVERIFY(request.body.isEmpty());
+    }
+}
+
+void tst_PassUpdater::serialNumbers_data()
+{
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<int>("httpStatus");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("serialNumbers");
+    QTest::addColumn<QString>("lastUpdated");
+    QTest::addColumn<QByteArray>("target");
+
+    const QByteArray path = "/passes/v1/devices/device-1/registrations/pass.example.test";
+    QTest::addRow("200 with a list since a tag")
+        << u"13519&81923"_s << 200 << QByteArray(R"({"serialNumbers":["0001","0003"],"lastUpdated":"1351981999"})")
+        << int(ServiceResult::Succeeded) << QStringList { u"0001"_s, u"0003"_s } << u"1351981999"_s
+        << path + "?passesUpdatedSince=13519%2681923";
+    QTest::addRow("200 without a tag, the tag a number")
+        << QString() << 200 << QByteArray(R"({"serialNumbers":[],"lastUpdated":1351981999})")
+        << int(ServiceResult::Succeeded) << QStringList() << u"1351981999"_s << path;
+    QTest::addRow("204: none updated, the tag kept") << u"77"_s << 204 << QByteArray() << int(ServiceResult::Succeeded)
+                                                     << QStringList() << u"77"_s << path + "?passesUpdatedSince=77";
+    QTest::addRow("200 with a body that is not the list")
+        << u"77"_s << 200 << QByteArray(R"({"serialNumbers":[1,2]})") << int(ServiceResult::Failed) << QStringList()
+        << QString() << path + "?passesUpdatedSince=77";
+}
+
+void tst_PassUpdater::serialNumbers()
+{
+    QFETCH(QString, tag);
+    QFETCH(int, httpStatus);
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+    QFETCH(QStringList, serialNumbers);
+    QFETCH(QString, lastUpdated);
+    QFETCH(QByteArray, target);
+
+    serve(httpStatus, body, { { "Content-Type", "application/json" } });
+    const std::unique_ptr<Zentrin::Pass> pass(Zentrin::Pass::fromData(oldPackage()));
+    const auto passUpdater = updater();
+    const ServiceResult result = await(passUpdater->fetchUpdatedSerialNumbers(*pass, u"device-1"_s, tag));
+
+    QCOMPARE(int(result.status()), status);
+    QCOMPARE(result.failure(),
+             status == ServiceResult::Failed ? UpdateResult::UnreadableResponse : UpdateResult::NoFailure);
+    QCOMPARE(result.serialNumbers(), serialNumbers);
+    QCOMPARE(result.lastUpdated(), lastUpdated);
+    QCOMPARE(m_server->requests().size(), 1);
+    QCOMPARE(m_server->requests().constFirst().method, QByteArray("GET"));
+    QCOMPARE(m_server->requests().constFirst().target, target);
+    QVERIFY(m_server->requests().constFirst().headerValues("Authorization").isEmpty());
+}
+
+void tst_PassUpdater::logMessages()
+{
+    serve(200);
+    const auto passUpdater = updater();
+    const QStringList messages { u"The pass at /v1/passes could not be read"_s, u"second"_s };
+    const ServiceResult result = await(passUpdater->sendLogMessages(serviceUrl(), messages));
+
+    QCOMPARE(result.status(), ServiceResult::Succeeded);
+    QCOMPARE(m_server->requests().size(), 1);
+    const ReceivedRequest request = m_server->requests().constFirst();
+    QCOMPARE(request.method, QByteArray("POST"));
+    QCOMPARE(request.target, QByteArray("/passes/v1/log"));
+    QVERIFY(request.headerValues("Authorization").isEmpty());
+    QCOMPARE(QJsonDocument::fromJson(request.body).object(),
+             QJsonObject({ { u"logs"_s, QJsonArray::fromStringList(messages) } }));
+}
+
+void tst_PassUpdater::cancelAndDestroyEndExchanges()
+{
+    m_server->setHandler([](const ReceivedRequest &, QTcpSocket *) {});
+    auto passUpdater = updater();
+    QFuture<UpdateResult> cancelled = passUpdater->fetchUpdate(oldPackage());
+    QTRY_COMPARE(m_server->requests().size(), 1);
+    cancelled.cancel();
+    QTRY_VERIFY(cancelled.isFinished());
+    QVERIFY(cancelled.isCanceled());
+    QCOMPARE(cancelled.resultCount(), 0);
+
+    QFuture<UpdateResult> orphaned = passUpdater->fetchUpdate(oldPackage());
+    QTRY_COMPARE(m_server->requests().size(), 2);
+    passUpdater.reset();
+    QVERIFY(orphaned.isFinished());
+    QVERIFY(orphaned.isCanceled());
+}
+
+QTEST_GUILESS_MAIN(tst_PassUpdater)
+#include "tst_passupdater.moc"
