@@ -1,6 +1,7 @@
 #include "passreport.h"
 
 #include "cataloglanguage.h"
+#include "formattedvalues.h"
 #include "librarywarnings.h"
 #include "wording.h"
 
@@ -187,17 +188,19 @@ void writeFields(const Pass &pass, ReportWriter &writer)
         for (const Field &field : (pass.*section.fields)()) {
             const QString label = field.label();
             const QString value = field.valueDisplayString();
+            const QString formatted = formattedValue(field);
             const QString change = field.changeMessage();
-            SummaryLines lines { { 2, label.isEmpty() ? u'[' + field.key() + u']' : label, value } };
+            SummaryLines lines { { 2, label.isEmpty() ? u'[' + field.key() + u']' : label, formatted } };
             if (!change.isEmpty())
                 lines.append({ 3, wording("on change"), change });
-            writer.element(QJsonObject { { u"key"_s, field.key() },
-                                         { u"label"_s, label },
-                                         { u"value"_s, value },
-                                         { u"changeMessage"_s, change },
-                                         { u"currencyCode"_s, field.currencyCode() },
-                                         { u"textAlignment"_s, alignmentName(field.textAlignment()) } },
-                           lines);
+            QJsonObject object { { u"key"_s, field.key() },
+                                 { u"label"_s, label },
+                                 { u"value"_s, value },
+                                 { u"changeMessage"_s, change },
+                                 { u"currencyCode"_s, field.currencyCode() },
+                                 { u"textAlignment"_s, alignmentName(field.textAlignment()) } };
+            addValueMembers(object, field, formatted);
+            writer.element(object, lines);
         }
         writer.endArray();
     }

@@ -1,6 +1,9 @@
 #include "packagebuilder.h"
 #include "toolrun.h"
 
+#include <zentrin/fieldformatter.h>
+#include <zentrin/pass.h>
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
@@ -11,6 +14,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 
 #include <zip.h>
 
@@ -30,6 +34,19 @@ ToolRun runInfo(const QStringList &arguments, const QString &language = u"en_US"
 QString sample(const QString &fileName)
 {
     return QStringLiteral(SAMPLE_PASSES_DIR "/") + fileName;
+}
+
+// A sample's field value as the formatter gives it in that language and zone (the
+// inspector's is the environment's, as this process's).
+QString formatted(const QString &fileName, const QString &key, const QString &language,
+                  const QTimeZone &zone = QTimeZone())
+{
+    const std::unique_ptr<Zentrin::Pass> pass(Zentrin::Pass::fromFile(sample(fileName)));
+    if (!pass)
+        return u"(no sample)"_s;
+    Zentrin::FieldFormatter formatter { QLocale(language) };
+    formatter.setTimeZone(zone);
+    return formatter.text(pass->field(key));
 }
 
 QJsonObject sourcePassJson(const QString &sampleName)
@@ -97,6 +114,8 @@ private Q_SLOTS:
     void languages();
     void bundle();
     void textOutput();
+    void jsonValues_data();
+    void jsonValues();
     void summaryLanguages_data();
     void summaryLanguages();
     void brokenInputs_data();
@@ -363,10 +382,10 @@ void tst_Info::textOutput()
         const QJsonObject fields = report["fields"_L1].toObject();
         for (auto section = fields.constBegin(); section != fields.constEnd(); ++section) {
             for (const QJsonValue &field : section.value().toArray()) {
-                const QRegularExpression shown(u"^ +"_s + QRegularExpression::escape(field["label"_L1].toString())
-                                                   + u" +"_s + QRegularExpression::escape(field["value"_L1].toString())
-                                                   + u'$',
-                                               QRegularExpression::MultilineOption);
+                const QRegularExpression shown(
+                    u"^ +"_s + QRegularExpression::escape(field["label"_L1].toString()) + u" +"_s
+                        + QRegularExpression::escape(field["formattedValue"_L1].toString()) + u'$',
+                    QRegularExpression::MultilineOption);
                 QVERIFY2(shown.match(output).hasMatch(), qPrintable(field["key"_L1].toString()));
             }
         }
@@ -379,6 +398,52 @@ void tst_Info::textOutput()
         const QRegularExpression voided(u"^ +Entwertet +"_s + (report["voided"_L1].toBool() ? u"ja$"_s : u"nein$"_s),
                                         QRegularExpression::MultilineOption);
         QVERIFY(voided.match(output).hasMatch());
+    }
+}
+
+// Each field's value three ways: as pass.json writes it, as the specified display
+// string, and as the formatter gives it in the environment's time zone.
+void tst_Info::jsonValues_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QJsonValue>("rawValue");
+    QTest::addColumn<QString>("displayString");
+
+    const QLocale american(u"en_US"_s);
+    QTest::addRow("departure") << u"boarding.pkpass"_s << u"auxiliary"_s << u"boarding"_s
+                               << QJsonValue(u"2025-06-14T07:10:00+02:00"_s)
+                               << american.toString(QDateTime::fromString(u"2025-06-14T07:10:00+02:00"_s, Qt::ISODate),
+                                                    QLocale::ShortFormat);
+    QTest::addRow("amount") << u"storecard.pkpass"_s << u"header"_s << u"balance"_s << QJsonValue(23.5)
+                            << american.toCurrencyString(23.5, u"EUR"_s);
+    QTest::addRow("number") << u"storecard.pkpass"_s << u"secondary"_s << u"points"_s << QJsonValue(1250) << u"1250"_s;
+    QTest::addRow("text as written") << u"event.pkpass"_s << u"secondary"_s << u"venue"_s
+                                     << QJsonValue(u"  Main Hall  "_s) << u"Main Hall"_s;
+}
+
+void tst_Info::jsonValues()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QJsonValue, rawValue);
+    QFETCH(QString, displayString);
+
+    for (const char *zone : { "Asia/Tokyo", "America/Los_Angeles" }) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"LANGUAGE"_s, u"en_US"_s);
+        environment.insert(u"LC_ALL"_s, u"en_US.UTF-8"_s);
+        environment.insert(u"TZ"_s, QLatin1String(zone));
+        const ToolRun run = runTool(QStringLiteral(ZENTRIN_INFO), { u"--json"_s, sample(fileName) }, environment);
+        QCOMPARE(run.exitCode, 0);
+        const QJsonObject field = fieldByKey(run.json().object(), section, key);
+        QCOMPARE(field["rawValue"_L1], rawValue);
+        QCOMPARE(field["formattedValue"_L1].toString(),
+                 formatted(fileName, key, u"en_US"_s, QTimeZone(QByteArray(zone))));
+        // The specified display string shows a date in its own offset, in any zone.
+        QCOMPARE(field["value"_L1].toString(), displayString);
     }
 }
 
@@ -402,7 +467,7 @@ void tst_Info::summaryLanguages_data()
                                 { u"Gate"_s, u"B22"_s },
                                 { u"on change"_s, u"Gate changed to B22"_s },
                                 { u"Lisbon"_s, u"LIS"_s },
-                                { u"Boarding"_s, u"6/14/25 7:10 AM"_s },
+                                { u"Boarding"_s, formatted(u"boarding.pkpass"_s, u"boarding"_s, u"en"_s) },
                                 { u"shown as"_s, u"Booking EXA123"_s },
                                 { u"Images"_s, u"footer 1x 2x; icon 1x 2x 3x; logo 1x 2x"_s },
                                 { u"Catalog"_s, u"none used (packaged: de, fr)"_s },
@@ -415,7 +480,7 @@ void tst_Info::summaryLanguages_data()
                                 { u"Flugsteig"_s, u"B22"_s },
                                 { u"bei Änderung"_s, u"Neuer Flugsteig: B22"_s },
                                 { u"Lissabon"_s, u"LIS"_s },
-                                { u"Einstieg"_s, u"14.06.25 07:10"_s },
+                                { u"Einstieg"_s, formatted(u"boarding.pkpass"_s, u"boarding"_s, u"de"_s) },
                                 { u"Bedingungen"_s, u"Es gelten die Beförderungsbedingungen von Example Air."_s },
                                 { u"angezeigt als"_s, u"Buchung EXA123"_s },
                                 { u"Bilder"_s, u"footer 1x 2x; icon 1x 2x 3x; logo 1x 2x"_s },
@@ -424,7 +489,7 @@ void tst_Info::summaryLanguages_data()
     QTest::addRow("event ticket, English")
         << u"event.pkpass"_s << u"en"_s
         << QList<QStringList> { { u"Type"_s, u"Event ticket"_s },
-                                { u"Date"_s, u"9/20/25"_s },
+                                { u"Date"_s, formatted(u"event.pkpass"_s, u"date"_s, u"en"_s) },
                                 { u"Seat"_s, u"12"_s },
                                 { u"48.1374, 11.5755, 519 m high"_s, u"Doors open at 18:30"_s },
                                 { u"Images"_s, u"icon 1x 2x; logo 1x 2x; strip 1x 2x"_s },
@@ -433,7 +498,7 @@ void tst_Info::summaryLanguages_data()
     QTest::addRow("event ticket, German")
         << u"event.pkpass"_s << u"de"_s
         << QList<QStringList> { { u"Art"_s, u"Eintrittskarte"_s },
-                                { u"Date"_s, u"20.09.25"_s },
+                                { u"Date"_s, formatted(u"event.pkpass"_s, u"date"_s, u"de"_s) },
                                 { u"Seat"_s, u"12"_s },
                                 { u"48.1374, 11.5755, 519 m hoch"_s, u"Doors open at 18:30"_s },
                                 { u"Bilder"_s, u"icon 1x 2x; logo 1x 2x; strip 1x 2x"_s },
@@ -453,33 +518,31 @@ void tst_Info::summaryLanguages_data()
                                                             { u"Entwertet"_s, u"ja"_s },
                                                             { u"Off every loaf"_s, u"20%"_s },
                                                             { u"Code128"_s, u"CPN20250815"_s } };
-    QTest::addRow("store card, English") << u"storecard.pkpass"_s << u"en"_s
-                                         << QList<QStringList> {
-                                                { u"Type"_s, u"Store card"_s },
-                                                { u"Balance"_s, american.toCurrencyString(23.5, u"EUR"_s) },
-                                                { u"Points"_s, u"1250"_s },
-                                                { u"QR"_s, u"https://books.example.org/card/7731-0042"_s },
-                                                { u"Images"_s, u"icon 1x 2x; logo 1x; strip 2x"_s }
-                                            };
-    QTest::addRow("store card, German") << u"storecard.pkpass"_s << u"de"_s
-                                        << QList<QStringList> {
-                                               { u"Art"_s, u"Kundenkarte"_s },
-                                               { u"Balance"_s, german.toCurrencyString(23.5, u"EUR"_s) },
-                                               { u"Points"_s, u"1250"_s },
-                                               { u"QR"_s, u"https://books.example.org/card/7731-0042"_s },
-                                               { u"Bilder"_s, u"icon 1x 2x; logo 1x; strip 2x"_s }
-                                           };
+    QTest::addRow("store card, English")
+        << u"storecard.pkpass"_s << u"en"_s
+        << QList<QStringList> { { u"Type"_s, u"Store card"_s },
+                                { u"Balance"_s, formatted(u"storecard.pkpass"_s, u"balance"_s, u"en"_s) },
+                                { u"Points"_s, u"1250"_s },
+                                { u"QR"_s, u"https://books.example.org/card/7731-0042"_s },
+                                { u"Images"_s, u"icon 1x 2x; logo 1x; strip 2x"_s } };
+    QTest::addRow("store card, German")
+        << u"storecard.pkpass"_s << u"de"_s
+        << QList<QStringList> { { u"Art"_s, u"Kundenkarte"_s },
+                                { u"Balance"_s, formatted(u"storecard.pkpass"_s, u"balance"_s, u"de"_s) },
+                                { u"Points"_s, u"1250"_s },
+                                { u"QR"_s, u"https://books.example.org/card/7731-0042"_s },
+                                { u"Bilder"_s, u"icon 1x 2x; logo 1x; strip 2x"_s } };
     QTest::addRow("generic pass, English")
         << u"generic.pkpass"_s << u"en"_s
         << QList<QStringList> { { u"Type"_s, u"Generic pass"_s },
-                                { u"Valid until"_s, u"3/31/26"_s },
-                                { u"Late fee per day"_s, american.toCurrencyString(0.25, u"EUR"_s) },
+                                { u"Valid until"_s, formatted(u"generic.pkpass"_s, u"validUntil"_s, u"en"_s) },
+                                { u"Late fee per day"_s, formatted(u"generic.pkpass"_s, u"fee"_s, u"en"_s) },
                                 { u"Images"_s, u"icon 1x 2x 3x; logo 1x; thumbnail 1x 2x"_s } };
     QTest::addRow("generic pass, German")
         << u"generic.pkpass"_s << u"de"_s
         << QList<QStringList> { { u"Art"_s, u"Allgemeiner Pass"_s },
-                                { u"Valid until"_s, u"31.03.26"_s },
-                                { u"Late fee per day"_s, german.toCurrencyString(0.25, u"EUR"_s) },
+                                { u"Valid until"_s, formatted(u"generic.pkpass"_s, u"validUntil"_s, u"de"_s) },
+                                { u"Late fee per day"_s, formatted(u"generic.pkpass"_s, u"fee"_s, u"de"_s) },
                                 { u"Bilder"_s, u"icon 1x 2x 3x; logo 1x; thumbnail 1x 2x"_s } };
 }
 

@@ -1,0 +1,17 @@
+#ifndef ZENTRIN_INFO_FORMATTEDVALUES_H
+#define ZENTRIN_INFO_FORMATTEDVALUES_H
+
+#include <zentrin/field.h>
+
+#include <QJsonObject>
+#include <QString>
+
+// A field's value as the formatter shows it: in the default locale (the
+// environment's language, or --lang) and the environment's time zone.
+QString formattedValue(const Zentrin::Field &field);
+
+// Adds what the JSON report gives a field beside its specified display string
+// ("value"): "rawValue" (as pass.json writes it, translated) and "formattedValue".
+void addValueMembers(QJsonObject &object, const Zentrin::Field &field, const QString &formatted);
+
+#endif
