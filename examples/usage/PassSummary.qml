@@ -6,7 +6,8 @@ import ambrel.pkpass
 Column {
     required property Pass pass
 
-    Text { text: pass.organizationName + ": " + pass.description }
+    // Texts of a pass are shown as plain text: markup in them must not be read.
+    Text { textFormat: Text.PlainText; text: pass.organizationName + ": " + pass.description }
     Text {
         // Enumerations are read through the module's types.
         visible: pass.type === Pass.BoardingPass
@@ -16,9 +17,13 @@ Column {
         model: pass.primaryFields // a list of field values
         Text {
             required property field modelData
+            textFormat: Text.PlainText
             text: modelData.label + ": " + modelData.valueDisplayString
         }
     }
-    Text { text: pass.barcodes.length > 0 ? "Barcode: " + pass.barcodes[0].message : "" }
+    Text {
+        textFormat: Text.PlainText
+        text: pass.barcodes.length > 0 ? "Barcode: " + pass.barcodes[0].message : ""
+    }
 }
 //! [qml]

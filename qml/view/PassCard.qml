@@ -1,41 +1,56 @@
 import QtQuick
 import QtQuick.Window
 import ambrel.pkpass
+import "internal"
 
 // A pass as a card: the front laid out by the pass's type, the back fields on the
 // other side. Set showBack to turn it.
+//
+// Every text of the pass is shown as plain text, markup as written: nothing in a pass
+// reaches Qt's rich text engine but the formatter's escaped links on the back. Labels,
+// names and captions are cut at 500 characters and values at 10000, lengths that no
+// real pass needs; a cut text ends with an ellipsis. Header and primary values shrink,
+// down to half their size, before they elide.
 Item {
     id: card
 
-    // Handed in by the application, which owns it; the card only reads it.
+    // The pass shown, or null. Handed in by the application, which owns it and keeps it
+    // alive while the card shows it; the card only reads it.
     property Pass pass: null
+    // The locale that dates, times and numbers are written for: the application's by default.
+    property var locale: Qt.locale()
+    // The time zone that dates and times are shown in, as an IANA name such as
+    // "Europe/Berlin"; empty (the default) for the system's zone.
+    property string timeZone: ""
     // Of the window that shows the card; pictures and barcodes are loaded for it.
     property real devicePixelRatio: Screen.devicePixelRatio
+    // Whether the card shows its back. The card's implicit height follows the side shown.
     property bool showBack: false
     // Turning animates unless this is false (for still pictures).
     property bool animated: true
     // Compared with the expiration date; set it to show the card as of another time.
     property date now: new Date()
 
+    // The pass is voided, or expired as of now; the front shows a mark then.
     readonly property bool voided: pass ? pass.isVoided : false
     readonly property bool expired: pass !== null && !isNaN(pass.expirationDate.getTime())
                                     && pass.expirationDate.getTime() <= now.getTime()
     // One point of the 320-point-wide card that the layout is drawn for.
     readonly property real unit: width / 320
     readonly property real cornerRadius: 10 * unit
+    // The pass's colours, or white, black and the foreground colour when it has none.
     readonly property color backgroundColor: colorOr(pass ? pass.backgroundColor : undefined, "#ffffff")
     readonly property color foregroundColor: colorOr(pass ? pass.foregroundColor : undefined, "#000000")
     readonly property color labelColor: colorOr(pass ? pass.labelColor : undefined, foregroundColor)
-
     // The side shown now; it follows showBack at the middle of a turn.
-    property bool backShown: showBack
+    readonly property bool backShown: side.back
 
     function colorOr(value, fallback) {
         return value !== undefined && value.valid ? value : fallback
     }
 
     implicitWidth: 320
-    implicitHeight: front.implicitHeight
+    implicitHeight: backShown ? Math.max(front.implicitHeight, back.implicitHeight) : front.implicitHeight
 
     onShowBackChanged: {
         if (animated) {
@@ -43,8 +58,19 @@ Item {
         } else {
             turning.stop()
             squeeze.xScale = 1
-            backShown = showBack
+            side.back = showBack
         }
+    }
+
+    QtObject {
+        id: side
+        property bool back: card.showBack
+    }
+
+    CardValues {
+        id: values
+        locale: card.locale
+        timeZone: card.timeZone
     }
 
     transform: Scale {
@@ -55,7 +81,7 @@ Item {
     SequentialAnimation {
         id: turning
         NumberAnimation { target: squeeze; property: "xScale"; to: 0; duration: 140; easing.type: Easing.InQuad }
-        ScriptAction { script: card.backShown = card.showBack }
+        ScriptAction { script: side.back = card.showBack }
         NumberAnimation { target: squeeze; property: "xScale"; to: 1; duration: 140; easing.type: Easing.OutQuad }
     }
 
@@ -63,6 +89,7 @@ Item {
         id: front
         objectName: "front"
         card: card
+        values: values
         width: card.width
         height: card.height
         // Hidden by opacity, not visibility, so that its rows keep giving the card its height.
@@ -74,6 +101,7 @@ Item {
         id: back
         objectName: "back"
         card: card
+        values: values
         width: card.width
         height: card.height
         opacity: card.backShown ? 1 : 0

@@ -75,7 +75,7 @@ bool CardWindow::show(Zentrin::Pass *pass, bool back, QSize size)
     m_window->setColor(m_card->property("backgroundColor").value<QColor>());
     m_card->setParentItem(m_window->contentItem());
     m_card->setWidth(size.width());
-    m_height = size.height();
+    m_height = std::min(size.height(), maximumHeight);
     if (m_height > 0)
         m_card->setHeight(m_height);
     return true;
@@ -89,8 +89,11 @@ bool CardWindow::waitUntilLoaded(int timeoutMilliseconds)
     bool rendered = false;
     const QMetaObject::Connection connection
         = QObject::connect(m_window.get(), &QQuickWindow::frameSwapped, [&rendered] { rendered = true; });
-    auto wantedSize
-        = [this] { return QSize(qCeil(m_card->width()), m_height > 0 ? m_height : qCeil(m_card->height())); };
+    auto wantedSize = [this] {
+        if (m_height <= 0 && m_card->height() > maximumHeight)
+            m_card->setHeight(maximumHeight);
+        return QSize(qCeil(m_card->width()), m_height > 0 ? m_height : qCeil(m_card->height()));
+    };
     // Until pictures have arrived and layouts are polished, which happens as frames
     // are drawn, the card's height may still change (a footer makes it grow); the
     // window follows until a frame shows the card at the window's size.

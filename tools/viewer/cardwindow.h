@@ -20,12 +20,16 @@ class Pass;
 class CardWindow
 {
 public:
+    // A card grows to hold its back fields; a picture keeps to this height in points,
+    // and a longer back scrolls inside it.
+    static constexpr int maximumHeight = 5000;
+
     explicit CardWindow(QQmlEngine *engine);
     ~CardWindow();
 
     // Makes the card of the pass, front or back, turned without animation. The window
-    // will be width points wide, and as high as the card unless height is above 0 (the
-    // card then fills it). False, with errorString(), when the card cannot be made.
+    // will be width points wide, and as high as the card (up to maximumHeight) unless
+    // height is above 0 (the card then fills it). False, with errorString(), when the card cannot be made.
     bool show(Zentrin::Pass *pass, bool back, QSize size);
     // Runs the event loop until no picture or barcode of the card is loading any more,
     // then shows the window and waits for its first frame. False when that takes longer

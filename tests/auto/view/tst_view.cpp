@@ -20,6 +20,8 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSemaphore>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -140,6 +142,57 @@ QByteArray passWithBarcode(const QString &format, const QString &encoding, const
     return PackageBuilder::package(json);
 }
 
+// The visible texts of an item's tree, each with the rectangle its glyphs take in the scene.
+struct ShownText
+{
+    QQuickItem *item;
+    QRectF drawn;
+};
+
+bool shownInScene(const QQuickItem *item)
+{
+    for (; item; item = item->parentItem()) {
+        if (!item->isVisible() || item->opacity() == 0)
+            return false;
+    }
+    return true;
+}
+
+void collectTexts(QQuickItem *item, QList<ShownText> *texts)
+{
+    if (!shownInScene(item))
+        return;
+    if (item->inherits("QQuickText") && !item->property("text").toString().isEmpty()) {
+        const qreal width = item->property("contentWidth").toReal();
+        const auto alignment = Qt::Alignment(item->property("effectiveHorizontalAlignment").toInt());
+        const qreal x = alignment & Qt::AlignRight ? item->width() - width
+            : alignment & Qt::AlignHCenter         ? (item->width() - width) / 2
+                                                   : 0;
+        texts->append({ item, item->mapRectToScene(QRectF(x, 0, width, item->property("contentHeight").toReal())) });
+    }
+    const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children)
+        collectTexts(child, texts);
+}
+
+QJsonObject field(const QString &key, const QString &label, const QString &value, const QJsonObject &more = {})
+{
+    QJsonObject object = more;
+    object.insert(QStringLiteral("key"), key);
+    object.insert(QStringLiteral("label"), label);
+    object.insert(QStringLiteral("value"), value);
+    return object;
+}
+
+QJsonObject passOfType(const char *type, const QJsonObject &sections)
+{
+    QJsonObject json = PackageBuilder::passObject(type, sections);
+    json.insert(QStringLiteral("backgroundColor"), QStringLiteral("rgb(24, 40, 72)"));
+    json.insert(QStringLiteral("foregroundColor"), QStringLiteral("rgb(255, 255, 255)"));
+    json.insert(QStringLiteral("labelColor"), QStringLiteral("rgb(170, 200, 230)"));
+    return json;
+}
+
 } // namespace
 
 class tst_View : public QObject
@@ -170,6 +223,10 @@ private Q_SLOTS:
     void viewerScreenshots_data();
     void viewerScreenshots();
     void viewerRefusesWhatIsNoPass();
+    void realPassesFit_data();
+    void realPassesFit();
+    void markupIsShownAsWritten();
+    void longTextsAreCut();
 
 private:
     // The card of the pass in `window`, fully loaded; a null image when it fails.
@@ -571,7 +628,7 @@ void tst_View::passImagesLoadOnThePassThread()
     component.setData("import QtQuick\nimport ambrel.pkpass.view\nImage { asynchronous: true }\n",
                       QUrl(QStringLiteral("passthread.qml")));
     QVERIFY2(component.isReady(), qPrintable(component.errorString()));
-    const int imagesType = qmlTypeId("ambrel.pkpass.view", 254, 0, "PassImages");
+    const int imagesType = qmlTypeId("ambrel.pkpass.view", 1, 0, "PassImages");
     QVERIFY(imagesType >= 0);
     QObject *images = m_engine->singletonInstance<QObject *>(imagesType);
     QVERIFY(images);
@@ -766,6 +823,224 @@ void tst_View::viewerRefusesWhatIsNoPass()
     QCOMPARE(viewer.exitCode(), 1);
     QVERIFY(viewer.readAllStandardError().contains("neither a pass nor a bundle"));
     QVERIFY(!QFile::exists(output));
+}
+
+void tst_View::realPassesFit_data()
+{
+    QTest::addColumn<QJsonObject>("json");
+    QTest::addColumn<bool>("back");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+
+    const QJsonObject right { { QStringLiteral("textAlignment"), QStringLiteral("PKTextAlignmentRight") } };
+    const auto boarding = [&](const QString &origin, const QString &from, const QString &destination,
+                              const QString &to) {
+        QJsonObject json = passOfType(
+            "boardingPass",
+            { { QStringLiteral("transitType"), QStringLiteral("PKTransitTypeAir") },
+              { QStringLiteral("headerFields"),
+                QJsonArray { field(QStringLiteral("gate"), QStringLiteral("Gate"), QStringLiteral("A12")),
+                             field(QStringLiteral("flight"), QStringLiteral("Flight"), QStringLiteral("LH 455")) } },
+              { QStringLiteral("primaryFields"),
+                QJsonArray { field(QStringLiteral("origin"), origin, from),
+                             field(QStringLiteral("destination"), destination, to) } },
+              { QStringLiteral("secondaryFields"),
+                QJsonArray { field(QStringLiteral("passenger"), QStringLiteral("Passenger"),
+                                   QStringLiteral("Alexandra Montgomery-Smith")),
+                             field(QStringLiteral("seat"), QStringLiteral("Seat"), QStringLiteral("34K"), right) } },
+              { QStringLiteral("auxiliaryFields"),
+                QJsonArray {
+                    field(QStringLiteral("boards"), QStringLiteral("Boarding"), QStringLiteral("07:35")),
+                    field(QStringLiteral("group"), QStringLiteral("Group"), QStringLiteral("B")),
+                    field(QStringLiteral("class"), QStringLiteral("Class"), QStringLiteral("Business"), right) } } });
+        json.insert(QStringLiteral("logoText"), QStringLiteral("Example Air"));
+        return json;
+    };
+    QTest::newRow("boarding pass with long airport labels")
+        << boarding(QStringLiteral("San Francisco International"), QStringLiteral("SFO"),
+                    QStringLiteral("Frankfurt am Main International"), QStringLiteral("FRA"))
+        << false << Qt::LeftToRight;
+    QTest::newRow("boarding pass with city names as values") << boarding(
+        QStringLiteral("From"), QStringLiteral("Amsterdam"), QStringLiteral("To"), QStringLiteral("Copenhagen"))
+                                                             << false << Qt::LeftToRight;
+
+    QJsonObject event = passOfType(
+        "eventTicket",
+        { { QStringLiteral("headerFields"),
+            QJsonArray { field(QStringLiteral("row"), QStringLiteral("Row"), QStringLiteral("14")) } },
+          { QStringLiteral("primaryFields"),
+            QJsonArray { field(QStringLiteral("event"), QStringLiteral("Event"),
+                               QStringLiteral("Beethoven: Symphony No. 9")) } },
+          { QStringLiteral("secondaryFields"),
+            QJsonArray {
+                field(QStringLiteral("date"), QStringLiteral("Date"), QStringLiteral("2025-09-20T19:30:00+02:00"),
+                      { { QStringLiteral("dateStyle"), QStringLiteral("PKDateStyleFull") },
+                        { QStringLiteral("timeStyle"), QStringLiteral("PKDateStyleShort") } }),
+                field(QStringLiteral("venue"), QStringLiteral("Venue"), QStringLiteral("Konzerthaus"), right) } } });
+    event.insert(QStringLiteral("logoText"), QStringLiteral("Konzerthaus Berlin"));
+    QTest::newRow("event ticket with a full-style date") << event << false << Qt::LeftToRight;
+
+    QJsonObject links = passOfType(
+        "generic",
+        { { QStringLiteral("primaryFields"),
+            QJsonArray { field(QStringLiteral("member"), QStringLiteral("Member"), QStringLiteral("Jane Doe")) } },
+          { QStringLiteral("backFields"),
+            QJsonArray { field(QStringLiteral("help"), QStringLiteral("Help"),
+                               QStringLiteral("Call +1 415 555 0100 or write to help@example.org, day and night.")),
+                         field(QStringLiteral("site"), QStringLiteral("Website"),
+                               QStringLiteral("https://example.org/help"),
+                               { { QStringLiteral("attributedValue"),
+                                   QStringLiteral("<a href='https://example.org/help'>Our help pages</a>") } }),
+                         field(QStringLiteral("terms"), QStringLiteral("Terms and conditions"),
+                               QStringLiteral("This card stays the property of Example Club. ").repeated(12)) } } });
+    QTest::newRow("back with links and a phone number") << links << true << Qt::LeftToRight;
+
+    const QJsonObject rtl = boarding(QStringLiteral("תל אביב"), QStringLiteral("TLV"), QStringLiteral("القاهرة الدولي"),
+                                     QStringLiteral("CAI"));
+    QTest::newRow("right-to-left boarding pass") << rtl << false << Qt::RightToLeft;
+    QJsonObject rtlBack = rtl;
+    QJsonObject rtlSections = rtlBack.value(QStringLiteral("boardingPass")).toObject();
+    rtlSections.insert(QStringLiteral("backFields"),
+                       QJsonArray { field(QStringLiteral("note"), QStringLiteral("הערה"),
+                                          QStringLiteral("יש להגיע לשער שלושים דקות לפני ההמראה.")) });
+    rtlBack.insert(QStringLiteral("boardingPass"), rtlSections);
+    QTest::newRow("right-to-left back") << rtlBack << true << Qt::RightToLeft;
+}
+
+void tst_View::realPassesFit()
+{
+    QFETCH(QJsonObject, json);
+    QFETCH(bool, back);
+    QFETCH(Qt::LayoutDirection, direction);
+    QGuiApplication::setLayoutDirection(direction);
+    const std::unique_ptr<Pass> pass(Pass::fromData(PackageBuilder::package(json)));
+    QVERIFY(pass);
+    CardWindow window(m_engine.get());
+    const QImage picture = render(window, pass.get(), back);
+    QVERIFY(!picture.isNull());
+    const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+    QVERIFY(picture.save(screenshotDir + QLatin1String("/fit-") + name + QLatin1String(".png")));
+
+    QList<ShownText> texts;
+    collectTexts(window.card(), &texts);
+    QVERIFY(texts.size() >= 3);
+    const QRectF card(QPointF(0, 0), QSizeF(window.card()->width(), window.card()->height()));
+    for (const ShownText &text : std::as_const(texts)) {
+        const QString what = text.item->objectName() + QLatin1String(" \"") + text.item->property("text").toString()
+            + QLatin1Char('"');
+        QVERIFY2(!text.item->property("truncated").toBool(), qPrintable(what + QLatin1String(" is elided")));
+        QVERIFY2(card.contains(text.drawn), qPrintable(what + QLatin1String(" leaves the card")));
+        for (const ShownText &other : std::as_const(texts)) {
+            if (other.item != text.item && other.drawn.intersects(text.drawn))
+                QFAIL(qPrintable(what + QLatin1String(" overlaps ") + other.item->objectName()));
+        }
+    }
+    if (pass->type() == Pass::BoardingPass && !back) {
+        const QQuickItem *transit = findItem(window.card(), QStringLiteral("transit"));
+        QVERIFY(transit && shownInScene(transit));
+    }
+}
+
+void tst_View::markupIsShownAsWritten()
+{
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    int requests = 0;
+    connect(&server, &QTcpServer::newConnection, this, [&] {
+        while (QTcpSocket *socket = server.nextPendingConnection()) {
+            ++requests;
+            socket->abort();
+            socket->deleteLater();
+        }
+    });
+    const QString markup
+        = QStringLiteral("<img src=\"http://127.0.0.1:%1/pixel.png\"><b>bold</b> <font size=7>big</font>")
+              .arg(server.serverPort());
+    const QStringList markupFields { QStringLiteral("label"), QStringLiteral("value") };
+    QJsonObject json = passOfType(
+        "storeCard",
+        { { QStringLiteral("headerFields"), QJsonArray { field(QStringLiteral("header"), markup, markup) } },
+          { QStringLiteral("primaryFields"), QJsonArray { field(QStringLiteral("primary"), markup, markup) } },
+          { QStringLiteral("secondaryFields"), QJsonArray { field(QStringLiteral("secondary"), markup, markup) } },
+          { QStringLiteral("auxiliaryFields"), QJsonArray { field(QStringLiteral("auxiliary"), markup, markup) } },
+          { QStringLiteral("backFields"),
+            QJsonArray {
+                field(QStringLiteral("back"), markup, markup, { { QStringLiteral("attributedValue"), markup } }) } } });
+    json.insert(QStringLiteral("logoText"), markup);
+    json.insert(QStringLiteral("organizationName"), markup);
+    json.insert(QStringLiteral("barcodes"),
+                QJsonArray { QJsonObject { { QStringLiteral("format"), QStringLiteral("PKBarcodeFormatCode128") },
+                                           { QStringLiteral("message"), markup },
+                                           { QStringLiteral("messageEncoding"), QStringLiteral("iso-8859-1") },
+                                           { QStringLiteral("altText"), markup } } });
+    const std::unique_ptr<Pass> pass(Pass::fromData(PackageBuilder::package(json)));
+    QVERIFY(pass);
+
+    for (const bool back : { false, true }) {
+        CardWindow window(m_engine.get());
+        QVERIFY(!render(window, pass.get(), back).isNull());
+        QList<ShownText> texts;
+        collectTexts(window.card(), &texts);
+        int shown = 0;
+        for (const ShownText &text : std::as_const(texts)) {
+            const QString written = text.item->property("text").toString();
+            if (!written.contains(QLatin1String("<img")))
+                continue;
+            ++shown;
+            QCOMPARE(written, markup);
+            // Laid out as characters, tags and all.
+            QCOMPARE(text.item->property("textFormat").toInt(), 0); // Text.PlainText
+        }
+        // Front: logo text, header, primary, secondary, auxiliary (labels and values), barcode caption;
+        // back: organization name, label and value.
+        QCOMPARE(shown, back ? 3 : 10);
+        QTest::qWait(300);
+        QCOMPARE(requests, 0);
+    }
+
+    // The same text in rich form does reach the server: the check above can see a request.
+    QQmlComponent component(m_engine.get());
+    component.setData("import QtQuick\nText { textFormat: Text.RichText }\n", QUrl(QStringLiteral("rich.qml")));
+    QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+    const std::unique_ptr<QObject> rich(component.createWithInitialProperties({ { QStringLiteral("text"), markup } }));
+    QVERIFY(rich);
+    QTRY_VERIFY(requests > 0);
+}
+
+void tst_View::longTextsAreCut()
+{
+    // One long text in the catalog, shared by the label and value of 200 fields: the card
+    // lays out each at most once at the documented lengths.
+    const QString longText = QStringLiteral("Lorem ipsum ").repeated(350000);
+    QJsonArray backFields;
+    for (int index = 0; index < 200; ++index)
+        backFields.append(field(QStringLiteral("f%1").arg(index), QStringLiteral("long"), QStringLiteral("long")));
+    const QJsonObject json = passOfType(
+        "generic",
+        { { QStringLiteral("primaryFields"),
+            QJsonArray { field(QStringLiteral("primary"), QStringLiteral("long"), QStringLiteral("long")) } },
+          { QStringLiteral("backFields"), backFields } });
+    const QByteArray catalog = QByteArray("\"long\" = \"") + longText.toUtf8() + QByteArray("\";\n");
+    const std::unique_ptr<Pass> pass(Pass::fromData(
+        PackageBuilder().addPassJson(json).addFile(QStringLiteral("en.lproj/pass.strings"), catalog).build()));
+    QVERIFY(pass);
+    QCOMPARE(pass->backFields().value(199).label().size(), longText.size());
+
+    for (const bool back : { false, true }) {
+        CardWindow window(m_engine.get());
+        QVERIFY(!render(window, pass.get(), back).isNull());
+        // The picture of the back keeps to its bound; the rest scrolls.
+        QVERIFY(window.window()->height() <= CardWindow::maximumHeight);
+        const QString key = back ? QStringLiteral("f199") : QStringLiteral("primary");
+        const QQuickItem *label = findItem(window.card(), QLatin1String("label-") + key);
+        const QQuickItem *value = findItem(window.card(), QLatin1String("value-") + key);
+        QVERIFY(label && value);
+        const QString labelText = label->property("text").toString();
+        const QString valueText = value->property("text").toString();
+        QCOMPARE(labelText.size(), 500);
+        QCOMPARE(valueText.size(), 10000);
+        QCOMPARE(labelText.back(), QChar(0x2026));
+        QCOMPARE(valueText.left(9999), longText.left(9999));
+    }
 }
 
 QTEST_MAIN(tst_View)

@@ -9,6 +9,7 @@ Rectangle {
     id: face
 
     required property Item card
+    required property QtObject values
     readonly property Pass pass: card.pass
     readonly property real u: card.unit
     readonly property real padding: 12 * u
@@ -70,7 +71,8 @@ Rectangle {
                 Text {
                     objectName: "logoText"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: face.pass ? face.pass.logoText : ""
+                    text: face.pass ? CardText.cutLabel(face.pass.logoText) : ""
+                    textFormat: Text.PlainText
                     color: face.card.foregroundColor
                     font.pixelSize: 15 * face.u
                     font.bold: true
@@ -83,6 +85,7 @@ Rectangle {
 
             FieldRow {
                 id: headerFields
+                values: face.values
                 y: face.padding * 0.6
                 fitContent: true
                 width: Math.min(implicitWidth, header.width * 0.6)
@@ -110,6 +113,7 @@ Rectangle {
                 visible: status === Image.Ready
             }
             FieldRow {
+                values: face.values
                 x: face.padding
                 anchors.bottom: parent.bottom
                 anchors.bottomMargin: face.padding * 0.5
@@ -119,37 +123,81 @@ Rectangle {
                 valueColor: face.card.foregroundColor
                 labelSize: 11 * face.u
                 valueSize: 30 * face.u
-                fitValues: true
             }
         }
 
-        // Origin, transit mark and destination of a boarding pass.
+        // Origin, transit mark and destination of a boarding pass: two halves beside a
+        // mark of its own width, so that no length of labels or values brings them
+        // together. Origin keeps to the leading side, destination to the trailing one.
         Item {
+            id: route
+            objectName: "route"
+            readonly property var fields: face.passType === Pass.BoardingPass && face.pass ? face.pass.primaryFields : []
+            readonly property bool paired: fields.length === 2
+            readonly property bool rightToLeft: Qt.application.layoutDirection === Qt.RightToLeft
+            readonly property real markWidth: 34 * face.u
+            readonly property real halfWidth: (width - markWidth) / 2 - 4 * face.u
+            readonly property real valueSize: 34 * face.u
+
             x: face.padding
             width: face.width - 2 * face.padding
-            height: visible ? boardingPrimary.implicitHeight : 0
-            visible: face.passType === Pass.BoardingPass
+            // The ends are made by the repeater after this is first evaluated; their count brings it back.
+            readonly property real endsHeight: ends.count === 2 ? Math.max(ends.itemAt(0).implicitHeight,
+                                                                            ends.itemAt(1).implicitHeight) : 0
+            height: !visible ? 0 : paired ? endsHeight : boardingPrimary.implicitHeight
+            visible: fields.length > 0
 
-            FieldRow {
-                id: boardingPrimary
-                width: parent.width
-                fields: face.passType === Pass.BoardingPass && face.pass ? face.pass.primaryFields : []
-                labelColor: face.card.labelColor
-                valueColor: face.card.foregroundColor
-                labelSize: 11 * face.u
-                valueSize: 34 * face.u
-                fitValues: true
-                spacing: 40 * face.u
+            Repeater {
+                id: ends
+                model: route.paired ? route.fields : []
+                delegate: FieldCell {
+                    required property var modelData
+                    required property int index
+                    readonly property bool leading: index === 0
+                    entry: modelData
+                    valueText: face.values.text(modelData)
+                    width: route.halfWidth
+                    height: implicitHeight
+                    // Bottom to bottom, so that the values stand on one line under labels of any length.
+                    y: route.height - height
+                    x: leading !== route.rightToLeft ? 0 : route.width - width
+                    forcedAlignment: leading !== route.rightToLeft ? Qt.AlignLeft : Qt.AlignRight
+                    fit: true
+                    labelLines: 2
+                    labelColor: face.card.labelColor
+                    valueColor: face.card.foregroundColor
+                    labelSize: 11 * face.u
+                    valueSize: route.valueSize
+                }
             }
             Text {
+                id: transit
                 objectName: "transit"
-                anchors.horizontalCenter: parent.horizontalCenter
-                anchors.bottom: boardingPrimary.bottom
-                anchors.bottomMargin: 4 * face.u
-                visible: boardingPrimary.count === 2
+                visible: route.paired
+                x: (route.width - width) / 2
+                width: route.markWidth
+                // Centred on the line of the values.
+                y: route.height - (ends.count > 0 ? ends.itemAt(0).valueItem.height : route.valueSize) / 2 - height / 2
+                horizontalAlignment: Text.AlignHCenter
                 text: face.pass && face.pass.transitType === BoardingPass.Air ? "\u2708" : "\u2192"
                 color: face.card.foregroundColor
                 font.pixelSize: 26 * face.u
+                // Pointing from origin to destination.
+                transform: Scale {
+                    origin.x: transit.width / 2
+                    xScale: route.rightToLeft ? -1 : 1
+                }
+            }
+            FieldRow {
+                id: boardingPrimary
+                values: face.values
+                width: parent.width
+                visible: !route.paired
+                fields: route.paired ? [] : route.fields
+                labelColor: face.card.labelColor
+                valueColor: face.card.foregroundColor
+                labelSize: 11 * face.u
+                valueSize: route.valueSize
             }
         }
 
@@ -162,6 +210,7 @@ Rectangle {
 
             FieldRow {
                 id: otherPrimary
+                values: face.values
                 width: parent.width - (thumbnail.visible ? thumbnail.width + face.padding : 0)
                 x: Qt.application.layoutDirection === Qt.RightToLeft && thumbnail.visible ? thumbnail.width + face.padding : 0
                 fields: face.passType !== Pass.BoardingPass && !face.hasStrip && face.pass ? face.pass.primaryFields : []
@@ -169,7 +218,6 @@ Rectangle {
                 valueColor: face.card.foregroundColor
                 labelSize: 11 * face.u
                 valueSize: 26 * face.u
-                fitValues: true
             }
             CardImage {
                 id: thumbnail
@@ -184,6 +232,7 @@ Rectangle {
         }
 
         FieldRow {
+            values: face.values
             x: face.padding
             width: face.width - 2 * face.padding
             fields: face.pass ? face.pass.secondaryFields : []
@@ -194,6 +243,7 @@ Rectangle {
         }
 
         FieldRow {
+            values: face.values
             x: face.padding
             width: face.width - 2 * face.padding
             fields: face.pass ? face.pass.auxiliaryFields : []

@@ -1,18 +1,22 @@
 import QtQuick
 import ambrel.pkpass
+import ambrel.pkpass.view
 
-// The back of a card: the back fields one under the other, scrolling when they are
-// more than the card holds.
+// The back of a card: the back fields one under the other, with their links. The card
+// grows to hold them; when the application gives the card a fixed height, they scroll.
 Rectangle {
     id: back
 
     required property Item card
+    required property QtObject values
     readonly property real u: card.unit
     readonly property real padding: 14 * u
+    readonly property var fields: card.pass ? card.pass.backFields : []
 
     color: card.backgroundColor
     radius: card.cornerRadius
     clip: true
+    implicitHeight: fields.implicitHeight + 2 * padding
 
     Flickable {
         anchors.fill: parent
@@ -29,18 +33,20 @@ Rectangle {
             Text {
                 objectName: "organizationName"
                 width: parent.width
-                text: back.card.pass ? back.card.pass.organizationName : ""
+                text: back.card.pass ? CardText.cutLabel(back.card.pass.organizationName) : ""
+                textFormat: Text.PlainText
                 color: back.card.foregroundColor
                 font.pixelSize: 16 * back.u
                 font.bold: true
                 horizontalAlignment: Qt.application.layoutDirection === Qt.RightToLeft ? Text.AlignRight : Text.AlignLeft
-                elide: Text.ElideRight
+                wrapMode: Text.Wrap
             }
 
             Repeater {
-                model: back.card.pass ? back.card.pass.backFields : []
+                model: back.fields.length
                 delegate: Column {
-                    required property var modelData
+                    required property int index
+                    readonly property var modelData: back.fields[index]
                     width: fields.width
                     spacing: 10 * back.u
 
@@ -53,9 +59,12 @@ Rectangle {
                     FieldCell {
                         width: parent.width
                         entry: parent.modelData
+                        valueText: back.values.text(parent.modelData)
+                        valueLinks: back.values.links(parent.modelData)
                         wrap: true
                         labelColor: back.card.labelColor
                         valueColor: back.card.foregroundColor
+                        linkColor: back.card.foregroundColor
                         labelSize: 10 * back.u
                         valueSize: 13 * back.u
                     }

@@ -63,7 +63,8 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             width: Math.min(implicitWidth, 264 * panel.u)
             visible: text.length > 0
-            text: panel.caption
+            text: CardText.cutValue(panel.caption)
+            textFormat: Text.PlainText
             color: "#000000"
             font.pixelSize: (panel.showsImage ? 10 : 13) * panel.u
             font.family: panel.showsImage ? Qt.application.font.family : "monospace"

@@ -4,7 +4,8 @@ import ambrel.pkpass
 
 // A section of fields side by side, in the reading order of the application. Each
 // field starts from its own width; with fitContent that is all it takes, otherwise
-// the fields share what is left of the row, and shrink with elision when it is short.
+// the fields share what is left of the row; a field that is still too narrow shrinks
+// its type down to a floor, and only then elides.
 RowLayout {
     id: row
 
@@ -14,8 +15,8 @@ RowLayout {
     property real labelSize: 9
     property real valueSize: 14
     property bool fitContent: false
-    // Shrink the type of values that are wider than their field (primary fields).
-    property bool fitValues: false
+    // The card's CardValues.
+    required property QtObject values
 
     readonly property int count: fields ? fields.length : 0
 
@@ -37,7 +38,8 @@ RowLayout {
             valueColor: row.valueColor
             labelSize: row.labelSize
             valueSize: row.valueSize
-            fitValue: row.fitValues
+            fit: true
+            valueText: row.values.text(modelData)
         }
     }
 }
