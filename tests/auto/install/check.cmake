@@ -3,7 +3,7 @@
 # USAGE_DIR with find_package(Zentrin) and runs their tests on the installed sample
 # passes, and compiles PKGCONFIG_SOURCE with the flags that pkg-config gives for
 # zentrin and runs it on an installed sample, and VERIFY_SOURCE likewise with the
-# flags for zentrinverify.
+# flags for zentrinverify, and the usage example of the formatter with those for zentrinformat.
 # Expects BUILD_DIR, WORK_DIR, USAGE_DIR, PKGCONFIG_SOURCE, VERIFY_SOURCE, LIBDIR, GENERATOR,
 # CXX_COMPILER, CXX_FLAGS and PKG_CONFIG.
 include(${CMAKE_CURRENT_LIST_DIR}/../../support/installation.cmake)
@@ -72,4 +72,15 @@ execute_process(COMMAND ${verifier} ${WORK_DIR}/no-anchors.pem ${samples}/event.
     RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT result EQUAL 1 OR NOT output MATCHES "not genuine: Zentrin::VerificationResult::Unsigned")
     message(FATAL_ERROR "The verifier built with pkg-config ended with ${result} and printed:\n${output}")
+endif()
+
+# So has the formatter; it brings the pass library's flags with it.
+run(pkg_config_format ${PKG_CONFIG} --cflags --libs zentrinformat)
+separate_arguments(format_flags UNIX_COMMAND "${run_output}")
+set(formatter ${WORK_DIR}/pkgconfig-formatter)
+run(pkg_config_format_build ${CXX_COMPILER} -std=c++17 ${extra_flags} -I${USAGE_DIR} ${USAGE_DIR}/formatfields.cpp
+    -o ${formatter} ${format_flags} -Wl,-rpath,${prefix}/${LIBDIR})
+run(pkg_config_format_run ${formatter} ${samples}/boarding.pkpass)
+if(NOT run_output MATCHES "Boarding: [^\n]*06:10\n")
+    message(FATAL_ERROR "The formatter built with pkg-config printed:\n${run_output}")
 endif()
