@@ -5,6 +5,7 @@
 #include <zentrin/passloader.h>
 
 #include "languagefolders_p.h"
+#include "stringstable_p.h"
 #include "ziparchive_p.h"
 
 #include <QHash>
@@ -67,7 +68,7 @@ public:
 
     void loadMessageCatalog(const QStringList &languages);
     // The entries of the folder's "pass.strings"; empty when it has none or is unreadable.
-    static QHash<QString, QString> parseMessageCatalog(const ZipDirectory *folder);
+    static StringsTable parseMessageCatalog(const ZipDirectory *folder);
     QString localizedMessage(const QString &key) const;
     // Where the pictures of that base name are read from: the root when it holds one,
     // else the best language folder that does; null when none does.
@@ -77,7 +78,7 @@ public:
     std::unique_ptr<QIODevice> device;
     std::unique_ptr<ZipArchive> archive;
     QJsonObject passObj;
-    QHash<QString, QString> messages;
+    StringsTable messages;
     // The folder `messages` come from, without ".lproj"; empty when there are none.
     QString catalogLanguage;
     // The package's language folders for the languages it was loaded for, best first.

@@ -1,22 +1,23 @@
 #ifndef ZENTRIN_PASSCATALOG_P_H
 #define ZENTRIN_PASSCATALOG_P_H
 
-#include <QHash>
 #include <QSharedData>
 #include <QString>
+
+#include "stringstable_p.h"
 
 namespace Zentrin {
 
 class PassCatalogPrivate : public QSharedData
 {
 public:
-    PassCatalogPrivate(const QString &l, const QHash<QString, QString> &m)
+    PassCatalogPrivate(const QString &l, const StringsTable &m)
         : language(l)
         , messages(m)
     { }
 
     QString language;
-    QHash<QString, QString> messages;
+    StringsTable messages;
 };
 
 } // namespace Zentrin
