@@ -13,6 +13,7 @@ Passes *Passes::fromData(const QByteArray &data)
     dd->archive = std::make_unique<ZipArchive>(dd->buffer.get());
     if (!dd->archive->open(QIODevice::ReadOnly))
         return nullptr;
+    dd->entries = dd->archive->directory()->entryNames();
     return new Passes(std::move(dd));
 }
 
@@ -35,7 +36,7 @@ QStringList Passes::entries() const
 {
     if (!d)
         return {};
-    return d->archive->directory()->entryNames();
+    return d->entries;
 }
 
 QByteArray Passes::passData(const QString &name) const

@@ -15,6 +15,8 @@ public:
     // Declared in this order so that the archive goes before the buffer it reads.
     std::unique_ptr<QBuffer> buffer;
     std::unique_ptr<ZipArchive> archive;
+    // The root's names, listed once: the archive makes a new list at every call.
+    QStringList entries;
 };
 
 } // namespace Zentrin

@@ -1,10 +1,15 @@
 #include "ziparchive_p.h"
 
+#include "wtf8_p.h"
+
 #include <QBuffer>
+#include <QByteArrayView>
+#include <QVarLengthArray>
 
 #include <zip.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace Zentrin {
 
@@ -111,10 +116,24 @@ std::unique_ptr<QIODevice> ZipEntry::createDevice(ReadError *error) const
     return device;
 }
 
+const ZipEntry *ZipDirectory::entry(const QString &name) const
+{
+    return m_archive->find(this, name);
+}
+
 const ZipEntry *ZipDirectory::file(const QString &name) const
 {
-    const ZipEntry *entry = m_entries.value(name);
+    const ZipEntry *entry = m_archive->find(this, name);
     return entry && entry->isFile() ? entry : nullptr;
+}
+
+QStringList ZipDirectory::entryNames() const
+{
+    QStringList names;
+    names.reserve(m_childCount);
+    for (quint32 i = m_firstChild; i < m_firstChild + m_childCount; ++i)
+        names.append(m_archive->m_entries[m_archive->m_children[i]].name());
+    return names;
 }
 
 ZipArchive::ZipArchive(QIODevice *device)
@@ -160,55 +179,154 @@ bool ZipArchive::open(QIODevice::OpenMode mode)
     return true;
 }
 
-ZipDirectory *ZipArchive::ensureDirectory(ZipDirectory *parent, const QString &name)
+// Builds the name tree from libzip's names, which it keeps for the archive's lifetime.
+struct ZipArchive::TreeBuilder
 {
-    ZipEntry *entry = ensureEntry(parent, name);
-    if (!entry->m_directory) {
-        m_directories.emplace_back();
-        entry->m_directory = &m_directories.back();
-    }
-    return entry->m_directory;
-}
+    ZipArchive &archive;
+    // Each entry's directory, or -1 for one that is not a directory.
+    std::vector<qint64> directoryOf;
 
-ZipEntry *ZipArchive::ensureEntry(ZipDirectory *parent, const QString &name)
-{
-    ZipEntry *&slot = parent->m_entries[name];
-    if (!slot) {
-        m_entries.emplace_back();
-        slot = &m_entries.back();
-        slot->m_archive = this;
-        slot->m_name = name;
-        parent->m_names.append(name);
+    quint32 ensureEntry(quint32 parent, const char *name, qsizetype size)
+    {
+        if ((archive.m_entries.size() + 1) * 2 > archive.m_slots.size())
+            growIndex(archive.m_entries.size() + 1);
+        const qsizetype slot = archive.slotOf(parent, name, size);
+        if (archive.m_slots[size_t(slot)] != 0)
+            return archive.m_slots[size_t(slot)] - 1;
+        ZipEntry entry;
+        entry.m_archive = &archive;
+        entry.m_name = name;
+        entry.m_nameSize = quint32(size);
+        entry.m_parent = parent;
+        archive.m_entries.push_back(entry);
+        directoryOf.push_back(-1);
+        archive.m_slots[size_t(slot)] = quint32(archive.m_entries.size());
+        return quint32(archive.m_entries.size() - 1);
     }
-    return slot;
-}
+
+    quint32 ensureDirectory(quint32 parent, const char *name, qsizetype size)
+    {
+        const quint32 entry = ensureEntry(parent, name, size);
+        if (directoryOf[entry] < 0)
+            directoryOf[entry] = qint64(addDirectory());
+        return quint32(directoryOf[entry]);
+    }
+
+    quint32 addDirectory()
+    {
+        ZipDirectory directory;
+        directory.m_archive = &archive;
+        directory.m_id = quint32(archive.m_directories.size());
+        archive.m_directories.push_back(directory);
+        return directory.m_id;
+    }
+
+    // Makes room for at least `entries` entries, keeping the index at most half full.
+    void growIndex(size_t entries)
+    {
+        size_t size = std::max<size_t>(16, archive.m_slots.size());
+        while (size < entries * 2)
+            size *= 2;
+        archive.m_slots.assign(size, 0);
+        for (size_t i = 0; i < archive.m_entries.size(); ++i) {
+            const ZipEntry &entry = archive.m_entries[i];
+            archive.m_slots[size_t(archive.slotOf(entry.m_parent, entry.m_name, entry.m_nameSize))] = quint32(i + 1);
+        }
+    }
+
+    // Lists each directory's entries in the order they were added, and links the
+    // entries to their directories, now that neither array moves any more.
+    void finish()
+    {
+        std::vector<ZipEntry> &entries = archive.m_entries;
+        std::vector<ZipDirectory> &directories = archive.m_directories;
+        entries.shrink_to_fit();
+        directories.shrink_to_fit();
+        for (const ZipEntry &entry : entries)
+            ++directories[entry.m_parent].m_childCount;
+        quint32 first = 0;
+        for (ZipDirectory &directory : directories) {
+            directory.m_firstChild = first;
+            first += directory.m_childCount;
+            directory.m_childCount = 0;
+        }
+        archive.m_children.resize(entries.size());
+        for (size_t i = 0; i < entries.size(); ++i) {
+            ZipDirectory &directory = directories[entries[i].m_parent];
+            archive.m_children[directory.m_firstChild + directory.m_childCount++] = quint32(i);
+            if (directoryOf[i] >= 0)
+                entries[i].m_directory = &directories[size_t(directoryOf[i])];
+        }
+        archive.m_root = &directories.front();
+    }
+};
 
 void ZipArchive::buildTree()
 {
-    m_directories.emplace_back();
-    m_root = &m_directories.back();
+    TreeBuilder builder { *this, {} };
+    const quint32 root = builder.addDirectory();
 
     const zip_int64_t count = zip_get_num_entries(m_zip, 0);
+    // Usually one entry for each member and a few for directories; it grows if there are more.
+    builder.growIndex(size_t(std::max<zip_int64_t>(count, 0)) + 4);
     for (zip_int64_t index = 0; index < count; ++index) {
-        const char *rawName = zip_get_name(m_zip, zip_uint64_t(index), ZIP_FL_ENC_GUESS);
-        if (!rawName)
+        const char *name = zip_get_name(m_zip, zip_uint64_t(index), ZIP_FL_ENC_GUESS);
+        if (!name)
             continue;
-        const QString name = QString::fromUtf8(rawName);
-        const bool isDirectoryEntry = name.endsWith(u'/');
-        const QStringList parts = name.split(u'/', Qt::SkipEmptyParts);
+        qsizetype size = qsizetype(std::strlen(name));
+        if (!QByteArrayView(name, size).isValidUtf8()) {
+            m_repairedNames.push_back(QString::fromUtf8(name, size).toUtf8());
+            name = m_repairedNames.back().constData();
+            size = m_repairedNames.back().size();
+        }
+        const bool isDirectoryEntry = size > 0 && name[size - 1] == '/';
+
+        // The name's parts between slashes, empty ones left out.
+        QVarLengthArray<std::pair<qsizetype, qsizetype>, 8> parts;
+        for (qsizetype start = 0; start < size;) {
+            const void *slash = std::memchr(name + start, '/', size_t(size - start));
+            const qsizetype end = slash ? static_cast<const char *>(slash) - name : size;
+            if (end > start)
+                parts.append({ start, end - start });
+            start = end + 1;
+        }
         if (parts.isEmpty())
             continue;
 
-        ZipDirectory *directory = m_root;
+        quint32 directory = root;
         const qsizetype directoryParts = isDirectoryEntry ? parts.size() : parts.size() - 1;
         for (qsizetype i = 0; i < directoryParts; ++i)
-            directory = ensureDirectory(directory, parts.at(i));
+            directory = builder.ensureDirectory(directory, name + parts[i].first, parts[i].second);
         if (!isDirectoryEntry) {
-            ZipEntry *entry = ensureEntry(directory, parts.constLast());
-            if (entry->m_index < 0) // the first of duplicate names wins
-                entry->m_index = index;
+            const auto [start, partSize] = parts.back();
+            ZipEntry &entry = m_entries[builder.ensureEntry(directory, name + start, partSize)];
+            if (entry.m_index < 0) // the first of duplicate names wins
+                entry.m_index = index;
         }
     }
+    builder.finish();
+}
+
+qsizetype ZipArchive::slotOf(quint32 directory, const char *name, qsizetype size) const
+{
+    const size_t mask = m_slots.size() - 1;
+    const size_t hash = qHash(QByteArrayView(name, size), QHashSeed::globalSeed() + directory);
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const quint32 slot = m_slots[i];
+        if (slot == 0)
+            return qsizetype(i);
+        const ZipEntry &entry = m_entries[slot - 1];
+        if (entry.m_parent == directory && entry.m_nameSize == quint32(size)
+            && std::memcmp(entry.m_name, name, size_t(size)) == 0)
+            return qsizetype(i);
+    }
+}
+
+const ZipEntry *ZipArchive::find(const ZipDirectory *directory, const QString &name) const
+{
+    const Wtf8::Encoded encoded(name);
+    const quint32 slot = m_slots[size_t(slotOf(directory->m_id, encoded.data(), encoded.size()))];
+    return slot != 0 ? &m_entries[slot - 1] : nullptr;
 }
 
 QByteArray ZipArchive::read(qint64 index, ZipEntry::ReadError *error) const

@@ -2,13 +2,12 @@
 #define ZENTRIN_ZIPARCHIVE_P_H
 
 #include <QByteArray>
-#include <QHash>
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
 
-#include <deque>
 #include <memory>
+#include <vector>
 
 struct zip;
 struct zip_source;
@@ -26,7 +25,7 @@ public:
     // Why a member cannot be read; Unreadable covers damaged or truncated data.
     enum class ReadError { None, Unreadable, TooLarge, Encrypted, UnsupportedCompression, ChecksumMismatch };
 
-    QString name() const { return m_name; }
+    QString name() const { return QString::fromUtf8(m_name, m_nameSize); }
     bool isDirectory() const { return m_directory != nullptr; }
     bool isFile() const { return m_index >= 0 && !isDirectory(); }
     const ZipDirectory *directory() const { return m_directory; }
@@ -39,25 +38,31 @@ public:
 private:
     friend class ZipArchive;
     const ZipArchive *m_archive = nullptr;
-    QString m_name;
+    // UTF-8, held by libzip (or by the archive, for a name that libzip gives in another form).
+    const char *m_name = nullptr;
     qint64 m_index = -1;
-    ZipDirectory *m_directory = nullptr;
+    const ZipDirectory *m_directory = nullptr;
+    quint32 m_nameSize = 0;
+    quint32 m_parent = 0; // the directory that lists the entry
 };
 
 class ZipDirectory
 {
 public:
     // Any entry of that exact name, or null.
-    const ZipEntry *entry(const QString &name) const { return m_entries.value(name); }
+    const ZipEntry *entry(const QString &name) const;
     // The member file of that exact name, or null (also when the name is a directory).
     const ZipEntry *file(const QString &name) const;
-    // Every entry name once, in order of first appearance in the archive.
-    QStringList entryNames() const { return m_names; }
+    // Every entry name once, in order of first appearance in the archive (a new list each time).
+    QStringList entryNames() const;
 
 private:
     friend class ZipArchive;
-    QStringList m_names;
-    QHash<QString, ZipEntry *> m_entries;
+    const ZipArchive *m_archive = nullptr;
+    quint32 m_id = 0;
+    // The directory's entries in the archive's list of children.
+    quint32 m_firstChild = 0;
+    quint32 m_childCount = 0;
 };
 
 // Read-only view of a ZIP archive held in a QIODevice. Does not own the device,
@@ -81,11 +86,15 @@ public:
 
 private:
     friend class ZipEntry;
+    friend class ZipDirectory;
     struct DeviceSource;
 
-    ZipDirectory *ensureDirectory(ZipDirectory *parent, const QString &name);
-    ZipEntry *ensureEntry(ZipDirectory *parent, const QString &name);
+    struct TreeBuilder;
+
     void buildTree();
+    // The slot of `name` in `directory`'s entries, or the free slot where it would go.
+    qsizetype slotOf(quint32 directory, const char *name, qsizetype size) const;
+    const ZipEntry *find(const ZipDirectory *directory, const QString &name) const;
     QByteArray read(qint64 index, ZipEntry::ReadError *error) const;
 
     QIODevice *m_device;
@@ -93,8 +102,15 @@ private:
     std::unique_ptr<DeviceSource> m_source;
     zip *m_zip = nullptr;
     ZipDirectory *m_root = nullptr;
-    std::deque<ZipDirectory> m_directories;
-    std::deque<ZipEntry> m_entries;
+    // The whole name tree in a few arrays: every entry, every directory, each directory's
+    // entries in order (as indices into m_entries), and one open-addressing index by
+    // directory and name (an entry's index plus one, zero for a free slot).
+    std::vector<ZipEntry> m_entries;
+    std::vector<ZipDirectory> m_directories;
+    std::vector<quint32> m_children;
+    std::vector<quint32> m_slots;
+    // Names that libzip gives in a form other than valid UTF-8, as a QString would read them.
+    std::vector<QByteArray> m_repairedNames;
 };
 
 } // namespace Zentrin
