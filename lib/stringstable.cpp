@@ -68,13 +68,15 @@ public:
     // it. Outside quoted text, comments are passed over as a whole. -1 when there is none.
     qsizetype findQuote(qsizetype from, bool outsideQuotes) const
     {
+        if (!outsideQuotes)
+            return findClosingQuote(from);
         for (qsizetype i = from; i < m_size; ++i) {
             const char c = m_data[i];
             if (c == '"')
                 return i;
             if (c == '\\') {
                 ++i;
-            } else if (outsideQuotes && startsComment(i)) {
+            } else if (startsComment(i)) {
                 const QByteArrayView rest(m_data + i + 2, m_size - i - 2);
                 const qsizetype end = m_data[i + 1] == '*' ? rest.indexOf("*/") : rest.indexOf('\n');
                 if (end < 0)
@@ -86,6 +88,24 @@ public:
     }
 
 private:
+    // Inside quoted text only quotes and backslashes count, so memchr finds them. The next
+    // quote is looked for again only once a backslash has hidden it, so the search stays linear.
+    qsizetype findClosingQuote(qsizetype from) const
+    {
+        qsizetype quote = -1;
+        while (from < m_size) {
+            if (quote < from) {
+                const void *found = std::memchr(m_data + from, '"', size_t(m_size - from));
+                quote = found ? static_cast<const char *>(found) - m_data : m_size;
+            }
+            const void *slash = std::memchr(m_data + from, '\\', size_t(quote - from));
+            if (!slash)
+                return quote < m_size ? quote : -1;
+            from = static_cast<const char *>(slash) - m_data + 2;
+        }
+        return -1;
+    }
+
     const char *m_data;
     qsizetype m_size;
 };
