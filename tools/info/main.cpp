@@ -6,6 +6,7 @@
 #include "passreport.h"
 #include "safetext.h"
 #include "textreportwriter.h"
+#include "updatecheck.h"
 #include "verification.h"
 
 #include <QCommandLineParser>
@@ -58,6 +59,7 @@ int main(int argc, char **argv)
     const QCommandLineOption requireVerifiedOption(u"require-verified"_s,
                                                    u"Verify, and exit with status 3 unless every pass is verified."_s);
     parser.addOptions({ verifyOption, anchorsOption, requireVerifiedOption });
+    const UpdateCheckOptions updateOptions = UpdateCheck::addOptions(parser);
     parser.addPositionalArgument(u"files"_s, u"The pass packages or bundles to read."_s, u"file..."_s);
     // A wrong command line exits with 2, like every usage error here; 1 means a file failed.
     if (!parser.parse(QCoreApplication::arguments())) {
@@ -98,6 +100,12 @@ int main(int argc, char **argv)
         }
     }
 
+    std::optional<UpdateCheck> updateCheck;
+    if (QString error; !UpdateCheck::fromCommandLine(parser, updateOptions, anchorsOption, &updateCheck, &error)) {
+        err << "zentrin-info: " << error << '\n';
+        return 2;
+    }
+
     LibraryWarnings::install();
     std::unique_ptr<ReportWriter> writer;
     if (parser.isSet(jsonOption))
@@ -105,6 +113,7 @@ int main(int argc, char **argv)
     else
         writer = std::make_unique<TextReportWriter>(stdout);
     bool allVerified = true;
+    bool allChecked = true;
     bool allLoaded = true;
     bool severalPasses = fileNames.size() > 1;
     for (const QString &fileName : fileNames) {
@@ -126,7 +135,10 @@ int main(int argc, char **argv)
             writer->member(u"file"_s, fileName, {});
             if (reader.isBundle())
                 writer->member(u"entry"_s, loaded.entry, {});
-            writePassReport(*loaded.pass, *writer);
+            if (updateCheck)
+                allChecked = updateCheck->writeResult(fileName, reader.isBundle(), *loaded.pass, *writer) && allChecked;
+            else
+                writePassReport(*loaded.pass, *writer);
             if (verification)
                 allVerified = verification->writeResult(fileName, loaded.packageData, *writer) && allVerified;
             writer->endPass();
@@ -142,7 +154,7 @@ int main(int argc, char **argv)
         writer->startDocument(true);
     writer->finish();
 
-    if (!allLoaded)
+    if (!allLoaded || !allChecked)
         return 1;
     return requireVerified && !allVerified ? 3 : 0;
 }

@@ -1,0 +1,343 @@
+// zentrin-info --check-update, run as a user runs it, against a server of the test.
+
+#include "loopbackserver.h"
+
+#include <packagebuilder.h>
+#include <signing.h>
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using Signing::Credential;
+
+namespace {
+
+const QString token = u"vxwxd7J8AlNNFPS8k0a0FfUFtq0ewzFdc"_s;
+const QByteArray lastModifiedText = "Wed, 21 Oct 2026 07:28:00 GMT";
+const QDateTime lastModifiedTime(QDate(2026, 10, 21), QTime(7, 28), Qt::UTC);
+const QDateTime fileTime(QDate(2026, 9, 1), QTime(12, 0), Qt::UTC);
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+QByteArray gatePass(const QUrl &service, const QString &gate, const QString &serialNumber = u"0001"_s)
+{
+    QJsonObject object
+        = PackageBuilder::passObject("generic",
+                                     { { u"primaryFields"_s,
+                                         QJsonArray { QJsonObject { { u"key"_s, u"gate"_s },
+                                                                    { u"label"_s, u"Gate"_s },
+                                                                    { u"value"_s, gate },
+                                                                    { u"changeMessage"_s, u"Gate %@"_s } } } } });
+    object.insert(u"serialNumber"_s, serialNumber);
+    object.insert(u"webServiceURL"_s, QString::fromUtf8(service.toEncoded()));
+    object.insert(u"authenticationToken"_s, token);
+    return PackageBuilder::package(object);
+}
+
+bool writeFile(const QString &path, const QByteArray &contents, const QDateTime &time = fileTime)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size())
+        return false;
+    file.close();
+    return file.open(QIODevice::ReadWrite) && file.setFileTime(time, QFileDevice::FileModificationTime);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class tst_CheckUpdate : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void appliesUpdate();
+    void reportsChangesAsJson();
+    void notModifiedFromFileTime();
+    void statusesAndExitCodes_data();
+    void statusesAndExitCodes();
+    void bundleCheckedButLeftAlone();
+    void plainHttpOnlyWhenAllowed();
+    void updateMustVerify();
+    void wrongCommandLines_data();
+    void wrongCommandLines();
+
+private:
+    // Runs the inspector while this process's server answers.
+    Run runInfo(const QStringList &arguments);
+    QString passFile() const { return m_folder->filePath(u"ticket.pkpass"_s); }
+    void serve(int status, const QByteArray &body = QByteArray(),
+               const QList<QPair<QByteArray, QByteArray>> &headers = {});
+
+    Credential m_authority;
+    Credential m_serverCredential;
+    QString m_authorityFile;
+    QTemporaryDir m_authorityFolder;
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<LoopbackServer> m_server;
+};
+
+void tst_CheckUpdate::initTestCase()
+{
+    m_authority
+        = Credential::create({ u"Update Test Root"_s, {}, {} }, Credential::Authority, Credential::currentYear());
+    m_serverCredential = Credential::create({ u"localhost"_s, {}, {} }, Credential::LoopbackServer,
+                                            Credential::currentYear(), &m_authority);
+    m_authorityFile = m_authorityFolder.filePath(u"authority.pem"_s);
+    QVERIFY(writeFile(m_authorityFile, m_authority.certificatePem()));
+}
+
+void tst_CheckUpdate::init()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    m_server = std::make_unique<LoopbackServer>(m_serverCredential);
+}
+
+void tst_CheckUpdate::cleanup()
+{
+    m_server.reset();
+    m_folder.reset();
+}
+
+Run tst_CheckUpdate::runInfo(const QStringList &arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"LANGUAGE"_s, u"en_US"_s);
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(ZENTRIN_INFO), arguments);
+    Run run;
+    if (!process.waitForStarted())
+        return run;
+    // The server lives in this thread: the event loop must turn while the inspector runs.
+    QEventLoop loop;
+    connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    if (process.state() != QProcess::NotRunning)
+        loop.exec();
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    if (process.exitStatus() == QProcess::NormalExit)
+        run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    [&] {
+        QVERIFY2(!run.out.contains(token.toLatin1()), run.out.constData());
+        QVERIFY2(!run.err.contains(token.toLatin1()), run.err.constData());
+    }();
+    return run;
+}
+
+void tst_CheckUpdate::serve(int status, const QByteArray &body, const QList<QPair<QByteArray, QByteArray>> &headers)
+{
+    m_server->setHandler(
+        [=](const ReceivedRequest &, QTcpSocket *socket) { LoopbackServer::respond(socket, status, body, headers); });
+}
+
+void tst_CheckUpdate::appliesUpdate()
+{
+    const QByteArray update = gatePass(m_server->url(u"/passes/"_s), u"B7"_s);
+    serve(200, update, { { "Last-Modified", lastModifiedText } });
+    QVERIFY(writeFile(passFile(), gatePass(m_server->url(u"/passes/"_s), u"A1"_s)));
+
+    const Run run = runInfo({ u"--check-update"_s, u"--apply"_s, u"--tls-ca"_s, m_authorityFile, passFile() });
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    const QString out = QString::fromUtf8(run.out);
+    QVERIFY2(out.contains(u"  Update             updated\n"_s), qPrintable(out));
+    QVERIFY2(out.contains(u"  Last modified      2026-10-21T07:28:00Z\n"_s), qPrintable(out));
+    QVERIFY2(out.contains(u"  Changes\n    Gate             A1 \u2192 B7\n      message        Gate B7\n"_s),
+             qPrintable(out));
+    QVERIFY2(out.contains(u"  Applied            file replaced\n"_s), qPrintable(out));
+
+    QCOMPARE(readFile(passFile()), update);
+    QCOMPARE(QFileInfo(passFile()).lastModified().toUTC(), lastModifiedTime);
+    QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden), QStringList { u"ticket.pkpass"_s });
+    QCOMPARE(m_server->requests().size(), 1);
+    QCOMPARE(m_server->requests().constFirst().headerValues("Authorization"),
+             QList<QByteArray> { "ApplePass " + token.toLatin1() });
+}
+
+void tst_CheckUpdate::reportsChangesAsJson()
+{
+    serve(200, gatePass(m_server->url(u"/passes/"_s), u"B7"_s), { { "Last-Modified", lastModifiedText } });
+    const QByteArray old = gatePass(m_server->url(u"/passes/"_s), u"A1"_s);
+    QVERIFY(writeFile(passFile(), old));
+
+    const Run run = runInfo({ u"--check-update"_s, u"--json"_s, u"--tls-ca"_s, m_authorityFile, passFile() });
+    QCOMPARE(run.exitCode, 0);
+    const QJsonObject update = QJsonDocument::fromJson(run.out).object().value(u"update"_s).toObject();
+    QCOMPARE(update.value(u"status"_s).toString(), u"Updated"_s);
+    QCOMPARE(update.value(u"httpStatus"_s).toInt(), 200);
+    QCOMPARE(update.value(u"lastModified"_s).toString(), u"2026-10-21T07:28:00Z"_s);
+    const QJsonArray changes = update.value(u"changes"_s).toArray();
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(changes.at(0).toObject(),
+             (QJsonObject { { u"kind"_s, u"FieldChanged"_s },
+                            { u"key"_s, u"gate"_s },
+                            { u"label"_s, u"Gate"_s },
+                            { u"old"_s, u"A1"_s },
+                            { u"new"_s, u"B7"_s },
+                            { u"message"_s, u"Gate B7"_s } }));
+    // Without --apply the file stays as it was.
+    QCOMPARE(readFile(passFile()), old);
+    QVERIFY(!update.contains(u"applied"_s));
+}
+
+void tst_CheckUpdate::notModifiedFromFileTime()
+{
+    serve(304);
+    QVERIFY(writeFile(passFile(), gatePass(m_server->url(u"/passes/"_s), u"A1"_s)));
+    const Run run = runInfo({ u"--check-update"_s, u"--apply"_s, u"--tls-ca"_s, m_authorityFile, passFile() });
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains("  Update             not modified\n"), run.out.constData());
+    QCOMPARE(m_server->requests().size(), 1);
+    QCOMPARE(m_server->requests().constFirst().headerValues("If-Modified-Since"),
+             QList<QByteArray> { "Tue, 01 Sep 2026 12:00:00 GMT" });
+    QCOMPARE(QFileInfo(passFile()).lastModified().toUTC(), fileTime);
+}
+
+void tst_CheckUpdate::statusesAndExitCodes_data()
+{
+    QTest::addColumn<int>("httpStatus");
+    QTest::addColumn<bool>("withService");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("line");
+
+    QTest::addRow("no service: completed") << 0 << false << 0 << u"no web service: The pass names no web service"_s;
+    QTest::addRow("401: failed") << 401 << true << 1
+                                 << u"not authorized: The server does not accept the pass's authentication token"_s;
+    QTest::addRow("410: failed") << 410 << true << 1 << u"gone: The server no longer knows the pass (410)"_s;
+    QTest::addRow("500: failed") << 500 << true << 1 << u"failed: The server answered 500"_s;
+}
+
+void tst_CheckUpdate::statusesAndExitCodes()
+{
+    QFETCH(int, httpStatus);
+    QFETCH(bool, withService);
+    QFETCH(int, exitCode);
+    QFETCH(QString, line);
+
+    serve(httpStatus);
+    const QByteArray package = withService ? gatePass(m_server->url(u"/passes/"_s), u"A1"_s)
+                                           : PackageBuilder::package(PackageBuilder::passObject("generic"));
+    QVERIFY(writeFile(passFile(), package));
+    const Run run = runInfo({ u"--check-update"_s, u"--apply"_s, u"--tls-ca"_s, m_authorityFile, passFile() });
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(QString::fromUtf8(run.out).contains(u"  Update             "_s + line + u'\n'), run.out.constData());
+    QCOMPARE(readFile(passFile()), package);
+}
+
+void tst_CheckUpdate::bundleCheckedButLeftAlone()
+{
+    m_server->setHandler([this](const ReceivedRequest &request, QTcpSocket *socket) {
+        const QByteArray serial = request.target.mid(request.target.lastIndexOf('/') + 1);
+        LoopbackServer::respond(socket, 200,
+                                gatePass(m_server->url(u"/passes/"_s), u"C3"_s, QString::fromLatin1(serial)));
+    });
+    const QString bundle = m_folder->filePath(u"trip.pkpasses"_s);
+    const QByteArray bytes = PackageBuilder()
+                                 .addFile(u"first.pkpass"_s, gatePass(m_server->url(u"/passes/"_s), u"A1"_s, u"1"_s))
+                                 .addFile(u"second.pkpass"_s, gatePass(m_server->url(u"/passes/"_s), u"A2"_s, u"2"_s))
+                                 .build();
+    QVERIFY(writeFile(bundle, bytes));
+
+    const Run run = runInfo({ u"--check-update"_s, u"--apply"_s, u"--json"_s, u"--tls-ca"_s, m_authorityFile, bundle });
+    QCOMPARE(run.exitCode, 0);
+    const QJsonArray reports = QJsonDocument::fromJson(run.out).array();
+    QCOMPARE(reports.size(), 2);
+    for (const QJsonValue &report : reports) {
+        const QJsonObject update = report.toObject().value(u"update"_s).toObject();
+        QCOMPARE(update.value(u"status"_s).toString(), u"Updated"_s);
+        QCOMPARE(update.value(u"applied"_s).toBool(true), false);
+        QCOMPARE(update.value(u"applyNote"_s).toString(), u"bundles are left as they are"_s);
+    }
+    QCOMPARE(m_server->requests().size(), 2);
+    QCOMPARE(readFile(bundle), bytes);
+}
+
+void tst_CheckUpdate::plainHttpOnlyWhenAllowed()
+{
+    LoopbackServer plain;
+    plain.setHandler([](const ReceivedRequest &, QTcpSocket *socket) { LoopbackServer::respond(socket, 304); });
+    QVERIFY(writeFile(passFile(), gatePass(plain.url(u"/passes"_s), u"A1"_s)));
+
+    const Run refused = runInfo({ u"--check-update"_s, passFile() });
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(refused.out.contains("  Update             failed: Plain http is not allowed\n"), refused.out.constData());
+    QCOMPARE(plain.connectionCount(), 0);
+
+    const Run allowed = runInfo({ u"--check-update"_s, u"--allow-http"_s, passFile() });
+    QCOMPARE(allowed.exitCode, 0);
+    QCOMPARE(plain.requests().size(), 1);
+}
+
+void tst_CheckUpdate::updateMustVerify()
+{
+    serve(200, gatePass(m_server->url(u"/passes/"_s), u"B7"_s));
+    const QByteArray old = gatePass(m_server->url(u"/passes/"_s), u"A1"_s);
+    QVERIFY(writeFile(passFile(), old));
+    const Run run = runInfo({ u"--check-update"_s, u"--apply"_s, u"--anchors"_s, m_authorityFile, u"--tls-ca"_s,
+                              m_authorityFile, passFile() });
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.out.contains("  Update             failed: The update does not verify: "), run.out.constData());
+    QCOMPARE(readFile(passFile()), old);
+}
+
+void tst_CheckUpdate::wrongCommandLines_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+
+    QTest::addRow("--apply alone") << QStringList { u"--apply"_s, u"x.pkpass"_s }
+                                   << u"zentrin-info: --apply needs --check-update\n"_s;
+    QTest::addRow("--allow-http alone") << QStringList { u"--allow-http"_s, u"x.pkpass"_s }
+                                        << u"zentrin-info: --allow-http needs --check-update\n"_s;
+    QTest::addRow("--tls-ca without a certificate")
+        << QStringList { u"--check-update"_s, u"--tls-ca"_s, u"/nonexistent.pem"_s, u"x.pkpass"_s }
+        << u"zentrin-info: /nonexistent.pem cannot be read\n"_s;
+}
+
+void tst_CheckUpdate::wrongCommandLines()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+
+    const Run run = runInfo(arguments);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(QString::fromUtf8(run.err), message);
+    QCOMPARE(run.out, QByteArray());
+}
+
+QTEST_GUILESS_MAIN(tst_CheckUpdate)
+#include "tst_checkupdate.moc"
