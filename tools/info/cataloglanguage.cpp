@@ -4,10 +4,11 @@
 
 #include <zentrin/passes.h>
 
-#include <QCryptographicHash>
+#include <QHash>
 #include <QLocale>
 
 #include <memory>
+#include <optional>
 
 // The library does not tell which catalog it chose. It is found out here through the
 // public interface alone: the package is loaded again with each candidate language
@@ -34,15 +35,12 @@ private:
 
 // A digest of every text of the pass that goes through its catalog, taken one text at
 // a time: comparing digests holds no more than one text in memory, however many fields
-// share a long catalog value.
-QByteArray translatedTextsDigest(const Pass &pass)
+// share a long catalog value. A fast hash, not a cryptographic one: it tells apart the
+// texts of two loads of one package, which no one chooses to collide.
+size_t translatedTextsDigest(const Pass &pass)
 {
-    QCryptographicHash digest(QCryptographicHash::Sha256);
-    const auto add = [&digest](const QString &text) {
-        const qint64 size = text.size();
-        digest.addData(QByteArrayView(reinterpret_cast<const char *>(&size), sizeof size));
-        digest.addData(QByteArrayView(reinterpret_cast<const char *>(text.constData()), text.size() * 2));
-    };
+    size_t digest = 1;
+    const auto add = [&digest](const QString &text) { digest = qHash(text, qHash(text.size(), digest)); };
     add(pass.logoText());
     for (const Field &field : pass.fields()) {
         add(field.label());
@@ -51,12 +49,12 @@ QByteArray translatedTextsDigest(const Pass &pass)
     }
     for (const Barcode &barcode : pass.barcodes())
         add(barcode.alternativeText());
-    return digest.result();
+    return digest;
 }
 
 // The texts of the package when loaded for `locale`, shown in the user's locale;
-// empty when it does not load.
-QByteArray textsLoadedFor(const QByteArray &package, const QLocale &locale)
+// none when it does not load.
+std::optional<size_t> textsLoadedFor(const QByteArray &package, const QLocale &locale)
 {
     std::unique_ptr<Pass> pass;
     {
@@ -64,7 +62,7 @@ QByteArray textsLoadedFor(const QByteArray &package, const QLocale &locale)
         const DefaultLocale loadLocale(locale);
         pass.reset(Pass::fromData(package));
     }
-    return pass ? translatedTextsDigest(*pass) : QByteArray();
+    return pass ? std::optional<size_t>(translatedTextsDigest(*pass)) : std::nullopt;
 }
 
 QString languagePart(const QString &tag)
@@ -92,9 +90,9 @@ QString catalogLanguage(const Pass &pass, const QStringList &languages)
     if (languages.isEmpty())
         return {};
     const QByteArray package = pass.rawData();
-    const QByteArray shown = translatedTextsDigest(pass);
+    const std::optional<size_t> shown = translatedTextsDigest(pass);
     // A locale with no catalog of its own gets the English fallback, or none.
-    const QByteArray fallback = textsLoadedFor(package, QLocale::c());
+    const std::optional<size_t> fallback = textsLoadedFor(package, QLocale::c());
 
     for (const QString &tag : QLocale().uiLanguages()) {
         const QString language = languagePart(tag);
@@ -105,7 +103,7 @@ QString catalogLanguage(const Pass &pass, const QStringList &languages)
         if (language == english)
             return shown == fallback ? english : QString();
         // A catalog the library could not use leaves the fallback texts.
-        const QByteArray texts = textsLoadedFor(package, QLocale(language));
+        const std::optional<size_t> texts = textsLoadedFor(package, QLocale(language));
         if (texts != fallback)
             return texts == shown ? language : QString();
     }

@@ -2,7 +2,11 @@
 
 #include <QtGlobal>
 
+#include <cstdio>
 #include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -11,8 +15,9 @@ constexpr char libraryCategory[] = "ambrel.pkpass";
 QtMessageHandler previousHandler = nullptr;
 // The messages of the innermost live LibraryWarnings, or null.
 QStringList *collecting = nullptr;
-// The number of live OtherMessagesMuted.
+// The number of live OtherMessagesMuted, and the standard error stream they set aside.
 int muting = 0;
+int savedStandardError = -1;
 
 void handleMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
@@ -52,10 +57,24 @@ QString LibraryWarnings::reason(const QString &fallback) const
 
 OtherMessagesMuted::OtherMessagesMuted()
 {
-    ++muting;
+    if (muting++ > 0)
+        return;
+    std::fflush(stderr);
+    const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (nowhere < 0)
+        return;
+    savedStandardError = ::dup(STDERR_FILENO);
+    if (savedStandardError >= 0)
+        ::dup2(nowhere, STDERR_FILENO);
+    ::close(nowhere);
 }
 
 OtherMessagesMuted::~OtherMessagesMuted()
 {
-    --muting;
+    if (--muting > 0 || savedStandardError < 0)
+        return;
+    std::fflush(stderr);
+    ::dup2(savedStandardError, STDERR_FILENO);
+    ::close(savedStandardError);
+    savedStandardError = -1;
 }

@@ -27,9 +27,10 @@ private:
     QStringList m_messages;
 };
 
-// While an instance lives, messages of every category but the library's are dropped:
-// around calls whose other chatter (an image decoder's warnings) the inspector
-// reports in its own words.
+// While an instance lives, messages of every category but the library's are dropped,
+// and so is what is written to the standard error stream directly (libpng writes its
+// errors there itself): around calls whose other chatter, such as an image decoder's,
+// the inspector reports in its own words. Scopes nest.
 class OtherMessagesMuted
 {
 public:

@@ -29,26 +29,44 @@ void appendHex(QString &out, char16_t c, int digits)
     out += QString::number(c, 16).rightJustified(digits, u'0');
 }
 
+// Whether `text[i]` is written as an escape, or, with `breaks`, starts a line break.
+bool isSpecial(QStringView text, qsizetype i, bool breaks)
+{
+    const char16_t c = text.at(i).unicode();
+    return needsEscape(c) || isUnpairedSurrogate(text, i) || (breaks && c == u'\n');
+}
+
+// The index of the next special character at or after `from`, or the size: the runs
+// between them are appended whole.
+qsizetype nextSpecial(QStringView text, qsizetype from, bool breaks)
+{
+    while (from < text.size() && !isSpecial(text, from, breaks))
+        ++from;
+    return from;
+}
+
 QString escapeForTerminal(QStringView text, const QString *continuation)
 {
+    const bool breaks = continuation != nullptr;
+    qsizetype run = nextSpecial(text, 0, breaks);
+    if (run == text.size())
+        return text.toString();
     QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    out.reserve(text.size() + 16);
+    out += text.left(run);
+    for (qsizetype i = run; i < text.size(); i = run) {
         const char16_t c = text.at(i).unicode();
-        if (continuation && (c == u'\n' || (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n'))) {
-            if (c == u'\r')
-                ++i;
+        if (breaks && (c == u'\n' || (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n'))) {
             out += u'\n';
             out += *continuation;
-        } else if (c < 0x80 && needsEscape(c)) {
-            out += QLatin1String("\\x");
-            appendHex(out, c, 2);
-        } else if (needsEscape(c) || isUnpairedSurrogate(text, i)) {
-            out += QLatin1String("\\u");
-            appendHex(out, c, 4);
+            i += c == u'\r' ? 2 : 1;
         } else {
-            out += QChar(c);
+            out += c < 0x80 ? QLatin1String("\\x") : QLatin1String("\\u");
+            appendHex(out, c, c < 0x80 ? 2 : 4);
+            ++i;
         }
+        run = nextSpecial(text, i, breaks);
+        out += text.mid(i, run - i);
     }
     return out;
 }
@@ -70,8 +88,15 @@ QByteArray jsonString(QStringView text)
     QString out;
     out.reserve(text.size() + 2);
     out += u'"';
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
+    qsizetype i = 0;
+    while (i < text.size()) {
+        qsizetype run = i;
+        while (run < text.size() && text.at(run) != u'"' && text.at(run) != u'\\' && !isSpecial(text, run, false))
+            ++run;
+        out += text.mid(i, run - i);
+        if (run == text.size())
+            break;
+        const char16_t c = text.at(run).unicode();
         switch (c) {
         case u'"':
             out += QLatin1String("\\\"");
@@ -89,13 +114,10 @@ QByteArray jsonString(QStringView text)
             out += QLatin1String("\\t");
             break;
         default:
-            if (needsEscape(c) || isUnpairedSurrogate(text, i)) {
-                out += QLatin1String("\\u");
-                appendHex(out, c, 4);
-            } else {
-                out += QChar(c);
-            }
+            out += QLatin1String("\\u");
+            appendHex(out, c, 4);
         }
+        i = run + 1;
     }
     out += u'"';
     return out.toUtf8();
