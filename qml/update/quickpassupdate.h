@@ -1,0 +1,112 @@
+#ifndef ZENTRIN_QML_QUICKPASSUPDATE_H
+#define ZENTRIN_QML_QUICKPASSUPDATE_H
+
+#include <zentrin/pass.h>
+#include <zentrin/passupdater.h>
+
+#include <QDateTime>
+#include <QFutureWatcher>
+#include <QObject>
+#include <QUrl>
+#include <QVariantList>
+#include <QtQml/qqml.h>
+
+#include <memory>
+
+// Zentrin::PassUpdater for documents, over the engine's network access manager and
+// the default TLS configuration:
+//
+//     PassUpdate {
+//         id: update
+//         source: "file:///home/me/passes/ticket.pkpass"
+//         onFinished: if (status === PassUpdate.Updated) apply()
+//     }
+//     Timer { interval: 3600000; running: true; repeat: true; onTriggered: update.check() }
+//
+// An application finds updates by polling check(): with no lastModified given, the
+// file's modification time is sent as If-Modified-Since, and apply() gives the
+// replaced file the server's Last-Modified, so an unchanged pass costs a 304.
+class QuickPassUpdate : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(PassUpdate)
+    // A local pass package file; checked and replaced by apply().
+    Q_PROPERTY(QUrl source READ source WRITE setSource NOTIFY sourceChanged)
+    // Sent as If-Modified-Since; invalid (the default) for the file's modification time.
+    Q_PROPERTY(QDateTime lastModified READ lastModified WRITE setLastModified NOTIFY lastModifiedChanged)
+    // For development servers only; off by default.
+    Q_PROPERTY(bool plainHttpAllowed READ isPlainHttpAllowed WRITE setPlainHttpAllowed NOTIFY plainHttpAllowedChanged)
+    // Milliseconds for one check.
+    Q_PROPERTY(int timeout READ timeout WRITE setTimeout NOTIFY timeoutChanged)
+    Q_PROPERTY(bool running READ isRunning NOTIFY runningChanged)
+    // Of the last check; NotChecked before the first one ends.
+    Q_PROPERTY(Status status READ status NOTIFY finished)
+    // Why the last check or apply() failed; empty after an update or a 304.
+    Q_PROPERTY(QString errorString READ errorString NOTIFY errorStringChanged)
+    // Each change as an object with kind (a PassChange kind name such as
+    // "FieldChanged"), key, label, oldText, newText and message, all strings.
+    Q_PROPERTY(QVariantList changes READ changes NOTIFY finished)
+    // The updated pass, owned by this object until the next check; null unless Updated.
+    Q_PROPERTY(Zentrin::Pass *updatedPass READ updatedPass NOTIFY finished)
+    // The server's Last-Modified of the last check.
+    Q_PROPERTY(QDateTime serverLastModified READ serverLastModified NOTIFY finished)
+
+public:
+    enum Status { NotChecked, Updated, NotModified, NoService, Unauthorized, Gone, Failed };
+    Q_ENUM(Status)
+
+    explicit QuickPassUpdate(QObject *parent = nullptr);
+    ~QuickPassUpdate() override;
+
+    QUrl source() const;
+    void setSource(const QUrl &source);
+    QDateTime lastModified() const;
+    void setLastModified(const QDateTime &time);
+    bool isPlainHttpAllowed() const;
+    void setPlainHttpAllowed(bool allowed);
+    int timeout() const;
+    void setTimeout(int milliseconds);
+    bool isRunning() const;
+    Status status() const;
+    QString errorString() const;
+    QVariantList changes() const;
+    Zentrin::Pass *updatedPass() const;
+    QDateTime serverLastModified() const;
+
+    // Starts a check (a running one is cancelled); finished() follows.
+    Q_INVOKABLE void check();
+    Q_INVOKABLE void cancel();
+    // Replaces the source file with the update of the last check, atomically; false
+    // with errorString set when there is no update or the file cannot be written.
+    Q_INVOKABLE bool apply();
+    // Updates must then verify against the PEM certificates of the file; returns how many were read.
+    Q_INVOKABLE int addTrustAnchorsFromFile(const QUrl &file);
+
+Q_SIGNALS:
+    void sourceChanged();
+    void lastModifiedChanged();
+    void plainHttpAllowedChanged();
+    void timeoutChanged();
+    void runningChanged();
+    void finished();
+    void errorStringChanged();
+
+private:
+    Zentrin::PassUpdater *updater();
+    void setResult(const Zentrin::UpdateResult &result, const QString &localError = QString());
+    void setError(const QString &error);
+
+    QUrl m_source;
+    QDateTime m_lastModified;
+    bool m_plainHttpAllowed = false;
+    int m_timeout = Zentrin::PassUpdater::defaultTimeout;
+    std::unique_ptr<Zentrin::PassUpdater> m_updater;
+    // Kept for an updater made anew for another network access manager.
+    QList<QByteArray> m_anchors;
+    QFutureWatcher<Zentrin::UpdateResult> m_watcher;
+    Zentrin::UpdateResult m_result;
+    QString m_error;
+    bool m_checked = false;
+};
+
+#endif
