@@ -98,6 +98,11 @@ FieldStyle Field::style() const
     return FieldStyle(d->obj);
 }
 
+SemanticTags Field::semantics() const
+{
+    return SemanticTags(d->obj.value(QLatin1String("semantics")).toObject(), d->pass);
+}
+
 QString Field::valueDisplayString() const
 {
     const QVariant value = this->value();
@@ -202,6 +207,16 @@ QList<Field> Pass::auxiliaryFields() const
 QList<Field> Pass::backFields() const
 {
     return readSection(this, d->passTypeObject(), "backFields");
+}
+
+QList<Field> Pass::additionalInfoFields() const
+{
+    return readSection(this, d->passTypeObject(), "additionalInfoFields");
+}
+
+QList<Field> Pass::footerFields() const
+{
+    return readSection(this, d->passTypeObject(), "footerFields");
 }
 
 QList<Field> Pass::fields() const

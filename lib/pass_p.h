@@ -118,6 +118,32 @@ public:
     QJsonObject obj;
 };
 
+// Shared data of a value read from one JSON object that needs no translation.
+class JsonData : public QSharedData
+{
+public:
+    explicit JsonData(const QJsonObject &o)
+        : obj(o)
+    { }
+
+    QJsonObject obj;
+};
+
+// Shared data of a value that may stand for an absent object of the package.
+class PresenceData : public JsonData
+{
+public:
+    PresenceData(const QJsonObject &object, bool p)
+        : JsonData(object)
+        , present(p)
+    { }
+
+    bool present;
+};
+
+// "rgb(r, g, b)" as issuers write it, otherwise whatever QColor itself reads.
+QColor parseColor(const QString &text);
+
 // The "pass.json" member that holds each type's data, indexed by Pass::Type.
 extern const char *const passTypeNames[5];
 

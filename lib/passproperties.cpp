@@ -4,9 +4,6 @@
 
 namespace Zentrin {
 
-namespace {
-
-// "rgb(r, g, b)" as issuers write it, otherwise whatever QColor itself reads.
 QColor parseColor(const QString &text)
 {
     if (!text.startsWith(QLatin1String("rgb("), Qt::CaseInsensitive))
@@ -27,6 +24,8 @@ QColor parseColor(const QString &text)
     }
     return QColor(channels[0], channels[1], channels[2]);
 }
+
+namespace {
 
 QDateTime parseDate(const QString &text)
 {

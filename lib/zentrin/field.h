@@ -2,6 +2,7 @@
 #define ZENTRIN_FIELD_H
 
 #include <zentrin/fieldstyle.h>
+#include <zentrin/semantictags.h>
 #include <zentrin/zentrin_export.h>
 
 #include <QExplicitlySharedDataPointer>
@@ -66,6 +67,8 @@ public:
     // The member value() reads, as written: a string translated but not parsed as a
     // date, a number as it is; undefined after the pass is gone.
     QJsonValue rawValue() const;
+    // The field's own "semantics" tags.
+    SemanticTags semantics() const;
 
 private:
     QExplicitlySharedDataPointer<const FieldPrivate> d;

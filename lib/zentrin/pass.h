@@ -2,15 +2,25 @@
 #define ZENTRIN_PASS_H
 
 #include <zentrin/barcode.h>
+#include <zentrin/beacon.h>
+#include <zentrin/featuredaction.h>
 #include <zentrin/field.h>
 #include <zentrin/location.h>
+#include <zentrin/nfcpayload.h>
+#include <zentrin/passappearance.h>
 #include <zentrin/passcatalog.h>
+#include <zentrin/passlinks.h>
+#include <zentrin/personalizationrequest.h>
+#include <zentrin/relevantdate.h>
+#include <zentrin/semantictags.h>
+#include <zentrin/upcomingevent.h>
 #include <zentrin/zentrin_export.h>
 
 #include <QColor>
 #include <QDateTime>
 #include <QImage>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -163,6 +173,34 @@ public:
     QStringList catalogLanguages() const;
     // The whole parsed "pass.json", for keys no accessor reads.
     QJsonObject passJson() const;
+
+    // The valid entries of "relevantDates" in file order; relevantDate() stays the
+    // single older key.
+    QList<RelevantDate> relevantDates() const;
+    // The "beacons" entries that give a proximity UUID.
+    QList<Beacon> beacons() const;
+    NfcPayload nfc() const;
+    // The pass-level "semantics"; fields carry their own (Field::semantics()).
+    SemanticTags semantics() const;
+
+    QString teamIdentifier() const;
+    QUrl appLaunchUrl() const;
+    // App Store identifiers; elements that are no whole numbers are skipped.
+    QList<qint64> associatedStoreIdentifiers() const;
+    QList<qint64> auxiliaryStoreIdentifiers() const;
+    // Data for companion apps, any JSON; undefined when absent.
+    QJsonValue userInfo() const;
+    bool isSharingProhibited() const;
+    PassAppearance appearance() const;
+    // The event-guide and boarding addresses.
+    PassLinks links() const;
+    QList<UpcomingEvent> upcomingEvents() const;
+    QList<FeaturedAction> featuredActions() const;
+    // The package's "personalization.json", read anew at each call.
+    PersonalizationRequest personalization() const;
+    // The newer sections of the style object; fields() and field() keep to the five above.
+    QList<Field> additionalInfoFields() const;
+    QList<Field> footerFields() const;
 
 private:
     friend class PassPrivate;

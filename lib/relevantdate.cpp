@@ -1,0 +1,61 @@
+#include <zentrin/relevantdate.h>
+
+#include "lenientdate_p.h"
+#include "pass_p.h"
+
+namespace Zentrin {
+
+class RelevantDatePrivate : public JsonData
+{
+public:
+    using JsonData::JsonData;
+};
+
+RelevantDate::RelevantDate()
+    : RelevantDate(QJsonObject())
+{ }
+
+RelevantDate::RelevantDate(const QJsonObject &object)
+    : d(new RelevantDatePrivate(object))
+{ }
+
+RelevantDate::RelevantDate(const RelevantDate &other) = default;
+RelevantDate::RelevantDate(RelevantDate &&other) noexcept = default;
+RelevantDate &RelevantDate::operator=(const RelevantDate &other) = default;
+RelevantDate &RelevantDate::operator=(RelevantDate &&other) noexcept = default;
+RelevantDate::~RelevantDate() = default;
+
+bool RelevantDate::isInterval() const
+{
+    return d->obj.contains(QLatin1String("startDate"));
+}
+
+QDateTime RelevantDate::date() const
+{
+    if (isInterval())
+        return {};
+    if (d->obj.contains(QLatin1String("date")))
+        return lenientDateMember(d->obj, "date");
+    return lenientDateMember(d->obj, "relevantDate");
+}
+
+QDateTime RelevantDate::startDate() const
+{
+    return isInterval() ? lenientDateMember(d->obj, "startDate") : QDateTime();
+}
+
+QDateTime RelevantDate::endDate() const
+{
+    return isInterval() ? lenientDateMember(d->obj, "endDate") : QDateTime();
+}
+
+bool RelevantDate::isValid() const
+{
+    if (!isInterval())
+        return date().isValid();
+    const QDateTime start = startDate();
+    const QDateTime end = endDate();
+    return start.isValid() && end.isValid() && start <= end;
+}
+
+} // namespace Zentrin

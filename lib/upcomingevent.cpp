@@ -1,0 +1,119 @@
+#include <zentrin/upcomingevent.h>
+
+#include "jsonmembers_p.h"
+#include "lenientdate_p.h"
+#include "pass_p.h"
+
+namespace Zentrin {
+
+class UpcomingEventPrivate : public PassBoundData
+{
+public:
+    using PassBoundData::PassBoundData;
+};
+
+UpcomingEvent::UpcomingEvent()
+    : UpcomingEvent(QJsonObject(), nullptr)
+{ }
+
+UpcomingEvent::UpcomingEvent(const QJsonObject &object, const Pass *pass)
+    : d(new UpcomingEventPrivate(pass, object))
+{ }
+
+UpcomingEvent::UpcomingEvent(const UpcomingEvent &other) = default;
+UpcomingEvent::UpcomingEvent(UpcomingEvent &&other) noexcept = default;
+UpcomingEvent &UpcomingEvent::operator=(const UpcomingEvent &other) = default;
+UpcomingEvent &UpcomingEvent::operator=(UpcomingEvent &&other) noexcept = default;
+UpcomingEvent::~UpcomingEvent() = default;
+
+namespace {
+
+QJsonObject dateInformation(const QJsonObject &object)
+{
+    return object.value(QLatin1String("dateInformation")).toObject();
+}
+
+} // namespace
+
+QString UpcomingEvent::identifier() const
+{
+    return stringMember(d->obj, "identifier");
+}
+
+QString UpcomingEvent::name() const
+{
+    return stringMember(d->obj, "name");
+}
+
+QString UpcomingEvent::type() const
+{
+    return stringMember(d->obj, "type");
+}
+
+bool UpcomingEvent::isActive() const
+{
+    return boolMember(d->obj, "isActive");
+}
+
+QDateTime UpcomingEvent::date() const
+{
+    return lenientDateMember(dateInformation(d->obj), "date");
+}
+
+QString UpcomingEvent::timeZone() const
+{
+    return stringMember(dateInformation(d->obj), "timeZone");
+}
+
+bool UpcomingEvent::ignoresTimeComponents() const
+{
+    return boolMember(dateInformation(d->obj), "ignoreTimeComponents");
+}
+
+bool UpcomingEvent::isAllDay() const
+{
+    return boolMember(dateInformation(d->obj), "isAllDay");
+}
+
+bool UpcomingEvent::isUnannounced() const
+{
+    return boolMember(dateInformation(d->obj), "isUnannounced");
+}
+
+bool UpcomingEvent::isUndetermined() const
+{
+    return boolMember(dateInformation(d->obj), "isUndetermined");
+}
+
+SemanticTags UpcomingEvent::semantics() const
+{
+    return SemanticTags(d->obj.value(QLatin1String("semantics")).toObject(), d->pass);
+}
+
+PassLinks UpcomingEvent::links() const
+{
+    const QJsonValue urls = d->obj.value(QLatin1String("URLs"));
+    return PassLinks(urls.isObject() ? urls.toObject() : d->obj.value(QLatin1String("urls")).toObject());
+}
+
+QJsonObject UpcomingEvent::images() const
+{
+    return d->obj.value(QLatin1String("images")).toObject();
+}
+
+QList<Field> UpcomingEvent::additionalInfoFields() const
+{
+    return objectListMember<Field>(d->obj, "additionalInfoFields", d->pass);
+}
+
+QList<Field> UpcomingEvent::backFields() const
+{
+    return objectListMember<Field>(d->obj, "backFields", d->pass);
+}
+
+QList<qint64> UpcomingEvent::auxiliaryStoreIdentifiers() const
+{
+    return identifierListMember(d->obj, "auxiliaryStoreIdentifiers");
+}
+
+} // namespace Zentrin

@@ -1,0 +1,53 @@
+#ifndef ZENTRIN_BEACON_H
+#define ZENTRIN_BEACON_H
+
+#include <zentrin/zentrin_export.h>
+
+#include <QExplicitlySharedDataPointer>
+#include <QJsonObject>
+#include <QMetaType>
+#include <QString>
+
+namespace Zentrin {
+
+class BeaconPrivate;
+
+/*!
+    A Bluetooth beacon near which the pass is relevant. An immutable, implicitly shared
+    value, from Pass::beacons().
+
+    Major and minor numbers are optional; an absent one is not 0, so hasMajor() and
+    hasMinor() say whether the pass gives them (a whole number from 0 to 65535).
+*/
+class ZENTRIN_EXPORT Beacon
+{
+public:
+    Beacon();
+    // From one object of "pass.json".
+    explicit Beacon(const QJsonObject &object);
+    Beacon(const Beacon &other);
+    Beacon(Beacon &&other) noexcept;
+    Beacon &operator=(const Beacon &other);
+    Beacon &operator=(Beacon &&other) noexcept;
+    ~Beacon();
+
+    void swap(Beacon &other) noexcept { d.swap(other.d); }
+
+    QString proximityUuid() const;
+    // Named ...Number because C libraries define major() and minor() as macros.
+    bool hasMajor() const;
+    // 0 when hasMajor() is false.
+    quint16 majorNumber() const;
+    bool hasMinor() const;
+    quint16 minorNumber() const;
+    QString relevantText() const;
+
+private:
+    QExplicitlySharedDataPointer<const BeaconPrivate> d;
+};
+
+} // namespace Zentrin
+
+Q_DECLARE_SHARED(Zentrin::Beacon)
+
+#endif

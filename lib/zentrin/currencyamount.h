@@ -1,0 +1,47 @@
+#ifndef ZENTRIN_CURRENCYAMOUNT_H
+#define ZENTRIN_CURRENCYAMOUNT_H
+
+#include <zentrin/zentrin_export.h>
+
+#include <QExplicitlySharedDataPointer>
+#include <QJsonObject>
+#include <QMetaType>
+#include <QString>
+
+namespace Zentrin {
+
+class CurrencyAmountPrivate;
+
+/*!
+    An amount of money from semantic tags ("balance", "totalPrice"). An immutable,
+    implicitly shared value. The amount is decimal text, as the pass writes it.
+*/
+class ZENTRIN_EXPORT CurrencyAmount
+{
+public:
+    CurrencyAmount();
+    // From one object of "pass.json".
+    explicit CurrencyAmount(const QJsonObject &object);
+    CurrencyAmount(const CurrencyAmount &other);
+    CurrencyAmount(CurrencyAmount &&other) noexcept;
+    CurrencyAmount &operator=(const CurrencyAmount &other);
+    CurrencyAmount &operator=(CurrencyAmount &&other) noexcept;
+    ~CurrencyAmount();
+
+    void swap(CurrencyAmount &other) noexcept { d.swap(other.d); }
+
+    QString amount() const;
+    // ISO 4217.
+    QString currencyCode() const;
+    // True when neither is given.
+    bool isEmpty() const;
+
+private:
+    QExplicitlySharedDataPointer<const CurrencyAmountPrivate> d;
+};
+
+} // namespace Zentrin
+
+Q_DECLARE_SHARED(Zentrin::CurrencyAmount)
+
+#endif

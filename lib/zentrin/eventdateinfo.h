@@ -1,0 +1,52 @@
+#ifndef ZENTRIN_EVENTDATEINFO_H
+#define ZENTRIN_EVENTDATEINFO_H
+
+#include <zentrin/zentrin_export.h>
+
+#include <QDateTime>
+#include <QExplicitlySharedDataPointer>
+#include <QJsonObject>
+#include <QMetaType>
+#include <QString>
+
+namespace Zentrin {
+
+class EventDateInfoPrivate;
+
+/*!
+    A date with its presentation hints from semantic tags ("eventStartDateInfo"). An
+    immutable, implicitly shared value.
+*/
+class ZENTRIN_EXPORT EventDateInfo
+{
+public:
+    EventDateInfo();
+    // From one object of "pass.json".
+    explicit EventDateInfo(const QJsonObject &object);
+    EventDateInfo(const EventDateInfo &other);
+    EventDateInfo(EventDateInfo &&other) noexcept;
+    EventDateInfo &operator=(const EventDateInfo &other);
+    EventDateInfo &operator=(EventDateInfo &&other) noexcept;
+    ~EventDateInfo();
+
+    void swap(EventDateInfo &other) noexcept { d.swap(other.d); }
+
+    QDateTime date() const;
+    // IANA name; empty when not given.
+    QString timeZone() const;
+    bool ignoresTimeComponents() const;
+    // The time is not yet announced (TBA) / not yet determined (TBD).
+    bool isUnannounced() const;
+    bool isUndetermined() const;
+    // True when there is no "date", "timeZone" or flag at all.
+    bool isEmpty() const;
+
+private:
+    QExplicitlySharedDataPointer<const EventDateInfoPrivate> d;
+};
+
+} // namespace Zentrin
+
+Q_DECLARE_SHARED(Zentrin::EventDateInfo)
+
+#endif

@@ -1,0 +1,47 @@
+#ifndef ZENTRIN_FEATUREDACTION_H
+#define ZENTRIN_FEATUREDACTION_H
+
+#include <zentrin/zentrin_export.h>
+
+#include <QExplicitlySharedDataPointer>
+#include <QJsonObject>
+#include <QMetaType>
+#include <QString>
+
+namespace Zentrin {
+
+class FeaturedActionPrivate;
+
+/*!
+    An action card shown below a pass ("featuredActions"). An immutable, implicitly
+    shared value, from Pass::featuredActions().
+*/
+class ZENTRIN_EXPORT FeaturedAction
+{
+public:
+    FeaturedAction();
+    // From one object of "pass.json".
+    explicit FeaturedAction(const QJsonObject &object);
+    FeaturedAction(const FeaturedAction &other);
+    FeaturedAction(FeaturedAction &&other) noexcept;
+    FeaturedAction &operator=(const FeaturedAction &other);
+    FeaturedAction &operator=(FeaturedAction &&other) noexcept;
+    ~FeaturedAction();
+
+    void swap(FeaturedAction &other) noexcept { d.swap(other.d); }
+
+    QString identifier() const;
+    // Such as "viewSchedule", "call", "addToBalance", as written.
+    QString type() const;
+    // As written: samples give addresses without a scheme ("www.example.com/offers").
+    QString url() const;
+
+private:
+    QExplicitlySharedDataPointer<const FeaturedActionPrivate> d;
+};
+
+} // namespace Zentrin
+
+Q_DECLARE_SHARED(Zentrin::FeaturedAction)
+
+#endif

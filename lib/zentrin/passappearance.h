@@ -1,0 +1,58 @@
+#ifndef ZENTRIN_PASSAPPEARANCE_H
+#define ZENTRIN_PASSAPPEARANCE_H
+
+#include <zentrin/zentrin_export.h>
+
+#include <QColor>
+#include <QExplicitlySharedDataPointer>
+#include <QJsonObject>
+#include <QMetaType>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace Zentrin {
+
+class PassAppearancePrivate;
+class Pass;
+
+/*!
+    The appearance keys beyond the specified colours and logo text: those of poster
+    layouts, the strip shine and the preferred layout schemes. An immutable, implicitly
+    shared value, from Pass::appearance().
+*/
+class ZENTRIN_EXPORT PassAppearance
+{
+public:
+    PassAppearance();
+    // From one object of "pass.json"; texts are translated through `pass` while it lives.
+    PassAppearance(const QJsonObject &object, const Pass *pass);
+    PassAppearance(const PassAppearance &other);
+    PassAppearance(PassAppearance &&other) noexcept;
+    PassAppearance &operator=(const PassAppearance &other);
+    PassAppearance &operator=(PassAppearance &&other) noexcept;
+    ~PassAppearance();
+
+    void swap(PassAppearance &other) noexcept { d.swap(other.d); }
+
+    // "rgb(r, g, b)" or what QColor reads; invalid when absent.
+    QColor footerBackgroundColor() const;
+    // Unset when absent: the sources give no default.
+    std::optional<bool> usesAutomaticColors() const;
+    bool suppressesHeaderDarkening() const;
+    // Translated while the pass lives.
+    QString eventLogoText() const;
+    // Unset when absent: the sources disagree on the default.
+    std::optional<bool> suppressesStripShine() const;
+    // Such as "posterEventTicket", "semanticBoardingPass", in the pass's order.
+    QStringList preferredStyleSchemes() const;
+
+private:
+    QExplicitlySharedDataPointer<const PassAppearancePrivate> d;
+};
+
+} // namespace Zentrin
+
+Q_DECLARE_SHARED(Zentrin::PassAppearance)
+
+#endif

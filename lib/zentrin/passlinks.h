@@ -1,0 +1,93 @@
+#ifndef ZENTRIN_PASSLINKS_H
+#define ZENTRIN_PASSLINKS_H
+
+#include <zentrin/zentrin_export.h>
+
+#include <QExplicitlySharedDataPointer>
+#include <QJsonObject>
+#include <QList>
+#include <QMetaType>
+#include <QString>
+#include <QUrl>
+
+namespace Zentrin {
+
+class PassLinksPrivate;
+
+/*!
+    The addresses a pass gives for its event guide (poster event tickets) and for
+    semantic boarding passes: web sites, e-mail addresses and phone numbers. An
+    immutable, implicitly shared value, from Pass::links() and UpcomingEvent::links().
+
+    \code
+    const Zentrin::PassLinks links = pass->links();
+    for (Zentrin::PassLinks::Link link : links.links())
+        qDebug() << Zentrin::PassLinks::keyName(link) << links.text(link);
+    \endcode
+*/
+class ZENTRIN_EXPORT PassLinks
+{
+public:
+    enum class Link {
+        // The event guide of poster event tickets
+        Accessibility,
+        AddOn,
+        BagPolicy,
+        ContactVenueEmail,
+        ContactVenuePhoneNumber,
+        ContactVenueWebsite,
+        DirectionsInformation,
+        Merchandise,
+        OrderFood,
+        ParkingInformation,
+        PurchaseParking,
+        Sell,
+        Transfer,
+        TransitInformation,
+        // Semantic boarding passes
+        ChangeSeat,
+        Entertainment,
+        Management,
+        PurchaseAdditionalBaggage,
+        PurchaseLoungeAccess,
+        PurchaseWifi,
+        RegisterServiceAnimal,
+        ReportLostBag,
+        RequestWheelchair,
+        TrackBags,
+        TransitProviderEmail,
+        TransitProviderPhoneNumber,
+        TransitProviderWebsite,
+        Upgrade,
+    };
+
+    PassLinks();
+    // From one object of "pass.json".
+    explicit PassLinks(const QJsonObject &object);
+    PassLinks(const PassLinks &other);
+    PassLinks(PassLinks &&other) noexcept;
+    PassLinks &operator=(const PassLinks &other);
+    PassLinks &operator=(PassLinks &&other) noexcept;
+    ~PassLinks();
+
+    void swap(PassLinks &other) noexcept { d.swap(other.d); }
+
+    // The links present, in the order of Link.
+    QList<Link> links() const;
+    // The text as written; empty when absent.
+    QString text(Link link) const;
+    // text() as a URL; invalid when absent or malformed. The e-mail and phone
+    // entries are no URLs: read them with text().
+    QUrl url(Link link) const;
+    // The "pass.json" key of a link, such as "bagPolicyURL".
+    static QString keyName(Link link);
+
+private:
+    QExplicitlySharedDataPointer<const PassLinksPrivate> d;
+};
+
+} // namespace Zentrin
+
+Q_DECLARE_SHARED(Zentrin::PassLinks)
+
+#endif

@@ -1,0 +1,50 @@
+#ifndef ZENTRIN_PERSONALIZATIONREQUEST_H
+#define ZENTRIN_PERSONALIZATIONREQUEST_H
+
+#include <zentrin/zentrin_export.h>
+
+#include <QExplicitlySharedDataPointer>
+#include <QJsonObject>
+#include <QMetaType>
+#include <QString>
+#include <QStringList>
+
+namespace Zentrin {
+
+class PersonalizationRequestPrivate;
+
+/*!
+    The rewards sign-up form a package asks for in its "personalization.json". An
+    immutable, implicitly shared value, from Pass::personalization(); isPresent() is
+    false for a package without that file or whose file is not a JSON object.
+*/
+class ZENTRIN_EXPORT PersonalizationRequest
+{
+public:
+    PersonalizationRequest();
+    // The request of a "personalization.json" object; a default-constructed one is not present.
+    explicit PersonalizationRequest(const QJsonObject &object);
+    PersonalizationRequest(const PersonalizationRequest &other);
+    PersonalizationRequest(PersonalizationRequest &&other) noexcept;
+    PersonalizationRequest &operator=(const PersonalizationRequest &other);
+    PersonalizationRequest &operator=(PersonalizationRequest &&other) noexcept;
+    ~PersonalizationRequest();
+
+    void swap(PersonalizationRequest &other) noexcept { d.swap(other.d); }
+
+    bool isPresent() const;
+    // Such as "PKPassPersonalizationFieldName", as written.
+    QStringList requiredFields() const;
+    QString description() const;
+    // May hold HTML links; escape it before showing it as rich text.
+    QString termsAndConditions() const;
+
+private:
+    QExplicitlySharedDataPointer<const PersonalizationRequestPrivate> d;
+};
+
+} // namespace Zentrin
+
+Q_DECLARE_SHARED(Zentrin::PersonalizationRequest)
+
+#endif

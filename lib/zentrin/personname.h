@@ -1,0 +1,51 @@
+#ifndef ZENTRIN_PERSONNAME_H
+#define ZENTRIN_PERSONNAME_H
+
+#include <zentrin/zentrin_export.h>
+
+#include <QExplicitlySharedDataPointer>
+#include <QJsonObject>
+#include <QMetaType>
+#include <QString>
+
+namespace Zentrin {
+
+class PersonNamePrivate;
+
+/*!
+    The parts of a person's name from semantic tags ("passengerName"). An immutable,
+    implicitly shared value; parts the pass does not give are empty.
+*/
+class ZENTRIN_EXPORT PersonName
+{
+public:
+    PersonName();
+    // From one object of "pass.json".
+    explicit PersonName(const QJsonObject &object);
+    PersonName(const PersonName &other);
+    PersonName(PersonName &&other) noexcept;
+    PersonName &operator=(const PersonName &other);
+    PersonName &operator=(PersonName &&other) noexcept;
+    ~PersonName();
+
+    void swap(PersonName &other) noexcept { d.swap(other.d); }
+
+    QString givenName() const;
+    QString familyName() const;
+    QString middleName() const;
+    QString namePrefix() const;
+    QString nameSuffix() const;
+    QString nickname() const;
+    QString phoneticRepresentation() const;
+    // True when no part is given.
+    bool isEmpty() const;
+
+private:
+    QExplicitlySharedDataPointer<const PersonNamePrivate> d;
+};
+
+} // namespace Zentrin
+
+Q_DECLARE_SHARED(Zentrin::PersonName)
+
+#endif

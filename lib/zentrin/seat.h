@@ -1,0 +1,54 @@
+#ifndef ZENTRIN_SEAT_H
+#define ZENTRIN_SEAT_H
+
+#include <zentrin/zentrin_export.h>
+
+#include <QExplicitlySharedDataPointer>
+#include <QJsonObject>
+#include <QMetaType>
+#include <QString>
+
+namespace Zentrin {
+
+class SeatPrivate;
+class Pass;
+
+/*!
+    One seat from semantic tags ("seats"). An immutable, implicitly shared value. Its
+    texts are translated through the pass it came from while that pass lives, and are
+    null after it is gone.
+*/
+class ZENTRIN_EXPORT Seat
+{
+public:
+    Seat();
+    // From one object of "pass.json"; texts are translated through `pass` while it lives.
+    Seat(const QJsonObject &object, const Pass *pass);
+    Seat(const Seat &other);
+    Seat(Seat &&other) noexcept;
+    Seat &operator=(const Seat &other);
+    Seat &operator=(Seat &&other) noexcept;
+    ~Seat();
+
+    void swap(Seat &other) noexcept { d.swap(other.d); }
+
+    QString section() const;
+    QString row() const;
+    QString number() const;
+    QString identifier() const;
+    QString type() const;
+    QString description() const;
+    QString aisle() const;
+    QString level() const;
+    // "seatSectionColor" as the pass writes it, e.g. "rgb(0, 80, 160)".
+    QString sectionColor() const;
+
+private:
+    QExplicitlySharedDataPointer<const SeatPrivate> d;
+};
+
+} // namespace Zentrin
+
+Q_DECLARE_SHARED(Zentrin::Seat)
+
+#endif

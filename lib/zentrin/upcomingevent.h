@@ -1,0 +1,70 @@
+#ifndef ZENTRIN_UPCOMINGEVENT_H
+#define ZENTRIN_UPCOMINGEVENT_H
+
+#include <zentrin/field.h>
+#include <zentrin/passlinks.h>
+#include <zentrin/semantictags.h>
+#include <zentrin/zentrin_export.h>
+
+#include <QDateTime>
+#include <QExplicitlySharedDataPointer>
+#include <QJsonObject>
+#include <QList>
+#include <QMetaType>
+#include <QString>
+
+namespace Zentrin {
+
+class UpcomingEventPrivate;
+class Pass;
+
+/*!
+    A further event that a poster event ticket covers ("upcomingPassInformation"). An
+    immutable, implicitly shared value, from Pass::upcomingEvents(). Its fields and
+    tags refer to the pass as the pass's own do.
+*/
+class ZENTRIN_EXPORT UpcomingEvent
+{
+public:
+    UpcomingEvent();
+    // From one object of "pass.json"; texts are translated through `pass` while it lives.
+    UpcomingEvent(const QJsonObject &object, const Pass *pass);
+    UpcomingEvent(const UpcomingEvent &other);
+    UpcomingEvent(UpcomingEvent &&other) noexcept;
+    UpcomingEvent &operator=(const UpcomingEvent &other);
+    UpcomingEvent &operator=(UpcomingEvent &&other) noexcept;
+    ~UpcomingEvent();
+
+    void swap(UpcomingEvent &other) noexcept { d.swap(other.d); }
+
+    QString identifier() const;
+    QString name() const;
+    // "event" is the only kind the format knows.
+    QString type() const;
+    bool isActive() const;
+    // From "dateInformation"; invalid when the date is to be shown as TBD.
+    QDateTime date() const;
+    // IANA name; empty means the device's zone.
+    QString timeZone() const;
+    bool ignoresTimeComponents() const;
+    bool isAllDay() const;
+    bool isUnannounced() const;
+    bool isUndetermined() const;
+    SemanticTags semantics() const;
+    // From "URLs" (or "urls", as one generator writes it).
+    PassLinks links() const;
+    // "images" as written: remote image addresses with their hashes.
+    QJsonObject images() const;
+    QList<Field> additionalInfoFields() const;
+    QList<Field> backFields() const;
+    QList<qint64> auxiliaryStoreIdentifiers() const;
+
+private:
+    QExplicitlySharedDataPointer<const UpcomingEventPrivate> d;
+};
+
+} // namespace Zentrin
+
+Q_DECLARE_SHARED(Zentrin::UpcomingEvent)
+
+#endif
