@@ -84,3 +84,9 @@ run(pkg_config_format_run ${formatter} ${samples}/boarding.pkpass)
 if(NOT run_output MATCHES "Boarding: [^\n]*06:10\n")
     message(FATAL_ERROR "The formatter built with pkg-config printed:\n${run_output}")
 endif()
+
+# So has the update library; its example needs a server, so it is built here, not run.
+run(pkg_config_update ${PKG_CONFIG} --cflags --libs zentrinupdate)
+separate_arguments(update_flags UNIX_COMMAND "${run_output}")
+run(pkg_config_update_build ${CXX_COMPILER} -std=c++17 -fPIC ${extra_flags} ${USAGE_DIR}/updatepass.cpp
+    -o ${WORK_DIR}/pkgconfig-updater ${update_flags} -Wl,-rpath,${prefix}/${LIBDIR})

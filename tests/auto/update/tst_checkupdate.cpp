@@ -88,10 +88,12 @@ private Q_SLOTS:
     void updateMustVerify();
     void wrongCommandLines_data();
     void wrongCommandLines();
+    void readmeExample();
 
 private:
-    // Runs the inspector while this process's server answers.
-    Run runInfo(const QStringList &arguments);
+    // Runs the inspector (or another program) while this process's server answers.
+    Run runInfo(const QStringList &arguments) { return runProgram(QStringLiteral(ZENTRIN_INFO), arguments); }
+    Run runProgram(const QString &program, const QStringList &arguments);
     QString passFile() const { return m_folder->filePath(u"ticket.pkpass"_s); }
     void serve(int status, const QByteArray &body = QByteArray(),
                const QList<QPair<QByteArray, QByteArray>> &headers = {});
@@ -126,13 +128,13 @@ void tst_CheckUpdate::cleanup()
     m_folder.reset();
 }
 
-Run tst_CheckUpdate::runInfo(const QStringList &arguments)
+Run tst_CheckUpdate::runProgram(const QString &program, const QStringList &arguments)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"LANGUAGE"_s, u"en_US"_s);
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(ZENTRIN_INFO), arguments);
+    process.start(program, arguments);
     Run run;
     if (!process.waitForStarted())
         return run;
@@ -337,6 +339,40 @@ void tst_CheckUpdate::wrongCommandLines()
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(QString::fromUtf8(run.err), message);
     QCOMPARE(run.out, QByteArray());
+}
+
+// The README's example: applies an update, then learns from the file's new time that
+// nothing changed since.
+void tst_CheckUpdate::readmeExample()
+{
+#ifdef UPDATEPASS
+    const QByteArray update = gatePass(m_server->url(u"/passes/"_s), u"B7"_s);
+    m_server->setHandler([&](const ReceivedRequest &request, QTcpSocket *socket) {
+        if (request.headerValues("If-Modified-Since").value(0) == lastModifiedText)
+            LoopbackServer::respond(socket, 304);
+        else
+            LoopbackServer::respond(socket, 200, update, { { "Last-Modified", lastModifiedText } });
+    });
+    QVERIFY(writeFile(passFile(), gatePass(m_server->url(u"/passes/"_s), u"A1"_s)));
+
+    const Run updated = runProgram(QStringLiteral(UPDATEPASS), { passFile(), m_authorityFile });
+    QCOMPARE(updated.exitCode, 0);
+    QCOMPARE(updated.out, QByteArray("gate: A1 -> B7 (Gate B7)\n"));
+    QCOMPARE(readFile(passFile()), update);
+    QCOMPARE(QFileInfo(passFile()).lastModified().toUTC(), lastModifiedTime);
+
+    const Run unchanged = runProgram(QStringLiteral(UPDATEPASS), { passFile(), m_authorityFile });
+    QCOMPARE(unchanged.exitCode, 0);
+    QCOMPARE(unchanged.out, QByteArray("not modified\n"));
+
+    // Without the authority the server is a stranger.
+    const Run untrusted = runProgram(QStringLiteral(UPDATEPASS), { passFile() });
+    QCOMPARE(untrusted.exitCode, 1);
+    QVERIFY2(untrusted.out.startsWith("The server's certificate is refused: "), untrusted.out.constData());
+    QCOMPARE(m_server->requests().size(), 2);
+#else
+    QSKIP("The usage examples are not part of this build");
+#endif
 }
 
 QTEST_GUILESS_MAIN(tst_CheckUpdate)
