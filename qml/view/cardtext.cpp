@@ -5,11 +5,6 @@ QString CardText::label(const Zentrin::Field &field) const
     return cutAt(field.label(), maximumLabelLength);
 }
 
-QString CardText::value(const Zentrin::Field &field) const
-{
-    return cutAt(field.valueDisplayString(), maximumValueLength);
-}
-
 QString CardText::cutAt(const QString &text, qsizetype length)
 {
     if (text.size() <= length || length < 1)

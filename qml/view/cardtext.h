@@ -15,6 +15,8 @@ class CardText : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    Q_PROPERTY(int maximumLabelLength READ labelLength CONSTANT)
+    Q_PROPERTY(int maximumValueLength READ valueLength CONSTANT)
 
 public:
     // Labels, names and captions are a few words.
@@ -24,10 +26,11 @@ public:
 
     using QObject::QObject;
 
+    int labelLength() const { return int(maximumLabelLength); }
+    int valueLength() const { return int(maximumValueLength); }
+
     // The field's label, cut at maximumLabelLength.
     Q_INVOKABLE QString label(const Zentrin::Field &field) const;
-    // The field's display string, cut at maximumValueLength.
-    Q_INVOKABLE QString value(const Zentrin::Field &field) const;
     // Other texts of the pass: names and captions, and values formatted elsewhere.
     Q_INVOKABLE QString cutLabel(const QString &text) const { return cutAt(text, maximumLabelLength); }
     Q_INVOKABLE QString cutValue(const QString &text) const { return cutAt(text, maximumValueLength); }

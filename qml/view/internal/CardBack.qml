@@ -33,7 +33,7 @@ Rectangle {
             Text {
                 objectName: "organizationName"
                 width: parent.width
-                text: back.card.pass ? CardText.cutLabel(back.card.pass.organizationName) : ""
+                text: back.values.organizationName(back.card.pass)
                 textFormat: Text.PlainText
                 color: back.card.foregroundColor
                 font.pixelSize: 16 * back.u

@@ -71,7 +71,7 @@ Rectangle {
                 Text {
                     objectName: "logoText"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: face.pass ? CardText.cutLabel(face.pass.logoText) : ""
+                    text: face.values.logoText(face.pass)
                     textFormat: Text.PlainText
                     color: face.card.foregroundColor
                     font.pixelSize: 15 * face.u

@@ -1,17 +1,37 @@
 import QtQml
+import ambrel.pkpass.format
 import ambrel.pkpass.view
 
-// How the card writes the values of fields, cut at the card's lengths.
+// How the card writes the texts of its pass: through the formatter, in the card's
+// locale and time zone, cut at the card's lengths. Bindings that call these read the
+// formatter's revision, so they follow a change of locale or zone.
 QtObject {
+    id: values
+
     property var locale
     property string timeZone
 
-    // The value as plain text.
-    function text(field) {
-        return CardText.value(field)
+    readonly property FieldFormatter formatter: FieldFormatter {
+        locale: values.locale
+        timeZone: values.timeZone
     }
-    // The value as rich text with its links, or "" when the value is shown as plain text.
+
+    // A field's value as plain text.
+    function text(field) {
+        return formatter.revision, CardText.cutValue(formatter.text(field))
+    }
+    // A back field's value as escaped rich text with its links, or "" when it has no
+    // link (or is too long to show whole) and is shown as plain text.
     function links(field) {
-        return ""
+        if (formatter.revision, formatter.text(field).length > CardText.maximumValueLength)
+            return ""
+        const rich = formatter.backRichText(field)
+        return rich.indexOf("<a ") >= 0 ? rich : ""
+    }
+    function organizationName(pass) {
+        return pass ? (formatter.revision, CardText.cutLabel(formatter.organizationName(pass))) : ""
+    }
+    function logoText(pass) {
+        return pass ? (formatter.revision, CardText.cutLabel(formatter.logoText(pass))) : ""
     }
 }

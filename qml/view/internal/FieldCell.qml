@@ -13,8 +13,8 @@ Item {
     property color linkColor: valueColor
     property real labelSize: 9
     property real valueSize: 14
-    // The value as shown; by default the field's display string.
-    property string valueText: CardText.value(entry)
+    // The value as shown, as plain text.
+    property string valueText
     // When not empty, the value as rich text that holds nothing but escaped text and
     // links (the formatter's form); shown instead of valueText, its links clickable.
     property string valueLinks: ""

@@ -3,9 +3,11 @@
 #include "packagebuilder.h"
 #include "testimage.h"
 
+#include <zentrin/fieldformatter.h>
 #include <zentrin/pass.h>
 #include <zentrin/passes.h>
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimeZone>
 
 #include <memory>
 #include <optional>
@@ -195,6 +198,18 @@ QJsonObject passOfType(const char *type, const QJsonObject &sections)
 
 } // namespace
 
+// Stands in for the desktop's handlers of the link schemes the card lets through.
+class LinkRecorder : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public Q_SLOTS:
+    void open(const QUrl &url) { opened.append(url); }
+};
+
 class tst_View : public QObject
 {
     Q_OBJECT
@@ -227,6 +242,9 @@ private Q_SLOTS:
     void realPassesFit();
     void markupIsShownAsWritten();
     void longTextsAreCut();
+    void backLinksOpenWithTheDesktop();
+    void valuesFollowTheCardsLocaleAndZone_data();
+    void valuesFollowTheCardsLocaleAndZone();
 
 private:
     // The card of the pass in `window`, fully loaded; a null image when it fails.
@@ -332,7 +350,7 @@ void tst_View::sampleBacks()
     const Field field = pass->backFields().value(0);
     const QQuickItem *value = findItem(back, QLatin1String("value-") + field.key());
     QVERIFY(value);
-    QCOMPARE(value->property("text").toString(), field.valueDisplayString());
+    QCOMPARE(value->property("text").toString(), FieldFormatter().text(field));
     const QRect valueArea = pictureRect(value, ratio);
     QVERIFY(inkIn(picture, valueArea, pass->backgroundColor()));
     QVERIFY(pixelsLike(picture, valueArea, pass->foregroundColor()) > 0);
@@ -963,8 +981,9 @@ void tst_View::markupIsShownAsWritten()
           { QStringLiteral("secondaryFields"), QJsonArray { field(QStringLiteral("secondary"), markup, markup) } },
           { QStringLiteral("auxiliaryFields"), QJsonArray { field(QStringLiteral("auxiliary"), markup, markup) } },
           { QStringLiteral("backFields"),
-            QJsonArray {
-                field(QStringLiteral("back"), markup, markup, { { QStringLiteral("attributedValue"), markup } }) } } });
+            QJsonArray { field(QStringLiteral("back"), markup, markup),
+                         field(QStringLiteral("attributed"), QStringLiteral("Link"), QStringLiteral("x"),
+                               { { QStringLiteral("attributedValue"), markup } }) } } });
     json.insert(QStringLiteral("logoText"), markup);
     json.insert(QStringLiteral("organizationName"), markup);
     json.insert(QStringLiteral("barcodes"),
@@ -991,8 +1010,23 @@ void tst_View::markupIsShownAsWritten()
             QCOMPARE(text.item->property("textFormat").toInt(), 0); // Text.PlainText
         }
         // Front: logo text, header, primary, secondary, auxiliary (labels and values), barcode caption;
-        // back: organization name, label and value.
-        QCOMPARE(shown, back ? 3 : 10);
+        // back: organization name and label.
+        QCOMPARE(shown, back ? 2 : 10);
+        if (back) {
+            // The back value holds a web address, so it comes as the formatter's rich form:
+            // the tags escaped, the address a link that is only followed when clicked.
+            const QQuickItem *value = findItem(window.card(), QStringLiteral("value-back"));
+            QVERIFY(value);
+            QCOMPARE(value->property("textFormat").toInt(), 4); // Text.StyledText
+            const QString rich = value->property("text").toString();
+            QVERIFY2(rich.contains(QLatin1String("&lt;b&gt;bold&lt;/b&gt; &lt;font size=7&gt;big&lt;/font&gt;")),
+                     qPrintable(rich));
+            QVERIFY2(rich.contains(QLatin1String("<a href=\"http://127.0.0.1:")), qPrintable(rich));
+            // An attributed value is read for its links only: the formatter drops its other tags.
+            const QQuickItem *attributed = findItem(window.card(), QStringLiteral("value-attributed"));
+            QVERIFY(attributed);
+            QCOMPARE(attributed->property("text").toString(), QStringLiteral("bold big"));
+        }
         QTest::qWait(300);
         QCOMPARE(requests, 0);
     }
@@ -1041,6 +1075,91 @@ void tst_View::longTextsAreCut()
         QCOMPARE(labelText.back(), QChar(0x2026));
         QCOMPARE(valueText.left(9999), longText.left(9999));
     }
+}
+
+void tst_View::backLinksOpenWithTheDesktop()
+{
+    LinkRecorder recorder;
+    const QStringList schemes { QStringLiteral("https"), QStringLiteral("tel"), QStringLiteral("mailto") };
+    for (const QString &scheme : schemes)
+        QDesktopServices::setUrlHandler(scheme, &recorder, "open");
+    const auto unset = qScopeGuard([&] {
+        for (const QString &scheme : schemes)
+            QDesktopServices::unsetUrlHandler(scheme);
+    });
+    const QJsonObject json = passOfType(
+        "generic",
+        { { QStringLiteral("backFields"),
+            QJsonArray { field(QStringLiteral("site"), QStringLiteral("Website"), QStringLiteral("x"),
+                               { { QStringLiteral("attributedValue"),
+                                   QStringLiteral("<a href='https://example.org/help'>Help pages</a>") } }),
+                         field(QStringLiteral("phone"), QStringLiteral("Phone"), QStringLiteral("+1 415 555 0100")),
+                         field(QStringLiteral("mail"), QStringLiteral("Mail"), QStringLiteral("help@example.org")),
+                         field(QStringLiteral("plain"), QStringLiteral("Note"), QStringLiteral("No link here")) } } });
+    const std::unique_ptr<Pass> pass(Pass::fromData(PackageBuilder::package(json)));
+    QVERIFY(pass);
+    CardWindow window(m_engine.get());
+    const QImage picture = render(window, pass.get(), true);
+    QVERIFY(!picture.isNull());
+    QVERIFY(picture.save(screenshotDir + QLatin1String("/back-links.png")));
+
+    const QQuickItem *plain = findItem(window.card(), QStringLiteral("value-plain"));
+    QVERIFY(plain);
+    QCOMPARE(plain->property("textFormat").toInt(), 0); // Text.PlainText
+
+    const std::pair<const char *, QUrl> links[] = {
+        { "value-site", QUrl(QStringLiteral("https://example.org/help")) },
+        { "value-phone", QUrl(QStringLiteral("tel:+14155550100")) },
+        { "value-mail", QUrl(QStringLiteral("mailto:help@example.org")) },
+    };
+    for (const auto &[name, url] : links) {
+        QQuickItem *value = findItem(window.card(), QLatin1String(name));
+        QVERIFY(value);
+        QCOMPARE(value->property("textFormat").toInt(), 4); // Text.StyledText
+        // The middle of the first line is on the link.
+        const QPointF local(value->property("contentWidth").toReal() / 2,
+                            value->property("font").value<QFont>().pixelSize() / 2.0);
+        QString link;
+        QMetaObject::invokeMethod(value, "linkAt", Q_RETURN_ARG(QString, link), Q_ARG(qreal, local.x()),
+                                  Q_ARG(qreal, local.y()));
+        QVERIFY2(!link.isEmpty(), name);
+        recorder.opened.clear();
+        QTest::mouseClick(window.window(), Qt::LeftButton, {}, value->mapToScene(local).toPoint());
+        QTRY_COMPARE(recorder.opened, QList<QUrl> { url });
+    }
+}
+
+void tst_View::valuesFollowTheCardsLocaleAndZone_data()
+{
+    QTest::addColumn<QString>("localeName");
+    QTest::addColumn<QByteArray>("zone");
+    QTest::newRow("German in Tokyo") << QStringLiteral("de_DE") << QByteArray("Asia/Tokyo");
+    QTest::newRow("English in New York") << QStringLiteral("en_US") << QByteArray("America/New_York");
+    QTest::newRow("French in the system's zone") << QStringLiteral("fr_FR") << QByteArray();
+}
+
+void tst_View::valuesFollowTheCardsLocaleAndZone()
+{
+    QFETCH(QString, localeName);
+    QFETCH(QByteArray, zone);
+    const std::unique_ptr<Pass> pass(Pass::fromFile(samplePath(QStringLiteral("boarding.pkpass"))));
+    QVERIFY(pass);
+    CardWindow window(m_engine.get());
+    QVERIFY(!render(window, pass.get()).isNull());
+    // Set on the card shown: its values follow.
+    window.card()->setProperty("locale", QVariant::fromValue(QLocale(localeName)));
+    window.card()->setProperty("timeZone", QString::fromLatin1(zone));
+
+    FieldFormatter formatter { QLocale(localeName) };
+    if (!zone.isEmpty())
+        formatter.setTimeZone(QTimeZone(zone));
+    const QQuickItem *boarding = findItem(window.card(), QStringLiteral("value-boarding"));
+    QVERIFY(boarding);
+    const QString expected = formatter.text(pass->field(QStringLiteral("boarding")));
+    QCOMPARE(boarding->property("text").toString(), expected);
+    // Two zones nine or six hours apart from the pass's own give different times.
+    if (!zone.isEmpty())
+        QVERIFY(expected != FieldFormatter(QLocale(localeName)).text(pass->field(QStringLiteral("boarding"))));
 }
 
 QTEST_MAIN(tst_View)
