@@ -252,6 +252,9 @@ def main():
         timed("  Pass::fromFile", "BM_FromFile", "BM_FloorFromFile"),
         timed("  fromData + every field's label and value", "BM_ReadFromData", "BM_FloorFromData"),
         timed("  fromFile + every field's label and value", "BM_ReadFromFile", "BM_FloorFromFile"),
+        # Beside the load rather than a floor: warm formatting should cost less than it.
+        timed("  FieldFormatter, every field, first call (vs fromData)", "BM_FormatEveryFieldFirstCall", "BM_FromData"),
+        timed("  FieldFormatter, every field, warm (vs fromData)", "BM_FormatEveryFieldWarm", "BM_FromData"),
         timed("  barcodes()", "BM_Barcodes"),
         timed("  image(), first call (strip@3x)", "BM_ImageFirstCall/ratio3", "BM_FloorImage"),
         timed("  image(), cached", "BM_ImageCached/ratio3"),

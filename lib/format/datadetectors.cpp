@@ -15,6 +15,9 @@ namespace {
 // Candidates libphonenumber tries in one span before it gives up: its matcher's
 // own bound on work for long texts.
 constexpr int maximumPhoneNumberAttempts = 64;
+// No number that libphonenumber calls valid has fewer digits; text with fewer is not
+// handed to its (costly) matcher.
+constexpr int minimumPhoneNumberDigits = 4;
 
 struct Candidate
 {
@@ -82,6 +85,8 @@ void findPhoneNumbers(const QString &text, const QString &region, QList<Candidat
     using i18n::phonenumbers::PhoneNumberMatch;
     using i18n::phonenumbers::PhoneNumberMatcher;
     using i18n::phonenumbers::PhoneNumberUtil;
+    if (std::count_if(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }) < minimumPhoneNumberDigits)
+        return;
     const PhoneNumberUtil &util = *PhoneNumberUtil::GetInstance();
     const QByteArray utf8 = text.toUtf8();
     PhoneNumberMatcher matcher(util, std::string(utf8.constData(), size_t(utf8.size())), region.toUpper().toStdString(),
@@ -101,7 +106,7 @@ void findPhoneNumbers(const QString &text, const QString &region, QList<Candidat
 
 } // namespace
 
-void detectLinks(TextSpans &spans, const DataDetection &detection)
+void LinkDetector::detect(TextSpans &spans, const DataDetection &detection)
 {
     if (!detection.phoneNumbers && !detection.links)
         return;
@@ -112,26 +117,50 @@ void detectLinks(TextSpans &spans, const DataDetection &detection)
             result.append(span);
             continue;
         }
-        QList<Candidate> found;
-        if (detection.links)
-            findAddresses(span.text, found);
-        if (detection.phoneNumbers)
-            findPhoneNumbers(span.text, detection.region, found);
-        std::sort(found.begin(), found.end(), [](const Candidate &a, const Candidate &b) { return a.start < b.start; });
-        qsizetype pos = 0;
-        for (const Candidate &candidate : std::as_const(found)) {
-            if (links >= TextLimits::maximumLinks)
-                break;
-            if (candidate.start > pos)
-                result.append({ span.text.mid(pos, candidate.start - pos), QString() });
-            result.append({ span.text.mid(candidate.start, candidate.length), candidate.link });
-            pos = candidate.end();
-            ++links;
+        // Beyond maximumLinks in all, what was found stays text.
+        for (const TextSpan &piece : found(span.text, detection)) {
+            const bool linked = !piece.link.isEmpty() && links < TextLimits::maximumLinks;
+            appendSpan(result, piece.text, linked ? piece.link : QString());
+            links += linked ? 1 : 0;
         }
-        if (pos < span.text.size())
-            result.append({ span.text.mid(pos), QString() });
     }
     spans = result;
+}
+
+TextSpans LinkDetector::found(const QString &text, const DataDetection &detection)
+{
+    const QString key
+        = QString::number(int(detection.phoneNumbers) | int(detection.links) << 1) + detection.region + u'\n' + text;
+    if (const auto cached = m_found.constFind(key); cached != m_found.constEnd())
+        return cached.value();
+
+    QList<Candidate> candidates;
+    if (detection.links)
+        findAddresses(text, candidates);
+    if (detection.phoneNumbers)
+        findPhoneNumbers(text, detection.region, candidates);
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate &a, const Candidate &b) { return a.start < b.start; });
+    TextSpans pieces;
+    qsizetype pos = 0;
+    for (const Candidate &candidate : std::as_const(candidates)) {
+        if (pieces.size() >= 2 * TextLimits::maximumLinks)
+            break;
+        appendSpan(pieces, text.mid(pos, candidate.start - pos), QString());
+        appendSpan(pieces, text.mid(candidate.start, candidate.length), candidate.link);
+        pos = candidate.end();
+    }
+    appendSpan(pieces, text.mid(pos), QString());
+
+    if (m_cachedCharacters + key.size() > maximumCachedCharacters) {
+        m_found.clear();
+        m_cachedCharacters = 0;
+    }
+    if (key.size() <= maximumCachedCharacters) {
+        m_found.insert(key, pieces);
+        m_cachedCharacters += key.size();
+    }
+    return pieces;
 }
 
 } // namespace Zentrin

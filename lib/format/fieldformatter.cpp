@@ -80,15 +80,20 @@ TextSpans FieldFormatterPrivate::spans(const ValueRequest &request)
                                          zone, reference);
             }
         }
-        if (!date.isNull())
+        if (!date.isNull()) {
             result.append({ date, QString() });
-        else if (request.markup)
-            result = spansFromMarkup(written.trimmed());
-        else
-            result.append({ written.trimmed(), QString() });
+        } else {
+            if (request.markup)
+                result = spansFromMarkup(written.trimmed());
+            else
+                result.append({ written.trimmed(), QString() });
+            limitSpans(result);
+            // Text as written is searched; dates and numbers the formatter wrote are not.
+            detector.detect(result, request.detection);
+            return result;
+        }
     }
     limitSpans(result);
-    detectLinks(result, request.detection);
     return result;
 }
 

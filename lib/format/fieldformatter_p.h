@@ -41,6 +41,7 @@ public:
     ValueRequest request(const Field &field, FieldFormatter::Side side, bool forRichText) const;
 
     std::unique_ptr<LocaleFormats> formats;
+    LinkDetector detector;
     QTimeZone zone;
     QDateTime referenceTime;
 };

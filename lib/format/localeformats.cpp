@@ -53,30 +53,6 @@ icu::DateFormat::EStyle icuStyle(DatePart part)
     return icu::DateFormat::kNone;
 }
 
-// The zone a value is shown in, and a key that names it for the cache.
-struct DisplayZone
-{
-    std::unique_ptr<icu::TimeZone> zone;
-    std::string key;
-};
-
-DisplayZone fixedOffsetZone(int offsetSeconds)
-{
-    return { std::make_unique<icu::SimpleTimeZone>(offsetSeconds * 1000, icu::UnicodeString(u"Fixed")),
-             "offset:" + std::to_string(offsetSeconds) };
-}
-
-// ICU's zone of that IANA name; a zone ICU does not know is shown as its offset at that time.
-DisplayZone displayZone(const QTimeZone &zone, qint64 atMSecs)
-{
-    const QTimeZone valid = zone.isValid() ? zone : QTimeZone::systemTimeZone();
-    const QByteArray id = valid.id();
-    std::unique_ptr<icu::TimeZone> icuZone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(id.constData())));
-    if (icuZone && *icuZone != icu::TimeZone::getUnknown())
-        return { std::move(icuZone), "zone:" + id.toStdString() };
-    return fixedOffsetZone(valid.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(atMSecs, Qt::UTC)));
-}
-
 // Days since the epoch of the calendar date at that instant in that zone.
 qint64 localDay(qint64 msecs, const icu::TimeZone &zone)
 {
@@ -138,20 +114,25 @@ QString LocaleFormats::dateTime(const IsoDateTime &value, DatePart date, DatePar
     if (date == DatePart::None && time == DatePart::None)
         return {};
 
+    if (m_zones.size() >= size_t(maximumCachedFormats))
+        m_zones.clear();
     // A value without a zone is a wall-clock time: shown as written, and placed in
     // the formatter's zone only to measure its distance from the reference time.
-    DisplayZone shown;
+    Zone shown;
     qint64 shownMSecs = 0;
     qint64 instant = 0;
     if (!value.hasOffset) {
-        shown = fixedOffsetZone(0);
+        shown = fixedZone(0);
         shownMSecs = value.wallClockMSecs();
-        const QTimeZone viewer = zone.isValid() ? zone : QTimeZone::systemTimeZone();
-        instant = shownMSecs - qint64(viewer.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(shownMSecs, Qt::UTC))) * 1000;
+        UErrorCode status = U_ZERO_ERROR;
+        int32_t raw = 0;
+        int32_t dst = 0;
+        viewerZone(zone, shownMSecs).zone->getOffset(UDate(shownMSecs), true, raw, dst, status);
+        instant = shownMSecs - (U_SUCCESS(status) ? raw + dst : 0);
     } else {
         instant = value.instantMSecs();
         shownMSecs = instant;
-        shown = ignoresTimeZone ? fixedOffsetZone(value.offsetSeconds) : displayZone(zone, instant);
+        shown = ignoresTimeZone ? fixedZone(value.offsetSeconds) : viewerZone(zone, instant);
     }
 
     if (relative) {
@@ -168,6 +149,32 @@ QString LocaleFormats::dateTime(const IsoDateTime &value, DatePart date, DatePar
     icu::UnicodeString text;
     static_cast<icu::DateFormat *>(format)->format(UDate(shownMSecs), text);
     return fromIcu(text);
+}
+
+LocaleFormats::Zone LocaleFormats::fixedZone(int offsetSeconds)
+{
+    const std::string key = "offset:" + std::to_string(offsetSeconds);
+    auto found = m_zones.find(key);
+    if (found == m_zones.end())
+        found = m_zones.emplace(key, std::make_unique<icu::SimpleTimeZone>(offsetSeconds * 1000, u"Fixed")).first;
+    return { found->second.get(), key };
+}
+
+LocaleFormats::Zone LocaleFormats::viewerZone(const QTimeZone &zone, qint64 atMSecs)
+{
+    const QByteArray id = zone.isValid() ? zone.id() : QTimeZone::systemTimeZoneId();
+    const std::string key = "zone:" + id.toStdString();
+    if (m_zones.count(key) == 0) {
+        std::unique_ptr<icu::TimeZone> icuZone(
+            icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(id.constData())));
+        if (!icuZone || *icuZone == icu::TimeZone::getUnknown()) {
+            // A zone ICU does not know is shown as its offset at that time.
+            const QTimeZone known = zone.isValid() ? zone : QTimeZone::systemTimeZone();
+            return fixedZone(known.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(atMSecs, Qt::UTC)));
+        }
+        m_zones.emplace(key, std::move(icuZone));
+    }
+    return { m_zones.at(key).get(), key };
 }
 
 QString LocaleFormats::relativeDateTime(qint64 valueMSecs, qint64 referenceMSecs, bool hasTime, DatePart date,

@@ -51,6 +51,16 @@ public:
     QString currency(double amount, const QString &code);
 
 private:
+    // A zone values are shown in, and the key that names it in the caches.
+    struct Zone
+    {
+        const icu::TimeZone *zone = nullptr;
+        std::string key;
+    };
+
+    Zone fixedZone(int offsetSeconds);
+    // The formatter's zone (the system's when invalid) as ICU knows it.
+    Zone viewerZone(const QTimeZone &zone, qint64 atMSecs);
     icu::Format *cached(const std::string &key);
     icu::Format *store(const std::string &key, std::unique_ptr<icu::Format> format);
     icu::Format *dateFormat(DatePart date, DatePart time, const icu::TimeZone &zone, const std::string &zoneKey);
@@ -60,6 +70,8 @@ private:
     QLocale m_locale;
     icu::Locale m_icuLocale;
     std::unordered_map<std::string, std::unique_ptr<icu::Format>> m_formats;
+    // Zones by key, dropped together when there are maximumCachedFormats.
+    std::unordered_map<std::string, std::unique_ptr<icu::TimeZone>> m_zones;
     std::unique_ptr<icu::RelativeDateTimeFormatter> m_relative;
 };
 

@@ -116,7 +116,9 @@ bool isAsciiLetter(QChar c)
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
-void appendText(TextSpans &spans, const QString &text, const QString &link)
+} // namespace
+
+void appendSpan(TextSpans &spans, const QString &text, const QString &link)
 {
     if (text.isEmpty())
         return;
@@ -125,8 +127,6 @@ void appendText(TextSpans &spans, const QString &text, const QString &link)
     else
         spans.append({ text, link });
 }
-
-} // namespace
 
 QString linkTarget(const QString &href)
 {
@@ -152,7 +152,7 @@ TextSpans spansFromMarkup(QStringView markup)
     int links = 0;
     qsizetype nextClose = -1;
     const auto flush = [&] {
-        appendText(spans, decoded(pending), link);
+        appendSpan(spans, decoded(pending), link);
         pending.clear();
     };
     for (qsizetype pos = 0; pos < markup.size();) {

@@ -29,6 +29,9 @@ TextSpans spansFromMarkup(QStringView markup);
 // (http, https, mailto, tel); empty otherwise.
 QString linkTarget(const QString &href);
 
+// Appends text (nothing when it is empty) to the spans, to the last one when it has the same link.
+void appendSpan(TextSpans &spans, const QString &text, const QString &link);
+
 // The spans cut to maximumTextLength characters, without splitting a surrogate pair.
 void limitSpans(TextSpans &spans);
 

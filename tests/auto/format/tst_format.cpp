@@ -159,6 +159,7 @@ private Q_SLOTS:
     void escaping_data();
     void escaping();
     void bounds();
+    void repeatedDetectionsStayRight();
     void localizedTexts();
     void manyLocalesAndCurrenciesStayRight();
     void displayStringKeepsItsBehaviour();
@@ -623,6 +624,30 @@ void tst_Format::bounds()
                      { QStringLiteral("value"), -1e300 },
                      { QStringLiteral("numberStyle"), QStringLiteral("PKNumberStyleSpellOut") } });
     QVERIFY(formatter.text(huge->backFields().value(0)).size() <= FieldFormatter::maximumTextLength);
+}
+
+void tst_Format::repeatedDetectionsStayRight()
+{
+    // More text than the formatter remembers findings for, twice over: each value keeps
+    // its own number, however often it is formatted.
+    const FieldFormatter formatter { QLocale(QStringLiteral("de_DE")) };
+    const QString filler(1000, u'.');
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 300; ++i) {
+            const QString number = u"030 12345%1"_qs.arg(i % 100, 2, 10, QChar(u'0'));
+            const std::unique_ptr<Pass> pass
+                = passWith({ { QStringLiteral("key"), QStringLiteral("r") },
+                             { QStringLiteral("value"),
+                               QString(u"Ruf an: "_qs + number + u", bitte"_qs + filler + QString::number(i)) } });
+            const Field value = pass->backFields().value(0);
+            const QString expected = u"<a href=\"tel:+4930"_qs + number.sliced(4) + u"\">"_qs + number + u"</a>"_qs;
+            for (int call = 0; call < 2; ++call) {
+                const QString rich = formatter.richText(value, FieldFormatter::Side::Back);
+                QVERIFY2(rich.contains(expected), qPrintable(rich.left(80)));
+                QCOMPARE(rich.count(u"<a "_qs), 1);
+            }
+        }
+    }
 }
 
 void tst_Format::localizedTexts()
