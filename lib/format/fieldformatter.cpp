@@ -1,5 +1,6 @@
 #include "fieldformatter_p.h"
 
+#include <zentrin/beacon.h>
 #include <zentrin/field.h>
 #include <zentrin/fieldstyle.h>
 #include <zentrin/location.h>
@@ -191,6 +192,11 @@ QString FieldFormatter::passText(const Pass &pass, PassText which) const
 QString FieldFormatter::relevantText(const Pass &pass, const Location &location) const
 {
     return bounded(pass.catalog().translate(location.relevantText()));
+}
+
+QString FieldFormatter::relevantText(const Pass &pass, const Beacon &beacon) const
+{
+    return bounded(pass.catalog().translate(beacon.relevantText()));
 }
 
 } // namespace Zentrin

@@ -1,5 +1,7 @@
 #include "quickfieldformatter.h"
 
+#include <zentrin/beacon.h>
+
 #include <QTimeZone>
 
 using Zentrin::FieldFormatter;
@@ -106,4 +108,14 @@ QString QuickFieldFormatter::eventLogoText(Zentrin::Pass *pass) const
 QString QuickFieldFormatter::relevantText(Zentrin::Pass *pass, const Zentrin::Location &location) const
 {
     return pass ? m_formatter.relevantText(*pass, location) : QString();
+}
+
+QStringList QuickFieldFormatter::beaconRelevantTexts(Zentrin::Pass *pass) const
+{
+    QStringList texts;
+    if (pass) {
+        for (const Zentrin::Beacon &beacon : pass->beacons())
+            texts.append(m_formatter.relevantText(*pass, beacon));
+    }
+    return texts;
 }

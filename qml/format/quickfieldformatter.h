@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QObject>
+#include <QStringList>
 #include <QtQml/qqml.h>
 
 // Zentrin::FieldFormatter for documents:
@@ -55,6 +56,8 @@ public:
     Q_INVOKABLE QString logoText(Zentrin::Pass *pass) const;
     Q_INVOKABLE QString eventLogoText(Zentrin::Pass *pass) const;
     Q_INVOKABLE QString relevantText(Zentrin::Pass *pass, const Zentrin::Location &location) const;
+    // The relevant texts of the pass's beacons, in their order, through its catalog.
+    Q_INVOKABLE QStringList beaconRelevantTexts(Zentrin::Pass *pass) const;
 
 Q_SIGNALS:
     void localeChanged();

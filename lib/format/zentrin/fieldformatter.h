@@ -12,6 +12,7 @@
 
 namespace Zentrin {
 
+class Beacon;
 class Field;
 class FieldFormatterPrivate;
 class Location;
@@ -101,8 +102,10 @@ public:
 
     // The text translated through the pass's catalog; empty when the pass has none.
     QString passText(const Pass &pass, PassText which) const;
-    // A location's relevant text, translated through the pass's catalog.
+    // A location's or a beacon's relevant text, translated through the pass's catalog
+    // (a text without an entry stays as it is).
     QString relevantText(const Pass &pass, const Location &location) const;
+    QString relevantText(const Pass &pass, const Beacon &beacon) const;
 
 private:
     std::unique_ptr<FieldFormatterPrivate> d;

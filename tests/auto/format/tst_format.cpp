@@ -1,3 +1,4 @@
+#include <zentrin/beacon.h>
 #include <zentrin/fieldformatter.h>
 #include <zentrin/pass.h>
 
@@ -656,7 +657,8 @@ void tst_Format::localizedTexts()
                                "\"DESC\" = \"Fahrkarte\";\n"
                                "\"LOGO\" = \"Bahn\";\n"
                                "\"EVENT\" = \"Konzert\";\n"
-                               "\"NEAR\" = \"Sie sind am Bahnhof\";\n";
+                               "\"NEAR\" = \"Sie sind am Bahnhof\";\n"
+                               "\"GATE\" = \"Am Bahnsteig\";\n";
     const QJsonObject top {
         { QStringLiteral("organizationName"), QStringLiteral("ORG") },
         { QStringLiteral("description"), QStringLiteral("DESC") },
@@ -668,7 +670,11 @@ void tst_Format::localizedTexts()
                                      { QStringLiteral("relevantText"), QStringLiteral("NEAR") } },
                        QJsonObject { { QStringLiteral("latitude"), 48.1 },
                                      { QStringLiteral("longitude"), 11.6 },
-                                     { QStringLiteral("relevantText"), QStringLiteral("Untranslated") } } } }
+                                     { QStringLiteral("relevantText"), QStringLiteral("Untranslated") } } } },
+        { QStringLiteral("beacons"),
+          QJsonArray {
+              QJsonObject { { QStringLiteral("proximityUUID"), QStringLiteral("E2C56DB5-DFFB-48D2-B060-D0F5A71096E0") },
+                            { QStringLiteral("relevantText"), QStringLiteral("GATE") } } } }
     };
     const std::unique_ptr<Pass> pass
         = passWith({ { QStringLiteral("key"), QStringLiteral("k") } }, "backFields", top, catalog);
@@ -683,6 +689,9 @@ void tst_Format::localizedTexts()
     QCOMPARE(locations.size(), 2);
     QCOMPARE(formatter.relevantText(*pass, locations[0]), u"Sie sind am Bahnhof"_qs);
     QCOMPARE(formatter.relevantText(*pass, locations[1]), u"Untranslated"_qs);
+    const QList<Beacon> beacons = pass->beacons();
+    QCOMPARE(beacons.size(), 1);
+    QCOMPARE(formatter.relevantText(*pass, beacons[0]), u"Am Bahnsteig"_qs);
     // The specified accessors keep theirs: the description is not translated.
     QCOMPARE(pass->description(), u"DESC"_qs);
 

@@ -35,6 +35,13 @@ std::unique_ptr<Pass> concertTicket()
                     QJsonArray { QJsonObject { { QStringLiteral("latitude"), 52.5 },
                                                { QStringLiteral("longitude"), 13.4 },
                                                { QStringLiteral("relevantText"), QStringLiteral("NEAR") } } });
+    passJson.insert(
+        QStringLiteral("beacons"),
+        QJsonArray {
+            QJsonObject { { QStringLiteral("proximityUUID"), QStringLiteral("E2C56DB5-DFFB-48D2-B060-D0F5A71096E0") },
+                          { QStringLiteral("relevantText"), QStringLiteral("NEAR") } },
+            QJsonObject { { QStringLiteral("proximityUUID"), QStringLiteral("E2C56DB5-DFFB-48D2-B060-D0F5A71096E1") },
+                          { QStringLiteral("relevantText"), QStringLiteral("Exit") } } });
     const QByteArray package = PackageBuilder()
                                    .addPassJson(passJson)
                                    .addFile(QStringLiteral("en.lproj/pass.strings"),
@@ -64,6 +71,7 @@ QtObject {
     readonly property string logo: formatter.logoText(pass)
     readonly property string near: formatter.relevantText(pass, pass.locations[0])
     readonly property string nothing: formatter.organizationName(null)
+    readonly property var beacons: formatter.beaconRelevantTexts(pass)
 }
 )";
 
@@ -104,6 +112,7 @@ void tst_FormatQml::formatterInDocuments()
     QCOMPARE(object->property("logo").toString(), QString());
     QCOMPARE(object->property("near").toString(), u"Am Eingang"_qs);
     QCOMPARE(object->property("nothing").toString(), QString());
+    QCOMPARE(object->property("beacons").toStringList(), QStringList({ u"Am Eingang"_qs, u"Exit"_qs }));
 
     // A binding that reads the revision follows the formatter's settings.
     QObject *formatter = object->property("formatter").value<QObject *>();
