@@ -1,7 +1,10 @@
 #ifndef ZENTRIN_BARCODESYMBOLOGY_H
 #define ZENTRIN_BARCODESYMBOLOGY_H
 
+#include <zentrin/zentrin_export.h>
+
 #include <QMetaType>
+#include <QString>
 
 namespace Zentrin {
 
@@ -25,6 +28,9 @@ enum class BarcodeSymbology {
     EAN13,
     ITF, // written "PKBarcodeFormatI2of5" (Interleaved 2 of 5)
 };
+
+// The enumerator's name: "QR", "EAN13", "ITF"; "Unknown" for values outside the range.
+ZENTRIN_EXPORT QString symbologyName(BarcodeSymbology symbology);
 
 } // namespace Zentrin
 
