@@ -1,6 +1,6 @@
 // Writes the starting corpus of each fuzz target: pass packages like the ones the
 // tests build, bundles of them, and catalogs in each encoding and with each escape.
-//   zentrin_fuzz_seeds <directory>   makes <directory>/pass, /passes and /catalog
+//   zentrin_fuzz_seeds <directory>   makes <directory>/pass, /passes, /catalog and /format
 #include "packagebuilder.h"
 #include "rawzip.h"
 
@@ -133,7 +133,7 @@ int main(int argc, char **argv)
         return 2;
     }
     QDir root(QString::fromLocal8Bit(argv[1]));
-    for (const char *corpus : { "pass", "passes", "catalog" }) {
+    for (const char *corpus : { "pass", "passes", "catalog", "format" }) {
         if (!root.mkpath(QLatin1String(corpus)))
             return 1;
     }
@@ -199,6 +199,22 @@ int main(int argc, char **argv)
     };
     for (const auto &[name, bytes] : strings) {
         if (!write(catalogs, name, bytes))
+            return 1;
+    }
+
+    // Field values for the formatter: a first byte that picks the keys, then the text.
+    const QDir values(root.filePath(QStringLiteral("format")));
+    const QList<QPair<QString, QByteArray>> fieldValues = {
+        { QStringLiteral("date-styles.txt"), QByteArray("\x1b") + "2024-07-03T08:00:00.5-07:00" },
+        { QStringLiteral("relative.txt"), QByteArray("\x4b") + "2024-07-04T18:00Z" },
+        { QStringLiteral("wall-clock.txt"), QByteArray("\x2b") + "2024-07-03 08:00" },
+        { QStringLiteral("markup.txt"),
+          QByteArray("\x44") + "<a href='https://example.com/?a=1&amp;b'>x</a> <b>&#x1F600;</b><br>call 030 1234567" },
+        { QStringLiteral("detectors.txt"), QByteArray("\x10") + "www.example.com, info@example.de, +1 650-253-0000" },
+        { QStringLiteral("amount.txt"), QByteArray("\x8c") + QByteArray("\x00\x00\x00\x00\x00\x00\x29\x40", 8) },
+    };
+    for (const auto &[name, bytes] : fieldValues) {
+        if (!write(values, name, bytes))
             return 1;
     }
     return 0;

@@ -13,7 +13,7 @@ cd "$root"
 build=${ZENTRIN_FUZZ_BUILD_DIR:-build-fuzz}
 seconds=${ZENTRIN_FUZZ_SECONDS:-90}
 samples=${ZENTRIN_SAMPLES_DIR:-build/examples/passes}
-targets=(pass passes catalog)
+targets=(pass passes catalog format)
 
 mkdir -p "$build"
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
