@@ -25,6 +25,8 @@ QUrl serviceEndpoint(const QUrl &webServiceUrl, const QStringList &segments)
         path += '/' + QUrl::toPercentEncoding(segment, segmentCharacters);
     QUrl url = webServiceUrl;
     url.setPath(QString::fromLatin1(path), QUrl::StrictMode);
+    // The pass's token is the one credential sent; none rides in the address.
+    url.setUserInfo(QString());
     return url;
 }
 

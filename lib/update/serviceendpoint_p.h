@@ -8,7 +8,8 @@ namespace Zentrin {
 
 // The address of an endpoint of a web service: the service URL's path without its
 // trailing "/", then "/v1" and each of segments as one percent-encoded path segment,
-// as Pass::passUpdateUrl() builds it. The query and fragment of the service URL stay.
+// as Pass::passUpdateUrl() builds it. The query and fragment of the service URL stay;
+// a user name and password in it are dropped.
 // Empty when the service URL is invalid or empty.
 QUrl serviceEndpoint(const QUrl &webServiceUrl, const QStringList &segments);
 

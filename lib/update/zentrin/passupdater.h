@@ -47,7 +47,9 @@ class PassUpdaterPrivate;
     from https to http, and the Authorization header goes only to the service's own
     scheme, host and port. Each exchange, redirects included, ends after timeout(), and
     each response body is bounded while it is read, whatever its Content-Length says.
-    The authentication token is never logged nor put in an error text.
+    The authentication token is never logged nor put in an error text. Requests
+    bypass the manager's cache, cookie jar and stored credentials, and ask for the
+    body as it is (no compression).
 
     Every call returns a future that finishes with the result in the updater's thread
     (use QFuture::then() with a context object, or QFutureWatcher). Cancelling the

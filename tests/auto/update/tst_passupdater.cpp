@@ -109,6 +109,7 @@ private Q_SLOTS:
     void untrustedCertificate();
     void plainHttpOnlyWhenAllowed();
     void otherSchemesRefused();
+    void userInfoNeverSent();
     void noService_data();
     void noService();
     void updateMustVerify();
@@ -184,6 +185,7 @@ void tst_PassUpdater::updateWithChanges()
                                    { field(u"boarding"_s, u"Boarding"_s, u"07:40"_s) });
     updated.insert(u"voided"_s, true);
     updated.insert(u"expirationDate"_s, u"2026-10-22T00:00:00Z"_s);
+    updated.insert(u"relevantDate"_s, u"2026-10-21T07:40:00+02:00"_s);
     const QByteArray newPackage = PackageBuilder::package(updated);
     serve(200, newPackage,
           { { "Content-Type", "application/vnd.apple.pkpass" }, { "Last-Modified", lastModifiedText } });
@@ -232,6 +234,8 @@ void tst_PassUpdater::updateWithChanges()
         { u"FieldAdded"_s, u"boarding"_s, u"Boarding"_s, QString(), u"07:40"_s, QString() },
         { u"FieldRemoved"_s, u"seat"_s, u"Seat"_s, u"12C"_s, QString(), QString() },
         { u"VoidedChanged"_s, u"voided"_s, QString(), u"false"_s, u"true"_s, QString() },
+        { u"RelevantDateChanged"_s, u"relevantDate"_s, QString(), QString(), u"2026-10-21T07:40:00+02:00"_s,
+          QString() },
         { u"ExpirationDateChanged"_s, u"expirationDate"_s, QString(), QString(), u"2026-10-22T00:00:00Z"_s, QString() },
     };
     QCOMPARE(described, expected);
@@ -487,6 +491,21 @@ void tst_PassUpdater::otherSchemesRefused()
         QCOMPARE(result.status(), UpdateResult::Failed);
         QCOMPARE(result.failure(), UpdateResult::SchemeRefused);
     }
+}
+
+// Credentials in the service URL would let the network stack answer a challenge with
+// them: they are dropped, and the token goes once, in its own header.
+void tst_PassUpdater::userInfoNeverSent()
+{
+    serve(401, QByteArray(), { { "WWW-Authenticate", "Basic realm=\"passes\"" } });
+    QUrl service = serviceUrl();
+    service.setUserInfo(u"user:secret"_s);
+    const auto passUpdater = updater();
+    const UpdateResult result
+        = await(passUpdater->fetchUpdate(PackageBuilder::package(passJson(service, gateAndSeat(u"A1"_s)))));
+    QCOMPARE(result.status(), UpdateResult::Unauthorized);
+    QCOMPARE(m_server->requests().size(), 1);
+    QCOMPARE(m_server->requests().constFirst().headerValues("Authorization"), QList<QByteArray> { authorization });
 }
 
 void tst_PassUpdater::noService_data()
