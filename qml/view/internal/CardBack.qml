@@ -2,7 +2,8 @@ import QtQuick
 import ambrel.pkpass
 import ambrel.pkpass.view
 
-// The back of a card: the back fields one under the other, with their links. The card
+// The back of a card: the back fields and additional information fields one under
+// the other, with their links. The card
 // grows to hold them; when the application gives the card a fixed height, they scroll.
 Rectangle {
     id: back
@@ -11,7 +12,8 @@ Rectangle {
     required property QtObject values
     readonly property real u: card.unit
     readonly property real padding: 14 * u
-    readonly property var fields: card.pass ? card.pass.backFields : []
+    // The back fields, then the newer section of additional information.
+    readonly property var fields: card.pass ? card.pass.backFields.concat(CardSections.additionalInfoFields(card.pass)) : []
 
     color: card.backgroundColor
     radius: card.cornerRadius

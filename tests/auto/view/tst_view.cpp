@@ -243,6 +243,7 @@ private Q_SLOTS:
     void markupIsShownAsWritten();
     void longTextsAreCut();
     void backLinksOpenWithTheDesktop();
+    void additionalInfoFieldsOnTheBack();
     void valuesFollowTheCardsLocaleAndZone_data();
     void valuesFollowTheCardsLocaleAndZone();
 
@@ -1127,6 +1128,35 @@ void tst_View::backLinksOpenWithTheDesktop()
         QTest::mouseClick(window.window(), Qt::LeftButton, {}, value->mapToScene(local).toPoint());
         QTRY_COMPARE(recorder.opened, QList<QUrl> { url });
     }
+}
+
+void tst_View::additionalInfoFieldsOnTheBack()
+{
+    const QJsonObject json = passOfType(
+        "eventTicket",
+        { { QStringLiteral("backFields"),
+            QJsonArray { field(QStringLiteral("terms"), QStringLiteral("Terms"), QStringLiteral("No refunds.")) } },
+          { QStringLiteral("additionalInfoFields"),
+            QJsonArray {
+                field(QStringLiteral("parking"), QStringLiteral("Parking"), QStringLiteral("Garage B")),
+                field(QStringLiteral("doors"), QStringLiteral("Doors"), QStringLiteral("Open at 18:30")) } } });
+    const std::unique_ptr<Pass> pass(Pass::fromData(PackageBuilder::package(json)));
+    QVERIFY(pass);
+    QCOMPARE(pass->additionalInfoFields().size(), 2);
+    CardWindow window(m_engine.get());
+    QVERIFY(!render(window, pass.get(), true).isNull());
+    qreal previousBottom = 0;
+    for (const char *key : { "terms", "parking", "doors" }) {
+        const QQuickItem *value = findItem(window.card(), QLatin1String("value-") + QLatin1String(key));
+        QVERIFY2(value && shownInScene(value), key);
+        const QRectF area = value->mapRectToScene(QRectF(0, 0, value->width(), value->height()));
+        // One under the other, within the card's height.
+        QVERIFY(area.top() >= previousBottom);
+        QVERIFY(area.bottom() <= window.card()->height());
+        previousBottom = area.bottom();
+    }
+    QCOMPARE(findItem(window.card(), QStringLiteral("value-doors"))->property("text").toString(),
+             QStringLiteral("Open at 18:30"));
 }
 
 void tst_View::valuesFollowTheCardsLocaleAndZone_data()
