@@ -5,7 +5,7 @@
 # zentrin and runs it on an installed sample, and VERIFY_SOURCE likewise with the
 # flags for zentrinverify, and the usage example of the formatter with those for zentrinformat.
 # Expects BUILD_DIR, WORK_DIR, USAGE_DIR, PKGCONFIG_SOURCE, VERIFY_SOURCE, LIBDIR, GENERATOR,
-# CXX_COMPILER, CXX_FLAGS and PKG_CONFIG.
+# CXX_COMPILER, CXX_FLAGS, PKG_CONFIG, QML_DIR (relative to the prefix) and QMLLINT.
 include(${CMAKE_CURRENT_LIST_DIR}/../../support/installation.cmake)
 set(samples ${prefix}/share/zentrin/passes)
 foreach(file bin/zentrin-info bin/zentrin-viewer ${LIBDIR}/pkgconfig/zentrin.pc ${LIBDIR}/cmake/Zentrin/ZentrinConfig.cmake)
@@ -38,6 +38,22 @@ if(NOT EXISTS ${WORK_DIR}/boarding.png OR NOT run_output MATCHES "boarding.png\n
     message(FATAL_ERROR "The installed zentrin-viewer made no picture:\n${run_output}")
 endif()
 
+# Qt's tools see PassCard and its properties in the installed module, in the versioned import.
+set(qml_dir ${QML_DIR})
+if(NOT IS_ABSOLUTE "${qml_dir}")
+    set(qml_dir ${prefix}/${QML_DIR})
+endif()
+set(card_document "import QtQuick\nimport ambrel.pkpass.view 1.0\n\nItem {\n    PassCard {\n        width: 320\n        pass: null\n        showBack: true\n        timeZone: \"Europe/Berlin\"\n        locale: Qt.locale(\"de_DE\")\n    }\n}\n")
+file(WRITE ${WORK_DIR}/lint/UsesCard.qml "${card_document}")
+run(qmllint ${QMLLINT} -I ${qml_dir} ${WORK_DIR}/lint/UsesCard.qml)
+string(REPLACE "showBack" "showBak" misspelt_document "${card_document}")
+file(WRITE ${WORK_DIR}/lint/Misspelt.qml "${misspelt_document}")
+execute_process(COMMAND ${QMLLINT} -I ${qml_dir} ${WORK_DIR}/lint/Misspelt.qml
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(result EQUAL 0 OR NOT output MATCHES "no property \"showBak\" exists")
+    message(FATAL_ERROR "qmllint did not see the card's properties (${result}):\n${output}")
+endif()
+
 # With CMake: the README's examples, as a project of their own.
 run(configure ${CMAKE_COMMAND} -S ${USAGE_DIR} -B ${WORK_DIR}/usage -G ${GENERATOR}
     -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_CXX_FLAGS=${CXX_FLAGS})
@@ -62,12 +78,18 @@ if(NOT run_output MATCHES "^Example Air, serial number EXA-20250614-017C\n$")
     message(FATAL_ERROR "The program built with pkg-config printed:\n${run_output}")
 endif()
 
-# The verifier has a pkg-config file of its own; the samples are unsigned.
+# The verifier has a pkg-config file of its own; the samples are unsigned, their signed
+# copy verifies.
 run(pkg_config_verify ${PKG_CONFIG} --cflags --libs zentrinverify)
 separate_arguments(verify_flags UNIX_COMMAND "${run_output}")
 set(verifier ${WORK_DIR}/pkgconfig-verifier)
 run(pkg_config_verify_build ${CXX_COMPILER} -std=c++17 ${extra_flags} ${VERIFY_SOURCE} -o ${verifier} ${verify_flags}
     -Wl,-rpath,${prefix}/${LIBDIR})
+# The signed sample verifies against its installed anchor.
+run(pkg_config_verify_signed ${verifier} ${samples}/signed/test-anchor.pem ${samples}/signed/event.pkpass)
+if(NOT run_output MATCHES "verified, signed by \"EXAMPLE002\"")
+    message(FATAL_ERROR "The verifier built with pkg-config printed for the signed sample:\n${run_output}")
+endif()
 execute_process(COMMAND ${verifier} ${WORK_DIR}/no-anchors.pem ${samples}/event.pkpass
     RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT result EQUAL 1 OR NOT output MATCHES "not genuine: Zentrin::VerificationResult::Unsigned")

@@ -244,6 +244,8 @@ private Q_SLOTS:
     void longTextsAreCut();
     void backLinksOpenWithTheDesktop();
     void additionalInfoFieldsOnTheBack();
+    void moduleExportsOnlyTheCard_data();
+    void moduleExportsOnlyTheCard();
     void valuesFollowTheCardsLocaleAndZone_data();
     void valuesFollowTheCardsLocaleAndZone();
 
@@ -1157,6 +1159,27 @@ void tst_View::additionalInfoFieldsOnTheBack()
     }
     QCOMPARE(findItem(window.card(), QStringLiteral("value-doors"))->property("text").toString(),
              QStringLiteral("Open at 18:30"));
+}
+
+void tst_View::moduleExportsOnlyTheCard_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<bool>("ready");
+    QTest::newRow("unversioned import") << QByteArray("import ambrel.pkpass.view\nPassCard {}\n") << true;
+    QTest::newRow("version 1.0") << QByteArray("import ambrel.pkpass.view 1.0\nPassCard {}\n") << true;
+    QTest::newRow("no version 2") << QByteArray("import ambrel.pkpass.view 2.0\nPassCard {}\n") << false;
+    for (const char *part : { "CardFace", "CardBack", "FieldRow", "FieldCell", "BarcodePanel", "CardValues" })
+        QTest::addRow("internal %s", part)
+            << QByteArray("import ambrel.pkpass.view\n").append(part).append(" {}\n") << false;
+}
+
+void tst_View::moduleExportsOnlyTheCard()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(bool, ready);
+    QQmlComponent component(m_engine.get());
+    component.setData(document, QUrl(QStringLiteral("exports.qml")));
+    QVERIFY2(component.isReady() == ready, qPrintable(component.errorString()));
 }
 
 void tst_View::valuesFollowTheCardsLocaleAndZone_data()
