@@ -1,8 +1,9 @@
 #include "passreport.h"
 
-#include "cataloglanguage.h"
+#include "contentreport.h"
 #include "formattedvalues.h"
 #include "librarywarnings.h"
+#include "reportvalues.h"
 #include "wording.h"
 
 #include <QJsonArray>
@@ -34,32 +35,14 @@ const Section sections[] = {
     { "secondary", &Pass::secondaryFields, "Secondary fields" },
     { "auxiliary", &Pass::auxiliaryFields, "Auxiliary fields" },
     { "back", &Pass::backFields, "Back fields" },
+    { "additionalInfo", &Pass::additionalInfoFields, "Additional info fields" },
+    { "footer", &Pass::footerFields, "Footer fields" },
 };
 
 template<typename Enum>
 QString enumKey(Enum value)
 {
     return QString::fromLatin1(QMetaEnum::fromType<Enum>().valueToKey(value));
-}
-
-QJsonValue dateValue(const QDateTime &date)
-{
-    if (!date.isValid())
-        return QJsonValue::Null;
-    return QJsonObject { { u"iso"_s, date.toString(Qt::ISODate) },
-                         { u"text"_s, QLocale().toString(date, QLocale::LongFormat) } };
-}
-
-QJsonValue colorValue(const QColor &color)
-{
-    if (!color.isValid())
-        return QJsonValue::Null;
-    return color.name(color.alpha() == 255 ? QColor::HexRgb : QColor::HexArgb);
-}
-
-QJsonValue urlValue(const QUrl &url)
-{
-    return url.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(QString::fromUtf8(url.toEncoded()));
 }
 
 QJsonValue coordinate(double value)
@@ -126,11 +109,6 @@ QString typeTitle(const QString &type, const QJsonValue &transit)
     if (!transit.isString())
         return wording(title);
     return wording(title) + " ("_L1 + wording(transit.toString().toLower().toLatin1().constData()) + u')';
-}
-
-QString dateText(const QJsonValue &date)
-{
-    return date.isObject() ? date["text"_L1].toString() : wording("none");
 }
 
 QString colorsText(const QJsonObject &colors)
@@ -200,6 +178,7 @@ void writeFields(const Pass &pass, ReportWriter &writer)
                                  { u"currencyCode"_s, field.currencyCode() },
                                  { u"textAlignment"_s, alignmentName(field.textAlignment()) } };
             addValueMembers(object, field, formatted);
+            addFieldContent(object, lines, field);
             writer.element(object, lines);
         }
         writer.endArray();
@@ -213,10 +192,12 @@ void writeBarcodes(const Pass &pass, ReportWriter &writer)
     for (const Barcode &barcode : pass.barcodes()) {
         const QString format = enumKey(barcode.format());
         const QString alternative = barcode.alternativeText();
-        SummaryLines lines { { 2, format, barcode.message() } };
+        const QString symbology = symbologyName(barcode.symbology());
+        SummaryLines lines { { 2, symbology, barcode.message() } };
         if (!alternative.isEmpty())
             lines.append({ 3, wording("shown as"), alternative });
         writer.element(QJsonObject { { u"format"_s, format },
+                                     { u"symbology"_s, symbology },
                                      { u"message"_s, barcode.message() },
                                      { u"messageEncoding"_s, barcode.messageEncoding() },
                                      { u"alternativeText"_s, alternative } },
@@ -274,8 +255,8 @@ void writePassReport(const Pass &pass, ReportWriter &writer)
 
     const QJsonObject images = imagesReport(pass);
     writer.member(u"images"_s, images, { { 1, wording("Images"), imagesText(images) } });
-    const QStringList languages = packagedLanguages(pass);
-    const QString language = catalogLanguage(pass, languages);
+    const QStringList languages = pass.catalogLanguages();
+    const QString language = pass.catalog().language();
     writer.member(u"catalogs"_s, QJsonArray::fromStringList(languages), {});
     writer.member(u"language"_s, nullIfEmpty(language),
                   { { 1, wording("Catalog"), catalogText(languages, language) } });
@@ -286,4 +267,5 @@ void writePassReport(const Pass &pass, ReportWriter &writer)
     const bool hasToken = !pass.authenticationToken().isEmpty();
     writer.member(u"hasAuthenticationToken"_s, hasToken,
                   { { 1, wording("Auth token"), hasToken ? wording("present (not shown)") : wording("none") } });
+    writeContentReport(pass, writer);
 }
