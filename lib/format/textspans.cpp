@@ -137,11 +137,13 @@ QString linkTarget(const QString &href)
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.isRelative())
         return {};
-    if ((scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty())
-        return url.toString(QUrl::FullyEncoded);
-    if ((scheme == QLatin1String("mailto") || scheme == QLatin1String("tel")) && !url.path().isEmpty())
-        return url.toString(QUrl::FullyEncoded);
-    return {};
+    const bool web = (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
+    const bool other = (scheme == QLatin1String("mailto") || scheme == QLatin1String("tel")) && !url.path().isEmpty();
+    if (!web && !other)
+        return {};
+    // Percent-encoding can triple a target; the bound holds for what is written out.
+    const QString encoded = url.toString(QUrl::FullyEncoded);
+    return encoded.size() <= TextLimits::maximumLinkLength ? encoded : QString();
 }
 
 TextSpans spansFromMarkup(QStringView markup)

@@ -594,6 +594,12 @@ void tst_Format::bounds()
     const QString overlongRich = formatter.richText(overlong->backFields().value(0), FieldFormatter::Side::Back);
     QVERIFY(!overlongRich.contains(u"<a "_qs));
     QVERIFY(overlongRich.endsWith(u"long"_qs));
+    // So is one that only percent-encoding makes too long.
+    const QString wideTarget = u"https://example.com/"_qs + QString(FieldFormatter::maximumLinkLength / 2, u'\u00fc');
+    const std::unique_ptr<Pass> encoded
+        = backField("attributedValue", QString(u"<a href='"_qs + wideTarget + u"'>wide</a>"_qs));
+    const QString encodedRich = formatter.richText(encoded->backFields().value(0), FieldFormatter::Side::Back);
+    QCOMPARE(encodedRich, u"wide"_qs);
 
     // Long text is cut, and its rich form stays within its bound; as markup, brackets
     // that open no tag are read in linear time.
