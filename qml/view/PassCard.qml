@@ -12,7 +12,7 @@ import "internal"
 // real pass needs; a cut text ends with an ellipsis. Header and primary values shrink,
 // down to half their size, before they elide.
 Item {
-    id: card
+    id: passCard
 
     // The pass shown, or null. Handed in by the application, which owns it and keeps it
     // alive while the card shows it; the card only reads it.
@@ -50,7 +50,8 @@ Item {
     }
 
     implicitWidth: 320
-    implicitHeight: backShown ? Math.max(front.implicitHeight, back.implicitHeight) : front.implicitHeight
+    implicitHeight: backShown && back.item ? Math.max(front.implicitHeight, back.item.implicitHeight)
+                                           : front.implicitHeight
 
     onShowBackChanged: {
         if (animated) {
@@ -64,47 +65,49 @@ Item {
 
     QtObject {
         id: side
-        property bool back: card.showBack
+        property bool back: passCard.showBack
     }
 
     CardValues {
-        id: values
-        locale: card.locale
-        timeZone: card.timeZone
+        id: cardValues
+        locale: passCard.locale
+        timeZone: passCard.timeZone
     }
 
     transform: Scale {
         id: squeeze
-        origin.x: card.width / 2
+        origin.x: passCard.width / 2
     }
 
     SequentialAnimation {
         id: turning
         NumberAnimation { target: squeeze; property: "xScale"; to: 0; duration: 140; easing.type: Easing.InQuad }
-        ScriptAction { script: side.back = card.showBack }
+        ScriptAction { script: side.back = passCard.showBack }
         NumberAnimation { target: squeeze; property: "xScale"; to: 1; duration: 140; easing.type: Easing.OutQuad }
     }
 
     CardFace {
         id: front
         objectName: "front"
-        card: card
-        values: values
-        width: card.width
-        height: card.height
+        card: passCard
+        values: cardValues
+        width: passCard.width
+        height: passCard.height
         // Hidden by opacity, not visibility, so that its rows keep giving the card its height.
-        opacity: card.backShown ? 0 : 1
-        enabled: !card.backShown
+        opacity: passCard.backShown ? 0 : 1
+        enabled: !passCard.backShown
     }
 
-    CardBack {
+    // Made while the back is shown: a card on its front formats no back field.
+    Loader {
         id: back
-        objectName: "back"
-        card: card
-        values: values
-        width: card.width
-        height: card.height
-        opacity: card.backShown ? 1 : 0
-        enabled: card.backShown
+        width: passCard.width
+        height: passCard.height
+        active: passCard.backShown
+        sourceComponent: CardBack {
+            objectName: "back"
+            card: passCard
+            values: cardValues
+        }
     }
 }

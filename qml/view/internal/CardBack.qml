@@ -59,10 +59,11 @@ Rectangle {
                         opacity: 0.4
                     }
                     FieldCell {
+                        id: cell
                         width: parent.width
                         entry: parent.modelData
                         valueText: back.values.text(parent.modelData)
-                        valueLinks: back.values.links(parent.modelData)
+                        valueLinks: back.values.links(parent.modelData, cell.valueText)
                         wrap: true
                         labelColor: back.card.labelColor
                         valueColor: back.card.foregroundColor

@@ -21,9 +21,10 @@ QtObject {
         return formatter.revision, CardText.cutValue(formatter.text(field))
     }
     // A back field's value as escaped rich text with its links, or "" when it has no
-    // link (or is too long to show whole) and is shown as plain text.
-    function links(field) {
-        if (formatter.revision, formatter.text(field).length > CardText.maximumValueLength)
+    // link and is shown as plain text, its text from text(). A text that had to be cut
+    // is shown as plain text too, cut.
+    function links(field, text) {
+        if (formatter.revision, text.length >= CardText.maximumValueLength)
             return ""
         const rich = formatter.backRichText(field)
         return rich.indexOf("<a ") >= 0 ? rich : ""
