@@ -2,8 +2,10 @@
 //! [qml]
 import QtQuick
 import ambrel.pkpass
+import ambrel.pkpass.content
 
 Column {
+    id: summary
     required property Pass pass
 
     // Texts of a pass are shown as plain text: markup in them must not be read.
@@ -24,6 +26,17 @@ Column {
     Text {
         textFormat: Text.PlainText
         text: pass.barcodes.length > 0 ? "Barcode: " + pass.barcodes[0].message : ""
+    }
+
+    // What the base module does not reflect: semantic tags, relevance, NFC, styles.
+    PassContent {
+        id: content
+        pass: summary.pass
+    }
+    Text {
+        textFormat: Text.PlainText
+        text: "Flight " + content.semantics.flightCode + ", " + content.relevantDates.length + " relevant interval, NFC "
+              + (content.nfc.isPresent ? content.nfc.message : "none")
     }
 }
 //! [qml]
