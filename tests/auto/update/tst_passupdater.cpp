@@ -320,12 +320,13 @@ void tst_PassUpdater::stallingServerTimesOut()
 {
     m_server->setHandler([](const ReceivedRequest &, QTcpSocket *) {});
     const auto passUpdater = updater();
-    passUpdater->setTimeout(300);
+    // Long enough for a handshake on a loaded machine: it is the server that stalls.
+    passUpdater->setTimeout(1000);
     const UpdateResult result = await(passUpdater->fetchUpdate(oldPackage()));
 
     QCOMPARE(result.status(), UpdateResult::Failed);
     QCOMPARE(result.failure(), UpdateResult::Timeout);
-    QCOMPARE(result.errorString(), u"The server did not answer within 300 ms"_s);
+    QCOMPARE(result.errorString(), u"The server did not answer within 1000 ms"_s);
     QCOMPARE(m_server->requests().size(), 1);
 }
 
