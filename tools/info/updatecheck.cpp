@@ -1,5 +1,6 @@
 #include "updatecheck.h"
 
+#include "resultvalues.h"
 #include "wording.h"
 
 #include <zentrin/atomicfile.h>
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QJsonObject>
-#include <QMetaEnum>
 #include <QSslCertificate>
 
 using namespace Qt::StringLiterals;
@@ -18,17 +18,6 @@ using Zentrin::PassChange;
 using Zentrin::UpdateResult;
 
 namespace {
-
-template<typename Enum>
-QString enumKey(Enum value)
-{
-    return QString::fromLatin1(QMetaEnum::fromType<Enum>().valueToKey(int(value)));
-}
-
-QJsonValue timeValue(const QDateTime &time)
-{
-    return time.isValid() ? QJsonValue(time.toUTC().toString(Qt::ISODate)) : QJsonValue();
-}
 
 UpdateResult await(const QFuture<UpdateResult> &future)
 {

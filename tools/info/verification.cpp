@@ -1,21 +1,15 @@
 #include "verification.h"
 
+#include "resultvalues.h"
 #include "wording.h"
 
 #include <QFile>
 #include <QJsonObject>
-#include <QMetaEnum>
 
 using namespace Qt::StringLiterals;
 using Zentrin::VerificationResult;
 
 namespace {
-
-template<typename Enum>
-QString enumKey(Enum value)
-{
-    return QString::fromLatin1(QMetaEnum::fromType<Enum>().valueToKey(int(value)));
-}
 
 // An enumerator's name as words in the summary's language: "NotInManifest" reads
 // "not in manifest".
@@ -27,11 +21,6 @@ QString spoken(const QString &key)
     for (const QChar c : key)
         text += c.isUpper() && !text.isEmpty() ? u' ' + QString(c.toLower()) : QString(c.toLower());
     return wording(text.toLatin1().constData());
-}
-
-QJsonValue timeValue(const QDateTime &time)
-{
-    return time.isValid() ? QJsonValue(time.toUTC().toString(Qt::ISODate)) : QJsonValue();
 }
 
 QJsonObject resultReport(const VerificationResult &result)
