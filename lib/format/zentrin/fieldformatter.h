@@ -36,14 +36,14 @@ class Pass;
       may stand for "T"; zones "Z", "±hh:mm", "±h:mm", "±hhmm", "±hh"). Each style
       applies to its part; NoStyle hides it (both NoStyle: the value shows as
       nothing). When only one style is given the other part is hidden; when neither
-      is, both are short. An instant is shown in
-      timeZone(), or with "ignoresTimeZone" at the wall-clock time it was written
-      with. A value without a zone is a wall-clock time and is shown as written, one
-      without a time without one. With "isRelative" a value within a day of
-      referenceTime() reads as CLDR's "in 2 hours" / "5 minutes ago" / "now", else a
-      date up to two days away as the locale's day word ("tomorrow") with the time,
-      else as an absolute date. Other values, and styled ones that do not read as a
-      date, are shown as written.
+      is, both are short. An instant is shown in timeZone(), or with
+      "ignoresTimeZone" at the wall-clock time it was written with. A value without
+      a zone is a wall-clock time, styled but not moved; a value without a time is
+      shown without one. With "isRelative" a value within a day of referenceTime()
+      reads as CLDR's "in 2 hours" / "5 minutes ago" / "now", else a date up to two
+      days away as the locale's day word ("tomorrow") with the time, else as an
+      absolute date. Other values, and styled ones that do not read as a date, are
+      shown as written.
     - A number with "currencyCode" is an amount with that currency's digits (the
       currency wins over "numberStyle"); with "numberStyle" decimal, percent (0.25 is
       "25 %"), scientific or spelled out; otherwise written with the digits it has
@@ -52,8 +52,10 @@ class Pass;
       tel target becomes a link, "<br>" a line break, other tags are dropped and
       character references decoded.
     - On back fields the data detectors the field asks for (all when it names none)
-      turn phone numbers (read in the locale's region), web and e-mail addresses
-      into links. Street addresses and calendar events are not detected.
+      turn phone numbers (read in the locale's region), web addresses ("http://…",
+      "https://…", "www.…") and e-mail addresses in its text into links; the dates
+      and numbers the formatter writes are not searched. Street addresses and
+      calendar events are not detected.
 
     Every result holds at most maximumTextLength characters of text (longer text is
     cut and ends with "…") and maximumLinks links. ICU's formatters are built once
