@@ -537,6 +537,14 @@ void tst_PassUpdater::noService()
     const UpdateResult result = await(future);
     QCOMPARE(result.status(), UpdateResult::NoService);
     QCOMPARE(result.errorString(), reason);
+    // Registrations need the token as well.
+    const std::unique_ptr<Zentrin::Pass> pass(Zentrin::Pass::fromData(package));
+    for (const auto &registration : { passUpdater->registerDevice(*pass, u"device"_s, u"push"_s),
+                                      passUpdater->unregisterDevice(*pass, u"device"_s) }) {
+        const ServiceResult answer = await(registration);
+        QCOMPARE(answer.status(), ServiceResult::NoService);
+        QCOMPARE(answer.errorString(), reason);
+    }
     QCOMPARE(m_server->connectionCount(), 0);
 
     const UpdateResult notAPass = await(passUpdater->fetchUpdate(QByteArray("not a zip")));
