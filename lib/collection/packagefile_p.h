@@ -1,0 +1,53 @@
+#ifndef ZENTRIN_COLLECTION_PACKAGEFILE_P_H
+#define ZENTRIN_COLLECTION_PACKAGEFILE_P_H
+
+#include <zentrin/pass.h>
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace Zentrin {
+
+// What a file looked like when last seen: a change by others shows as a new stamp.
+struct FileStamp
+{
+    qint64 size = -1;
+    QDateTime modified;
+
+    static FileStamp of(const QString &fileName);
+    bool isValid() const { return size >= 0; }
+    bool operator==(const FileStamp &other) const { return size == other.size && modified == other.modified; }
+    bool operator!=(const FileStamp &other) const { return !(*this == other); }
+};
+
+// One pass read from a file or from bytes, with the package it was loaded from.
+struct LoadedPass
+{
+    QByteArray bytes;
+    std::unique_ptr<Pass> pass;
+};
+
+// The passes a file or a buffer holds: one for a pass package, every entry for a
+// bundle. Empty, with the reason, when the bytes are neither, or when an entry of a
+// bundle is no pass (all entries or none).
+std::vector<LoadedPass> loadPackage(const QByteArray &bytes, QString *errorString);
+
+// The bytes of a file, bounded by PassCollection::maximumFileSize; false with a reason.
+bool readPackageFile(const QString &fileName, QByteArray *bytes, QString *errorString);
+
+// Pass type identifier and serial number, the identity of a pass in a collection.
+QString identityOf(const Pass &pass);
+// The name of the file that holds a pass of that identity: made from a hash, so that no
+// text of the pass reaches the file system.
+QString fileNameForIdentity(const QString &identity);
+
+// Replaces the file's contents atomically; false with a reason, the file as it was.
+bool writePackageFile(const QString &fileName, const QByteArray &bytes, QString *errorString);
+
+} // namespace Zentrin
+
+#endif

@@ -1,0 +1,474 @@
+#include "passcollection_p.h"
+
+#include <zentrin/pass.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+namespace Zentrin {
+
+namespace {
+
+// Changes reported by the watcher come in bursts (a copy is several writes); one scan
+// after a short pause sees them all.
+constexpr int scanDelayMilliseconds = 100;
+
+bool fail(QString *errorString, const QString &reason)
+{
+    if (errorString)
+        *errorString = reason;
+    return false;
+}
+
+// Emits countChanged() and failedFilesChanged() on leaving a change that altered them.
+class ChangeNotifier
+{
+public:
+    explicit ChangeNotifier(PassCollectionPrivate *d)
+        : m_d(d)
+        , m_count(d->entries.size())
+        , m_failed(d->failures.keys())
+    { }
+    ~ChangeNotifier()
+    {
+        if (m_d->entries.size() != m_count)
+            Q_EMIT m_d->q->countChanged();
+        if (m_d->failures.keys() != m_failed)
+            Q_EMIT m_d->q->failedFilesChanged();
+    }
+    ChangeNotifier(const ChangeNotifier &) = delete;
+    ChangeNotifier &operator=(const ChangeNotifier &) = delete;
+
+private:
+    PassCollectionPrivate *m_d;
+    size_t m_count;
+    QStringList m_failed;
+};
+
+bool isBundleFile(const QString &fileName)
+{
+    return fileName.endsWith(QLatin1String(".pkpasses"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+PassCollectionPrivate::PassCollectionPrivate(PassCollection *collection)
+    : q(collection)
+    , folder(PassCollection::defaultFolder())
+    , scanner(collection)
+{
+    scanTimer.setSingleShot(true);
+    scanTimer.setInterval(scanDelayMilliseconds);
+    QObject::connect(&scanTimer, &QTimer::timeout, q, [this] { startScan(); });
+    QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, q, [this] { scheduleScan(); });
+    QObject::connect(&watcher, &QFileSystemWatcher::fileChanged, q, [this] { scheduleScan(); });
+}
+
+void PassCollectionPrivate::scheduleScan()
+{
+    if (!scanTimer.isActive())
+        scanTimer.start();
+}
+
+void PassCollectionPrivate::startScan()
+{
+    started = true;
+    if (loading) {
+        scanAgain = true;
+        return;
+    }
+    scanAgain = false;
+    loading = true;
+    Q_EMIT q->loadingChanged();
+    if (QFileInfo(folder).isDir() && !watcher.directories().contains(folder))
+        watcher.addPath(folder);
+    scanner.scan(folder, stamps, [this](const std::shared_ptr<ScanBatch> &batch) { applyBatch(batch); });
+}
+
+void PassCollectionPrivate::applyBatch(const std::shared_ptr<ScanBatch> &batch)
+{
+    const ChangeNotifier notifier(this);
+    QList<Pass *> added;
+    QStringList watched;
+    for (ScannedFile &file : batch->files) {
+        applyFile(file, &added);
+        if (file.stamp.isValid())
+            watched.append(file.fileName);
+    }
+    // Changes made in place show only on the file itself.
+    if (!watched.isEmpty())
+        watcher.addPaths(watched);
+
+    filesLoaded = batch->filesRead;
+    filesToLoad = batch->filesToRead;
+    Q_EMIT q->progressChanged();
+    if (!added.isEmpty())
+        Q_EMIT q->passesAdded(added);
+    if (batch->last) {
+        loading = false;
+        Q_EMIT q->loadingChanged();
+        Q_EMIT q->loaded();
+        if (scanAgain)
+            startScan();
+    }
+}
+
+void PassCollectionPrivate::applyFile(ScannedFile &file, QList<Pass *> *added)
+{
+    const FileStamp current = stamps.value(file.fileName);
+    if (current != file.seen) {
+        // The collection has written or removed the file since the scan began: what
+        // the scan read is either that very write, or the next scan sorts it out.
+        if (current != file.stamp)
+            scanAgain = true;
+        return;
+    }
+    dropFile(file.fileName);
+    if (!file.stamp.isValid()) {
+        stamps.remove(file.fileName);
+        return;
+    }
+    stamps.insert(file.fileName, file.stamp);
+    if (file.passes.empty()) {
+        setFailure(file.fileName, file.error);
+        return;
+    }
+    const bool inBundle = file.passes.size() > 1 || isBundleFile(file.fileName);
+    QString holderFile;
+    bool addedAny = false;
+    for (LoadedPass &loaded : file.passes) {
+        const QString identity = identityOf(*loaded.pass);
+        if (const CollectionEntry *holder = byIdentity.value(identity)) {
+            holderFile = holder->fileName;
+            continue;
+        }
+        added->append(addEntry(std::move(loaded), file.fileName, identity, inBundle)->pass);
+        addedAny = true;
+    }
+    if (!addedAny) {
+        setFailure(file.fileName, QStringLiteral("holds the same pass as %1").arg(QFileInfo(holderFile).fileName()));
+        duplicatesByHolder.insert(holderFile, file.fileName);
+    }
+}
+
+CollectionEntry *PassCollectionPrivate::addEntry(LoadedPass &&loaded, const QString &fileName,
+                                                 const QString &identity, bool inBundle)
+{
+    auto entry = std::make_unique<CollectionEntry>();
+    entry->pass = loaded.pass.release();
+    entry->pass->setParent(q);
+    entry->bytes = std::move(loaded.bytes);
+    entry->fileName = fileName;
+    entry->identity = identity;
+    entry->inBundle = inBundle;
+    CollectionEntry *raw = entry.get();
+    byPass.insert(raw->pass, raw);
+    byIdentity.insert(identity, raw);
+    entries.push_back(std::move(entry));
+    return raw;
+}
+
+void PassCollectionPrivate::dropEntry(CollectionEntry *entry)
+{
+    const auto it = std::find_if(entries.begin(), entries.end(), [entry](const auto &e) { return e.get() == entry; });
+    if (it == entries.end())
+        return;
+    const std::unique_ptr<CollectionEntry> owned = std::move(*it);
+    entries.erase(it);
+    byPass.remove(owned->pass);
+    byIdentity.remove(owned->identity);
+    // Files left out as duplicates of this one may hold the pass now: read them again.
+    const QStringList duplicates = duplicatesByHolder.values(owned->fileName);
+    if (!duplicates.isEmpty()) {
+        duplicatesByHolder.remove(owned->fileName);
+        for (const QString &duplicate : duplicates)
+            stamps.remove(duplicate);
+        scheduleScan();
+    }
+    Q_EMIT q->passRemoved(owned->pass);
+    owned->pass->deleteLater();
+}
+
+void PassCollectionPrivate::dropFile(const QString &fileName)
+{
+    std::vector<CollectionEntry *> held;
+    for (const auto &entry : entries) {
+        if (entry->fileName == fileName)
+            held.push_back(entry.get());
+    }
+    for (CollectionEntry *entry : held)
+        dropEntry(entry);
+    failures.remove(fileName);
+}
+
+void PassCollectionPrivate::setFailure(const QString &fileName, const QString &reason)
+{
+    failures.insert(fileName, reason);
+    Q_EMIT q->fileFailed(fileName, reason);
+}
+
+void PassCollectionPrivate::clear()
+{
+    scanner.cancel();
+    scanTimer.stop();
+    while (!entries.empty())
+        dropEntry(entries.back().get());
+    stamps.clear();
+    failures.clear();
+    duplicatesByHolder.clear();
+    const QStringList watchedPaths = watcher.files() + watcher.directories();
+    if (!watchedPaths.isEmpty())
+        watcher.removePaths(watchedPaths);
+    filesLoaded = filesToLoad = 0;
+    if (loading) {
+        loading = false;
+        Q_EMIT q->loadingChanged();
+    }
+}
+
+QString PassCollection::defaultFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/passes");
+}
+
+PassCollection::PassCollection(QObject *parent)
+    : QObject(parent)
+    , d(std::make_unique<PassCollectionPrivate>(this))
+{
+    // The default folder is listed once the event loop runs, unless another is set first.
+    QMetaObject::invokeMethod(this, [this] {
+        if (!d->started)
+            d->startScan();
+    }, Qt::QueuedConnection);
+}
+
+PassCollection::~PassCollection() = default;
+
+QString PassCollection::folder() const
+{
+    return d->folder;
+}
+
+void PassCollection::setFolder(const QString &folder)
+{
+    const QString absolute = QDir(folder).absolutePath();
+    if (absolute == d->folder && d->started)
+        return;
+    {
+        const ChangeNotifier notifier(d.get());
+        d->clear();
+    }
+    const bool changed = absolute != d->folder;
+    d->folder = absolute;
+    if (changed)
+        Q_EMIT folderChanged();
+    d->startScan();
+}
+
+void PassCollection::reload()
+{
+    d->startScan();
+}
+
+bool PassCollection::isLoading() const
+{
+    return d->loading;
+}
+
+int PassCollection::filesLoaded() const
+{
+    return d->filesLoaded;
+}
+
+int PassCollection::filesToLoad() const
+{
+    return d->filesToLoad;
+}
+
+int PassCollection::count() const
+{
+    return int(d->entries.size());
+}
+
+QList<Pass *> PassCollection::passes() const
+{
+    QList<Pass *> passes;
+    passes.reserve(qsizetype(d->entries.size()));
+    for (const auto &entry : d->entries)
+        passes.append(entry->pass);
+    return passes;
+}
+
+Pass *PassCollection::find(const QString &passTypeIdentifier, const QString &serialNumber) const
+{
+    const CollectionEntry *entry = d->byIdentity.value(passTypeIdentifier + QLatin1Char('\n') + serialNumber);
+    return entry ? entry->pass : nullptr;
+}
+
+QString PassCollection::fileName(const Pass *pass) const
+{
+    const CollectionEntry *entry = d->byPass.value(pass);
+    return entry ? entry->fileName : QString();
+}
+
+QByteArray PassCollection::packageData(const Pass *pass) const
+{
+    const CollectionEntry *entry = d->byPass.value(pass);
+    return entry ? entry->bytes : QByteArray();
+}
+
+QStringList PassCollection::failedFiles() const
+{
+    return d->failures.keys();
+}
+
+QString PassCollection::failureReason(const QString &fileName) const
+{
+    return d->failures.value(fileName);
+}
+
+int PassCollection::addTrustAnchors(const QByteArray &pem)
+{
+    return d->verifier.addTrustAnchors(pem);
+}
+
+bool PassCollection::importFile(const QString &fileName, QString *errorString)
+{
+    QByteArray bytes;
+    QString reason;
+    if (!readPackageFile(fileName, &bytes, &reason))
+        return fail(errorString, QStringLiteral("cannot read %1: %2").arg(fileName, reason));
+    return importData(bytes, errorString);
+}
+
+namespace {
+
+// One file written or removed by an import, and how to undo it.
+struct Undo
+{
+    QString fileName;
+    bool existed;
+    QByteArray previous;
+};
+
+// Puts the files back. A file written back holds what the collection read from it
+// before, so its new stamp is no change.
+void undoAll(const std::vector<Undo> &undo, QHash<QString, FileStamp> *stamps)
+{
+    QString ignored;
+    for (auto it = undo.rbegin(); it != undo.rend(); ++it) {
+        if (!it->existed) {
+            QFile::remove(it->fileName);
+        } else if (writePackageFile(it->fileName, it->previous, &ignored) && stamps->contains(it->fileName)) {
+            stamps->insert(it->fileName, FileStamp::of(it->fileName));
+        }
+    }
+}
+
+} // namespace
+
+bool PassCollection::importData(const QByteArray &data, QString *errorString)
+{
+    QString reason;
+    std::vector<LoadedPass> loaded = loadPackage(data, &reason);
+    if (loaded.empty())
+        return fail(errorString, reason);
+
+    struct Step
+    {
+        LoadedPass loaded;
+        QString identity;
+        QString target;
+        CollectionEntry *replaced;
+    };
+    std::vector<Step> steps;
+    const QDir dir(d->folder);
+    for (LoadedPass &pass : loaded) {
+        const QString identity = identityOf(*pass.pass);
+        // Within a bundle, a later entry of the same identity wins.
+        steps.erase(std::remove_if(steps.begin(), steps.end(), [&](const Step &s) { return s.identity == identity; }),
+                    steps.end());
+        CollectionEntry *replaced = d->byIdentity.value(identity);
+        if (replaced && replaced->inBundle)
+            return fail(errorString, QStringLiteral("the pass it replaces is one of the bundle %1")
+                                         .arg(QFileInfo(replaced->fileName).fileName()));
+        if (replaced && d->verifier.trustAnchorCount() > 0) {
+            const VerificationResult result = d->verifier.verify(pass.bytes);
+            if (!result.isVerified())
+                return fail(errorString, QStringLiteral("the replacement does not verify: %1").arg(result.reason()));
+        }
+        const QString target = dir.absoluteFilePath(fileNameForIdentity(identity));
+        steps.push_back({ std::move(pass), identity, target, replaced });
+    }
+    if (!QDir().mkpath(d->folder))
+        return fail(errorString, QStringLiteral("cannot make the folder %1").arg(d->folder));
+
+    std::vector<Undo> undo;
+    for (const Step &step : steps) {
+        const QFileInfo info(step.target);
+        Undo undoStep { step.target, info.exists(), {} };
+        if (info.isFile() && !readPackageFile(step.target, &undoStep.previous, &reason)) {
+            undoAll(undo, &d->stamps);
+            return fail(errorString, QStringLiteral("cannot read %1 before replacing it: %2").arg(step.target, reason));
+        }
+        if (!writePackageFile(step.target, step.loaded.bytes, &reason)) {
+            undoAll(undo, &d->stamps);
+            return fail(errorString, QStringLiteral("cannot write %1: %2").arg(step.target, reason));
+        }
+        undo.push_back(std::move(undoStep));
+    }
+    // One file per identity: a replaced pass that another file held leaves with it.
+    for (const Step &step : steps) {
+        if (!step.replaced || step.replaced->fileName == step.target)
+            continue;
+        QFile file(step.replaced->fileName);
+        if (!file.remove()) {
+            undoAll(undo, &d->stamps);
+            return fail(errorString,
+                        QStringLiteral("cannot remove %1: %2").arg(step.replaced->fileName, file.errorString()));
+        }
+        undo.push_back({ step.replaced->fileName, true, step.replaced->bytes });
+    }
+
+    const ChangeNotifier notifier(d.get());
+    QList<Pass *> added;
+    QStringList written;
+    for (Step &step : steps) {
+        if (step.replaced) {
+            d->stamps.remove(step.replaced->fileName);
+            d->dropEntry(step.replaced);
+        }
+        d->dropFile(step.target);
+        d->stamps.insert(step.target, FileStamp::of(step.target));
+        added.append(d->addEntry(std::move(step.loaded), step.target, step.identity, false)->pass);
+        written.append(step.target);
+    }
+    d->watcher.addPaths(written);
+    if (!d->watcher.directories().contains(d->folder))
+        d->watcher.addPath(d->folder);
+    Q_EMIT passesAdded(added);
+    return true;
+}
+
+bool PassCollection::remove(Pass *pass, QString *errorString)
+{
+    CollectionEntry *entry = d->byPass.value(pass);
+    if (!entry)
+        return fail(errorString, QStringLiteral("not a pass of the collection"));
+    if (entry->inBundle)
+        return fail(errorString, QStringLiteral("the pass is one of the bundle %1; remove the bundle's file")
+                                     .arg(QFileInfo(entry->fileName).fileName()));
+    QFile file(entry->fileName);
+    if (!file.remove())
+        return fail(errorString, QStringLiteral("cannot remove %1: %2").arg(entry->fileName, file.errorString()));
+    const ChangeNotifier notifier(d.get());
+    d->stamps.remove(entry->fileName);
+    d->dropEntry(entry);
+    return true;
+}
+
+} // namespace Zentrin

@@ -1,0 +1,72 @@
+#ifndef ZENTRIN_COLLECTION_PASSCOLLECTION_P_H
+#define ZENTRIN_COLLECTION_PASSCOLLECTION_P_H
+
+#include <zentrin/passcollection.h>
+#include <zentrin/passverifier.h>
+
+#include "folderscanner_p.h"
+#include "packagefile_p.h"
+
+#include <QFileSystemWatcher>
+#include <QHash>
+#include <QMap>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
+
+namespace Zentrin {
+
+// A pass the collection holds, and where it came from.
+struct CollectionEntry
+{
+    // A child of the collection.
+    Pass *pass = nullptr;
+    QByteArray bytes;
+    QString fileName;
+    QString identity;
+    // One of several passes of a bundle file.
+    bool inBundle = false;
+};
+
+class PassCollectionPrivate
+{
+public:
+    explicit PassCollectionPrivate(PassCollection *collection);
+
+    void startScan();
+    void scheduleScan();
+    void applyBatch(const std::shared_ptr<ScanBatch> &batch);
+    void applyFile(ScannedFile &file, QList<Pass *> *added);
+
+    CollectionEntry *addEntry(LoadedPass &&loaded, const QString &fileName, const QString &identity, bool inBundle);
+    void dropEntry(CollectionEntry *entry);
+    // Drops every pass of the file and the failure noted for it.
+    void dropFile(const QString &fileName);
+    void setFailure(const QString &fileName, const QString &reason);
+    void clear();
+
+    PassCollection *q;
+    QString folder;
+    bool started = false;
+    bool loading = false;
+    bool scanAgain = false;
+    int filesLoaded = 0;
+    int filesToLoad = 0;
+    std::vector<std::unique_ptr<CollectionEntry>> entries;
+    QHash<const Pass *, CollectionEntry *> byPass;
+    QHash<QString, CollectionEntry *> byIdentity;
+    // Every file of the folder the collection has looked at, held or not.
+    QHash<QString, FileStamp> stamps;
+    QMap<QString, QString> failures;
+    // Files left out as duplicates, by the file that holds their pass.
+    QMultiHash<QString, QString> duplicatesByHolder;
+    PassVerifier verifier;
+    QFileSystemWatcher watcher;
+    QTimer scanTimer;
+    FolderScanner scanner;
+};
+
+} // namespace Zentrin
+
+#endif

@@ -1,0 +1,56 @@
+#include "relevance_p.h"
+
+#include <zentrin/pass.h>
+
+namespace Zentrin {
+
+RelevanceFacts RelevanceFacts::of(const Pass &pass)
+{
+    RelevanceFacts facts;
+    const QDateTime moment = pass.relevantDate();
+    if (moment.isValid())
+        facts.intervals.append({ moment, moment });
+    facts.expiration = pass.expirationDate();
+    facts.voided = pass.isVoided();
+    return facts;
+}
+
+QDateTime RelevanceFacts::nextRelevanceAt(const QDateTime &time) const
+{
+    QDateTime next;
+    for (const RelevanceInterval &interval : intervals) {
+        // A moment counts while it has not passed; an interval until its end.
+        const bool ahead = interval.end >= time;
+        if (ahead && (!next.isValid() || interval.start < next))
+            next = interval.start;
+    }
+    return next;
+}
+
+QDateTime RelevanceFacts::nextChangeAfter(const QDateTime &time) const
+{
+    QDateTime next;
+    const auto consider = [&](const QDateTime &candidate) {
+        if (candidate.isValid() && candidate > time && (!next.isValid() || candidate < next))
+            next = candidate;
+    };
+    for (const RelevanceInterval &interval : intervals) {
+        consider(interval.start);
+        // Just after the end, the interval is over.
+        consider(interval.end.addMSecs(1));
+    }
+    consider(expiration);
+    return next;
+}
+
+Relevance Relevance::of(const RelevanceFacts &facts, const QDateTime &time)
+{
+    if (facts.voided || facts.isExpiredAt(time))
+        return { Finished, 0 };
+    const QDateTime next = facts.nextRelevanceAt(time);
+    if (!next.isValid())
+        return { Other, 0 };
+    return { Upcoming, std::max<qint64>(0, time.msecsTo(next)) };
+}
+
+} // namespace Zentrin

@@ -1,0 +1,123 @@
+#ifndef ZENTRIN_PASSCOLLECTION_H
+#define ZENTRIN_PASSCOLLECTION_H
+
+#include <zentrin/pass.h>
+#include <zentrin/zentrincollection_export.h>
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace Zentrin {
+
+class PassCollectionPrivate;
+
+/*!
+    The passes kept in one folder: "*.pkpass" files, and "*.pkpasses" bundles whose
+    passes count one by one.
+
+    \code
+    auto *wallet = new Zentrin::PassCollection(this); // the default folder
+    connect(wallet, &Zentrin::PassCollection::passesAdded, this, [](const QList<Zentrin::Pass *> &passes) {
+        for (const Zentrin::Pass *pass : passes)
+            qDebug() << pass->organizationName() << pass->description();
+    });
+    wallet->importFile(u"Downloads/ticket.pkpass"_s);
+    \endcode
+
+    Listing runs on a thread of the collection, which reads each file's bytes and
+    loads the pass from them (no file stays open); passes arrive in batches through
+    passesAdded(), the first ones before the rest are read. Listing starts when the
+    folder is set, or at the first turn of the event loop for the default folder.
+    The collection follows the folder: files that others add, change or remove show as
+    passes added or removed; its own writes do not. A file that does not load is
+    reported through fileFailed() and failedFiles() and left where it is. Of several
+    files holding the same pass (pass type identifier and serial number), the first
+    by name counts and the others are reported as duplicates.
+
+    The collection owns its passes and lives on one thread with them. A pass that
+    leaves the collection is deleted later, after passRemoved().
+*/
+class ZENTRINCOLLECTION_EXPORT PassCollection : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString folder READ folder WRITE setFolder NOTIFY folderChanged)
+    Q_PROPERTY(bool loading READ isLoading NOTIFY loadingChanged)
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(int filesLoaded READ filesLoaded NOTIFY progressChanged)
+    Q_PROPERTY(int filesToLoad READ filesToLoad NOTIFY progressChanged)
+    Q_PROPERTY(QStringList failedFiles READ failedFiles NOTIFY failedFilesChanged)
+
+public:
+    // Files larger than this are reported and not read.
+    static constexpr qint64 maximumFileSize = 64 * 1024 * 1024;
+
+    // "passes" in the application's writable data location.
+    static QString defaultFolder();
+
+    explicit PassCollection(QObject *parent = nullptr);
+    ~PassCollection() override;
+
+    QString folder() const;
+    // Drops the passes held and lists the new folder.
+    void setFolder(const QString &folder);
+    // Lists the folder afresh.
+    Q_INVOKABLE void reload();
+
+    bool isLoading() const;
+    // Files read so far in the current listing, and files to read in it.
+    int filesLoaded() const;
+    int filesToLoad() const;
+
+    int count() const;
+    // In the order they arrived.
+    QList<Pass *> passes() const;
+    // The pass with that pass type identifier and serial number, or null.
+    Q_INVOKABLE Zentrin::Pass *find(const QString &passTypeIdentifier, const QString &serialNumber) const;
+    // The file that holds a pass of the collection; empty for other passes.
+    Q_INVOKABLE QString fileName(const Zentrin::Pass *pass) const;
+    // The bytes the pass was loaded from (its package, also when its file is a bundle).
+    QByteArray packageData(const Pass *pass) const;
+
+    // Files of the folder that hold no pass of the collection, and why, in English.
+    QStringList failedFiles() const;
+    QString failureReason(const QString &fileName) const;
+
+    // With trust anchors, an import that replaces a held pass must verify against them
+    // (see PassVerifier::addTrustAnchors); returns how many certificates were added.
+    int addTrustAnchors(const QByteArray &pem);
+
+    // Adds the pass, or every pass of the bundle, that the bytes or the file hold, each
+    // in a file of the folder named by the collection; a pass with a held identity
+    // replaces it. All or nothing: on failure (false, and the reason in errorString)
+    // folder and collection are as they were.
+    bool importData(const QByteArray &data, QString *errorString = nullptr);
+    bool importFile(const QString &fileName, QString *errorString = nullptr);
+    // Removes the pass and its file. Fails for a pass that is one of a bundle file's.
+    bool remove(Pass *pass, QString *errorString = nullptr);
+
+Q_SIGNALS:
+    void folderChanged();
+    void loadingChanged();
+    void countChanged();
+    void progressChanged();
+    void failedFilesChanged();
+    // A listing has read every file.
+    void loaded();
+    void passesAdded(const QList<Zentrin::Pass *> &passes);
+    // The pass has left the collection (removed, replaced, or its file changed).
+    void passRemoved(Zentrin::Pass *pass);
+    void fileFailed(const QString &fileName, const QString &reason);
+
+private:
+    friend class PassCollectionPrivate;
+    std::unique_ptr<PassCollectionPrivate> d;
+};
+
+} // namespace Zentrin
+
+#endif

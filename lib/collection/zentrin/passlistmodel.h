@@ -1,0 +1,113 @@
+#ifndef ZENTRIN_PASSLISTMODEL_H
+#define ZENTRIN_PASSLISTMODEL_H
+
+#include <zentrin/passcollection.h>
+#include <zentrin/zentrincollection_export.h>
+
+#include <QAbstractListModel>
+#include <QDateTime>
+#include <QImage>
+#include <QPointer>
+
+#include <memory>
+
+namespace Zentrin {
+
+class PassListModelPrivate;
+
+/*!
+    The passes of a PassCollection as a list, most relevant first, for views.
+
+    \code
+    Zentrin::PassListModel model;
+    model.setCollection(wallet);
+    model.setReferenceTime(QDateTime::currentDateTimeUtc()); // or leave it unset: now
+    \endcode
+
+    Order at the reference time: first the passes with a relevance interval that
+    is going on or the nearest relevant moment ahead, soonest first; then the passes
+    without one (past moments count as none); expired and voided passes last.
+    Passes that Wallet stacks (the same grouping identifier, pass type identifier and
+    style) stay side by side, where their most relevant one belongs; the group role
+    names their stack. Ties go by organization, description and file name.
+
+    Without a reference time the model follows the clock and sorts again when a
+    pass's relevance or expiry comes. Rows read their texts from the pass when asked
+    and decode no pictures: the logo and icon roles are image URLs that the image
+    provider of "ambrel.pkpass.collection" answers with image().
+*/
+class ZENTRINCOLLECTION_EXPORT PassListModel : public QAbstractListModel
+{
+    Q_OBJECT
+    Q_PROPERTY(Zentrin::PassCollection *collection READ collection WRITE setCollection NOTIFY collectionChanged)
+    Q_PROPERTY(QDateTime referenceTime READ referenceTime WRITE setReferenceTime RESET resetReferenceTime NOTIFY
+                   referenceTimeChanged)
+    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
+
+public:
+    enum Role {
+        PassRole = Qt::UserRole + 1, // Zentrin::Pass *
+        TypeRole, // Pass::Type
+        OrganizationNameRole,
+        DescriptionRole,
+        LogoTextRole,
+        BackgroundColorRole,
+        ForegroundColorRole,
+        LabelColorRole,
+        // The moment the pass is next relevant at the reference time (the start of an
+        // ongoing interval), invalid when none is ahead.
+        RelevantDateRole,
+        // Every relevance interval, as a list of maps with "startDate" and "endDate"
+        // (equal for a single moment).
+        RelevantDatesRole,
+        ExpirationDateRole,
+        ExpiredRole, // expired at the reference time
+        VoidedRole,
+        GroupingIdentifierRole,
+        // The same non-empty text for the passes of one stack; empty for others.
+        GroupRole,
+        LogoSourceRole, // QUrl "image://zentrin-collection/…"
+        IconSourceRole,
+        FileNameRole,
+    };
+    Q_ENUM(Role)
+
+    // The image provider id of the picture URLs.
+    static const QString imageProviderId;
+
+    explicit PassListModel(QObject *parent = nullptr);
+    ~PassListModel() override;
+
+    PassCollection *collection() const;
+    void setCollection(PassCollection *collection);
+
+    // Invalid: now, following the clock.
+    QDateTime referenceTime() const;
+    void setReferenceTime(const QDateTime &time);
+    void resetReferenceTime();
+
+    // The pass at a row, or null.
+    Q_INVOKABLE Zentrin::Pass *passAt(int row) const;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // The picture that the path of a picture URL names ("<token>/<name>"), decoded anew
+    // from the package at the densest ratio up to devicePixelRatio that the pass has;
+    // null when the pass has left the model. Any thread.
+    static QImage image(const QString &id, unsigned int devicePixelRatio);
+
+Q_SIGNALS:
+    void collectionChanged();
+    void referenceTimeChanged();
+    void countChanged();
+
+private:
+    friend class PassListModelPrivate;
+    std::unique_ptr<PassListModelPrivate> d;
+};
+
+} // namespace Zentrin
+
+#endif

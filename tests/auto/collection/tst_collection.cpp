@@ -1,0 +1,409 @@
+#include "collectionfixtures.h"
+#include "signing.h"
+
+#include <zentrin/passcollection.h>
+
+#include <QJsonDocument>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+using namespace Zentrin;
+using namespace CollectionFixtures;
+
+namespace {
+
+QStringList descriptions(const PassCollection &collection)
+{
+    QStringList result;
+    const QList<Pass *> passes = collection.passes();
+    for (const Pass *pass : passes)
+        result.append(pass->description());
+    result.sort();
+    return result;
+}
+
+QStringList fileNames(const QStringList &paths)
+{
+    QStringList names;
+    for (const QString &path : paths)
+        names.append(QFileInfo(path).fileName());
+    return names;
+}
+
+// A collection over `folder` that has listed it.
+std::unique_ptr<PassCollection> listed(const QString &folder)
+{
+    auto collection = std::make_unique<PassCollection>();
+    collection->setFolder(folder);
+    if (!QTest::qWaitFor([&] { return !collection->isLoading(); }, 10000))
+        return nullptr;
+    return collection;
+}
+
+} // namespace
+
+class tst_Collection : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void listsFolder();
+    void firstPassesComeBeforeTheRest();
+    void followsFolder_data();
+    void followsFolder();
+    void ownWritesAreNoChanges();
+    void imports();
+    void importReplacesSameIdentity();
+    void failedImportChangesNothing_data();
+    void failedImportChangesNothing();
+    void replacementMustVerifyWithAnchors();
+    void removes();
+    void holdsNoFileOpen();
+};
+
+// Passes, a duplicate, a bundle, broken files and files that are not the
+// collection's: what loads is held, the rest is reported, and nothing is moved.
+void tst_Collection::listsFolder()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    QVERIFY(writeFile(folder + u"/a.pkpass", pass(u"1"_qs, u"First"_qs)));
+    QVERIFY(writeFile(folder + u"/b.pkpass", pass(u"2"_qs, u"Second"_qs)));
+    QVERIFY(writeFile(folder + u"/c.pkpass", pass(u"1"_qs, u"First, another copy"_qs)));
+    QVERIFY(writeFile(folder + u"/d.pkpasses", bundle({ pass(u"3"_qs, u"Third"_qs), pass(u"4"_qs, u"Fourth"_qs) })));
+    QVERIFY(writeFile(folder + u"/e.pkpass", QByteArray("not a zip archive")));
+    QVERIFY(writeFile(folder + u"/f.pkpass", PackageBuilder().addFile(u"icon.png"_qs, "x").build()));
+    QVERIFY(writeFile(folder + u"/notes.txt", pass(u"5"_qs, u"Not in a pass file"_qs)));
+    QVERIFY(writeFile(folder + u"/.g.pkpass", pass(u"6"_qs, u"Hidden"_qs)));
+    const auto before = contents(folder);
+
+    auto collection = std::make_unique<PassCollection>();
+    QSignalSpy failed(collection.get(), &PassCollection::fileFailed);
+    collection->setFolder(folder);
+    QTRY_VERIFY(!collection->isLoading());
+
+    QCOMPARE(descriptions(*collection), QStringList({ u"First"_qs, u"Fourth"_qs, u"Second"_qs, u"Third"_qs }));
+    QCOMPARE(collection->count(), 4);
+    QCOMPARE(fileNames(collection->failedFiles()), QStringList({ u"c.pkpass"_qs, u"e.pkpass"_qs, u"f.pkpass"_qs }));
+    QCOMPARE(failed.count(), 3);
+    QCOMPARE(collection->failureReason(folder + u"/c.pkpass"), u"holds the same pass as a.pkpass"_qs);
+    QCOMPARE(collection->failureReason(folder + u"/e.pkpass"), u"not a pass package"_qs);
+    QCOMPARE(collection->filesLoaded(), 6);
+    QCOMPARE(collection->filesToLoad(), 6);
+    const Pass *first = collection->find(u"pass.example.test"_qs, u"1"_qs);
+    QVERIFY(first);
+    QCOMPARE(collection->fileName(first), folder + u"/a.pkpass");
+    QCOMPARE(collection->packageData(first), pass(u"1"_qs, u"First"_qs));
+    QCOMPARE(contents(folder), before);
+}
+
+void tst_Collection::firstPassesComeBeforeTheRest()
+{
+    QTemporaryDir dir;
+    constexpr int total = 200;
+    for (int i = 0; i < total; ++i)
+        QVERIFY(writeFile(dir.filePath(u"%1.pkpass"_qs.arg(i, 3, 10, QLatin1Char('0'))),
+                          pass(QString::number(i), u"Pass %1"_qs.arg(i))));
+    PassCollection collection;
+    QList<int> batchSizes;
+    QList<bool> loadingAtBatch;
+    connect(&collection, &PassCollection::passesAdded, this, [&](const QList<Pass *> &passes) {
+        batchSizes.append(int(passes.size()));
+        loadingAtBatch.append(collection.isLoading());
+    });
+    collection.setFolder(dir.path());
+    QTRY_VERIFY(!collection.isLoading());
+    QCOMPARE(collection.count(), total);
+    QVERIFY2(batchSizes.size() > 2, qPrintable(u"%1 batches"_qs.arg(batchSizes.size())));
+    QVERIFY(batchSizes.first() < 20);
+    QVERIFY(loadingAtBatch.first());
+}
+
+void tst_Collection::followsFolder_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList unchanged { u"First"_qs, u"Second"_qs };
+    QTest::addRow("file added") << u"add"_qs << QStringList { u"First"_qs, u"Second"_qs, u"Third"_qs };
+    QTest::addRow("file changed in place") << u"overwrite"_qs << QStringList { u"First, changed"_qs, u"Second"_qs };
+    QTest::addRow("file replaced by a rename") << u"rename"_qs << QStringList { u"First, renamed over"_qs, u"Second"_qs };
+    QTest::addRow("file removed") << u"remove"_qs << QStringList { u"Second"_qs };
+    QTest::addRow("bundle added") << u"bundle"_qs
+                                  << QStringList { u"First"_qs, u"Fourth"_qs, u"Second"_qs, u"Third"_qs };
+    QTest::addRow("half-written temporary files") << u"temporary"_qs << unchanged;
+}
+
+// Others change the folder while the collection runs.
+void tst_Collection::followsFolder()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, expected);
+
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    QVERIFY(writeFile(folder + u"/a.pkpass", pass(u"1"_qs, u"First"_qs)));
+    QVERIFY(writeFile(folder + u"/b.pkpass", pass(u"2"_qs, u"Second"_qs)));
+    const auto collection = listed(folder);
+    QVERIFY(collection);
+    QSignalSpy failed(collection.get(), &PassCollection::fileFailed);
+
+    if (change == u"add") {
+        QVERIFY(writeFile(folder + u"/c.pkpass", pass(u"3"_qs, u"Third"_qs)));
+    } else if (change == u"overwrite") {
+        QVERIFY(writeFile(folder + u"/a.pkpass", pass(u"1"_qs, u"First, changed"_qs)));
+    } else if (change == u"rename") {
+        QVERIFY(writeFile(folder + u"/incoming", pass(u"1"_qs, u"First, renamed over"_qs)));
+        QVERIFY(QFile::remove(folder + u"/a.pkpass"));
+        QVERIFY(QFile::rename(folder + u"/incoming", folder + u"/a.pkpass"));
+    } else if (change == u"remove") {
+        QVERIFY(QFile::remove(folder + u"/a.pkpass"));
+    } else if (change == u"bundle") {
+        QVERIFY(writeFile(folder + u"/more.pkpasses", bundle({ pass(u"3"_qs, u"Third"_qs), pass(u"4"_qs, u"Fourth"_qs) })));
+    } else if (change == u"temporary") {
+        const QByteArray half = pass(u"3"_qs, u"Third"_qs).left(40);
+        QVERIFY(writeFile(folder + u"/c.pkpass.part", half));
+        QVERIFY(writeFile(folder + u"/.c.pkpass", half));
+        QVERIFY(writeFile(folder + u"/c.pkpass.tmp", half));
+        // Long enough for a scan to have run, had the watcher seen a change.
+        QTest::qWait(400);
+    }
+    QTRY_COMPARE(descriptions(*collection), expected);
+    QVERIFY(!collection->isLoading());
+    QCOMPARE(failed.count(), 0);
+}
+
+void tst_Collection::ownWritesAreNoChanges()
+{
+    QTemporaryDir dir;
+    const auto collection = listed(dir.path());
+    QVERIFY(collection);
+    QSignalSpy added(collection.get(), &PassCollection::passesAdded);
+    QSignalSpy removed(collection.get(), &PassCollection::passRemoved);
+    QSignalSpy loaded(collection.get(), &PassCollection::loaded);
+
+    QString error;
+    QVERIFY2(collection->importData(pass(u"1"_qs, u"First"_qs), &error), qPrintable(error));
+    QVERIFY2(collection->importData(pass(u"1"_qs, u"First, again"_qs), &error), qPrintable(error));
+    // The watcher reports the writes; the scan that follows finds nothing new.
+    QTRY_VERIFY(loaded.count() > 0);
+    QTRY_VERIFY(!collection->isLoading());
+    QCOMPARE(added.count(), 2);
+    QCOMPARE(removed.count(), 1);
+    QCOMPARE(descriptions(*collection), QStringList { u"First, again"_qs });
+    QCOMPARE(collection->failedFiles(), QStringList());
+}
+
+void tst_Collection::imports()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"wallet"_qs); // made by the first import
+    const auto collection = listed(folder);
+    QVERIFY(collection);
+    QSignalSpy added(collection.get(), &PassCollection::passesAdded);
+
+    // Texts of the pass that would make a path: none reaches the file name.
+    const QJsonObject extra { { u"organizationName"_qs, u"../../escape"_qs } };
+    QString error;
+    QVERIFY2(collection->importData(pass(u"../x"_qs, u"/etc/passwd"_qs, extra), &error), qPrintable(error));
+    QVERIFY2(collection->importData(bundle({ pass(u"2"_qs, u"Second"_qs), pass(u"3"_qs, u"Third"_qs) }), &error),
+             qPrintable(error));
+    QCOMPARE(added.count(), 2);
+    QCOMPARE(added.at(1).at(0).value<QList<Pass *>>().size(), 2);
+    QCOMPARE(descriptions(*collection), QStringList({ u"/etc/passwd"_qs, u"Second"_qs, u"Third"_qs }));
+
+    const QStringList files = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QCOMPARE(files.size(), 3);
+    for (const QString &name : files)
+        QVERIFY2(QRegularExpression(u"^[0-9a-f]{32}\\.pkpass$"_qs).match(name).hasMatch(), qPrintable(name));
+    const QList<Pass *> passes = collection->passes();
+    for (const Pass *held : passes) {
+        QCOMPARE(QFileInfo(collection->fileName(held)).absolutePath(), QDir(folder).absolutePath());
+        QFile file(collection->fileName(held));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), collection->packageData(held));
+    }
+
+    // A second collection over the folder finds what the first imported.
+    const auto again = listed(folder);
+    QVERIFY(again);
+    QCOMPARE(descriptions(*again), descriptions(*collection));
+}
+
+void tst_Collection::importReplacesSameIdentity()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    // A pass in a file the collection did not name, then its replacement imported.
+    QVERIFY(writeFile(folder + u"/ticket.pkpass", pass(u"1"_qs, u"Old"_qs)));
+    const auto collection = listed(folder);
+    QVERIFY(collection);
+    Pass *old = collection->find(u"pass.example.test"_qs, u"1"_qs);
+    QVERIFY(old);
+    QSignalSpy removed(collection.get(), &PassCollection::passRemoved);
+
+    QString error;
+    QVERIFY2(collection->importData(pass(u"1"_qs, u"New"_qs), &error), qPrintable(error));
+    QCOMPARE(removed.count(), 1);
+    QCOMPARE(removed.at(0).at(0).value<Pass *>(), old);
+    QCOMPARE(descriptions(*collection), QStringList { u"New"_qs });
+    // One file per identity: the old one is gone with its pass.
+    const QStringList files = QDir(folder).entryList(QDir::Files);
+    QCOMPARE(files.size(), 1);
+    QVERIFY(files.first() != u"ticket.pkpass");
+    QCOMPARE(QFileInfo(collection->fileName(collection->passes().first())).fileName(), files.first());
+}
+
+void tst_Collection::failedImportChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("package");
+    QTest::addColumn<bool>("blockSecondFile");
+    QTest::addColumn<QString>("reason");
+
+    const QByteArray replacement = pass(u"1"_qs, u"First, replaced"_qs);
+    const QByteArray newPass = pass(u"9"_qs, u"Ninth"_qs);
+    QTest::addRow("not a pass") << QByteArray("PK\x03\x04 and nothing else") << false << u"not a pass package"_qs;
+    QTest::addRow("archive without pass.json")
+        << PackageBuilder().addFile(u"logo.png"_qs, "x").build() << false << u"not a pass package"_qs;
+    QTest::addRow("bundle with an entry that is no pass")
+        << bundle({ newPass, QByteArray("garbage") }) << false << u"entry 2.pkpass of the bundle is not a pass package"_qs;
+    // The first entry replaces a held pass, the second cannot be written: the first
+    // file gets its old bytes back.
+    QTest::addRow("bundle whose second file cannot be written")
+        << bundle({ replacement, newPass }) << true << u"cannot write"_qs;
+}
+
+// A write that fails (here: a folder stands where the file would go), or bytes that
+// are not a pass, leave folder and collection as they were.
+void tst_Collection::failedImportChangesNothing()
+{
+    QFETCH(QByteArray, package);
+    QFETCH(bool, blockSecondFile);
+    QFETCH(QString, reason);
+
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    const auto collection = listed(folder);
+    QVERIFY(collection);
+    QString error;
+    QVERIFY(collection->importData(pass(u"1"_qs, u"First"_qs), &error));
+    QVERIFY(collection->importData(pass(u"2"_qs, u"Second"_qs), &error));
+    if (blockSecondFile) {
+        // Where the ninth pass's file goes, learnt from an import undone.
+        QVERIFY(collection->importData(pass(u"9"_qs, u"Ninth"_qs), &error));
+        Pass *ninth = collection->find(u"pass.example.test"_qs, u"9"_qs);
+        const QString target = collection->fileName(ninth);
+        QVERIFY(collection->remove(ninth, &error));
+        QVERIFY(QDir().mkdir(target));
+    }
+    QTRY_VERIFY(!collection->isLoading());
+    const auto before = contents(folder);
+    const QList<Pass *> passesBefore = collection->passes();
+    QSignalSpy added(collection.get(), &PassCollection::passesAdded);
+    QSignalSpy removed(collection.get(), &PassCollection::passRemoved);
+
+    error.clear();
+    QVERIFY(!collection->importData(package, &error));
+    QVERIFY2(error.contains(reason), qPrintable(error));
+    QCOMPARE(contents(folder), before);
+    QVERIFY(collection->passes() == passesBefore);
+    QCOMPARE(added.count(), 0);
+    QCOMPARE(removed.count(), 0);
+    // Nor does the folder watch find anything to change afterwards.
+    QTest::qWait(300);
+    QTRY_VERIFY(!collection->isLoading());
+    QVERIFY(collection->passes() == passesBefore);
+    QCOMPARE(removed.count(), 0);
+}
+
+void tst_Collection::replacementMustVerifyWithAnchors()
+{
+    using Signing::Credential;
+    const QString passType = u"pass.example.test"_qs;
+    const QString team = u"TEAM000001"_qs;
+    const Credential root = Credential::create({ u"Collection Test Root"_qs, {}, {} }, Credential::Authority,
+                                               Credential::currentYear());
+    const Credential signer
+        = Credential::create({ u"Pass Type ID: "_qs + passType, passType, team }, Credential::Signer,
+                             Credential::currentYear(), &root);
+    const auto signedPass = [&](const QString &description) {
+        QJsonObject json = PackageBuilder::passObject("generic");
+        json.insert(u"description"_qs, description);
+        const QByteArray passJson = QJsonDocument(json).toJson(QJsonDocument::Compact);
+        const QByteArray manifest = Signing::manifestFor({ { u"pass.json"_qs, passJson } });
+        return PackageBuilder()
+            .addFile(u"pass.json"_qs, passJson)
+            .addFile(u"manifest.json"_qs, manifest)
+            .addFile(u"signature"_qs, Signing::signDetached(manifest, signer, {}, QDateTime::currentDateTimeUtc()))
+            .build();
+    };
+
+    QTemporaryDir dir;
+    const auto collection = listed(dir.path());
+    QVERIFY(collection);
+    QCOMPARE(collection->addTrustAnchors(root.certificatePem()), 1);
+    QString error;
+    // A new pass needs no signature; replacing it does.
+    QVERIFY2(collection->importData(pass(u"0001"_qs, u"Unsigned"_qs), &error), qPrintable(error));
+    const auto before = contents(dir.path());
+    QVERIFY(!collection->importData(pass(u"0001"_qs, u"Unsigned replacement"_qs), &error));
+    QVERIFY2(error.startsWith(u"the replacement does not verify"_qs), qPrintable(error));
+    QCOMPARE(contents(dir.path()), before);
+    QVERIFY2(collection->importData(signedPass(u"Signed replacement"_qs), &error), qPrintable(error));
+    QCOMPARE(descriptions(*collection), QStringList { u"Signed replacement"_qs });
+}
+
+void tst_Collection::removes()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    QVERIFY(writeFile(folder + u"/a.pkpass", pass(u"1"_qs, u"First"_qs)));
+    QVERIFY(writeFile(folder + u"/b.pkpasses", bundle({ pass(u"2"_qs, u"Second"_qs), pass(u"3"_qs, u"Third"_qs) })));
+    const auto collection = listed(folder);
+    QVERIFY(collection);
+    QSignalSpy removed(collection.get(), &PassCollection::passRemoved);
+
+    QString error;
+    Pass *first = collection->find(u"pass.example.test"_qs, u"1"_qs);
+    QVERIFY(collection->remove(first, &error));
+    QCOMPARE(removed.count(), 1);
+    QVERIFY(!QFile::exists(folder + u"/a.pkpass"));
+    // Deleted once control returns to the event loop.
+    QPointer<Pass> gone(first);
+    QTRY_VERIFY(gone.isNull());
+
+    // Removing one pass of a bundle would take the others with it.
+    Pass *second = collection->find(u"pass.example.test"_qs, u"2"_qs);
+    QVERIFY(!collection->remove(second, &error));
+    QCOMPARE(error, u"the pass is one of the bundle b.pkpasses; remove the bundle's file"_qs);
+    QVERIFY(QFile::exists(folder + u"/b.pkpasses"));
+    QVERIFY(!collection->remove(nullptr, &error));
+    QCOMPARE(descriptions(*collection), QStringList({ u"Second"_qs, u"Third"_qs }));
+    QTest::qWait(300);
+    QCOMPARE(removed.count(), 1);
+}
+
+// Passes are loaded from bytes: a folder of more passes than a process may open files
+// is no trouble.
+void tst_Collection::holdsNoFileOpen()
+{
+    QTemporaryDir dir;
+    for (int i = 0; i < 20; ++i)
+        QVERIFY(writeFile(dir.filePath(u"%1.pkpass"_qs.arg(i)), pass(QString::number(i), u"Pass"_qs)));
+    const auto openFiles = [] { return QDir(u"/proc/self/fd"_qs).entryList(QDir::AllEntries | QDir::System).size(); };
+    const qsizetype before = openFiles();
+    const auto collection = listed(dir.path());
+    QVERIFY(collection);
+    QCOMPARE(collection->count(), 20);
+    // The folder watch holds one descriptor for all it watches.
+    QVERIFY2(openFiles() - before < 5, qPrintable(QString::number(openFiles() - before)));
+}
+
+QTEST_GUILESS_MAIN(tst_Collection)
+#include "tst_collection.moc"
