@@ -47,11 +47,14 @@ void FolderScanner::scan(const QString &folder, const QHash<QString, FileStamp> 
     QMetaObject::invokeMethod(m_worker.get(), [=] {
         const auto cancelled = [&] { return *current != generation; };
         const auto send = [&](std::shared_ptr<ScanBatch> batch) {
-            QMetaObject::invokeMethod(receiver, [current, generation, deliver, batch] {
-                // A batch of a scan cancelled after it was sent is dropped, passes and all.
-                if (*current == generation)
-                    deliver(batch);
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                receiver,
+                [current, generation, deliver, batch] {
+                    // A batch of a scan cancelled after it was sent is dropped, passes and all.
+                    if (*current == generation)
+                        deliver(batch);
+                },
+                Qt::QueuedConnection);
         };
 
         auto batch = std::make_shared<ScanBatch>();

@@ -155,8 +155,8 @@ void PassCollectionPrivate::applyFile(ScannedFile &file, QList<Pass *> *added)
     }
 }
 
-CollectionEntry *PassCollectionPrivate::addEntry(LoadedPass &&loaded, const QString &fileName,
-                                                 const QString &identity, bool inBundle)
+CollectionEntry *PassCollectionPrivate::addEntry(LoadedPass &&loaded, const QString &fileName, const QString &identity,
+                                                 bool inBundle)
 {
     auto entry = std::make_unique<CollectionEntry>();
     entry->pass = loaded.pass.release();
@@ -240,10 +240,13 @@ PassCollection::PassCollection(QObject *parent)
     , d(std::make_unique<PassCollectionPrivate>(this))
 {
     // The default folder is listed once the event loop runs, unless another is set first.
-    QMetaObject::invokeMethod(this, [this] {
-        if (!d->started)
-            d->startScan();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!d->started)
+                d->startScan();
+        },
+        Qt::QueuedConnection);
 }
 
 PassCollection::~PassCollection() = default;
@@ -394,8 +397,9 @@ bool PassCollection::importData(const QByteArray &data, QString *errorString)
                     steps.end());
         CollectionEntry *replaced = d->byIdentity.value(identity);
         if (replaced && replaced->inBundle)
-            return fail(errorString, QStringLiteral("the pass it replaces is one of the bundle %1")
-                                         .arg(QFileInfo(replaced->fileName).fileName()));
+            return fail(errorString,
+                        QStringLiteral("the pass it replaces is one of the bundle %1")
+                            .arg(QFileInfo(replaced->fileName).fileName()));
         if (replaced && d->verifier.trustAnchorCount() > 0) {
             const VerificationResult result = d->verifier.verify(pass.bytes);
             if (!result.isVerified())
@@ -460,8 +464,9 @@ bool PassCollection::remove(Pass *pass, QString *errorString)
     if (!entry)
         return fail(errorString, QStringLiteral("not a pass of the collection"));
     if (entry->inBundle)
-        return fail(errorString, QStringLiteral("the pass is one of the bundle %1; remove the bundle's file")
-                                     .arg(QFileInfo(entry->fileName).fileName()));
+        return fail(errorString,
+                    QStringLiteral("the pass is one of the bundle %1; remove the bundle's file")
+                        .arg(QFileInfo(entry->fileName).fileName()));
     QFile file(entry->fileName);
     if (!file.remove())
         return fail(errorString, QStringLiteral("cannot remove %1: %2").arg(entry->fileName, file.errorString()));

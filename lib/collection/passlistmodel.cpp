@@ -245,8 +245,7 @@ void PassListModelPrivate::reset()
     if (collection) {
         const QList<Pass *> passes = collection->passes();
         for (Pass *pass : passes)
-            rows.push_back(
-                std::make_unique<PassRow>(pass, collection->packageData(pass), collection->fileName(pass)));
+            rows.push_back(std::make_unique<PassRow>(pass, collection->packageData(pass), collection->fileName(pass)));
         rankAll();
         std::vector<PassRow *> order;
         for (const auto &row : rows)
@@ -289,9 +288,8 @@ void PassListModel::setCollection(PassCollection *collection)
     d->collection = collection;
     if (collection) {
         d->connections = {
-            connect(collection, &PassCollection::passesAdded, this, [this](const QList<Pass *> &passes) {
-                d->insert(passes);
-            }),
+            connect(collection, &PassCollection::passesAdded, this,
+                    [this](const QList<Pass *> &passes) { d->insert(passes); }),
             connect(collection, &PassCollection::passRemoved, this, [this](Pass *pass) { d->removeRow(pass); }),
             connect(collection, &QObject::destroyed, this, [this] { d->reset(); }),
         };
@@ -426,9 +424,9 @@ QHash<int, QByteArray> PassListModel::roleNames() const
 
 QImage PassListModel::image(const QString &id, unsigned int devicePixelRatio)
 {
-    static const QStringList pictureNames = { QStringLiteral("icon"),       QStringLiteral("logo"),
-                                              QStringLiteral("strip"),      QStringLiteral("background"),
-                                              QStringLiteral("footer"),     QStringLiteral("thumbnail") };
+    static const QStringList pictureNames
+        = { QStringLiteral("icon"),       QStringLiteral("logo"),   QStringLiteral("strip"),
+            QStringLiteral("background"), QStringLiteral("footer"), QStringLiteral("thumbnail") };
     const QStringList parts = id.split(QLatin1Char('/'));
     if (parts.size() != 2 || !pictureNames.contains(parts.at(1)))
         return {};

@@ -133,7 +133,8 @@ void tst_Collection::followsFolder_data()
     const QStringList unchanged { u"First"_qs, u"Second"_qs };
     QTest::addRow("file added") << u"add"_qs << QStringList { u"First"_qs, u"Second"_qs, u"Third"_qs };
     QTest::addRow("file changed in place") << u"overwrite"_qs << QStringList { u"First, changed"_qs, u"Second"_qs };
-    QTest::addRow("file replaced by a rename") << u"rename"_qs << QStringList { u"First, renamed over"_qs, u"Second"_qs };
+    QTest::addRow("file replaced by a rename")
+        << u"rename"_qs << QStringList { u"First, renamed over"_qs, u"Second"_qs };
     QTest::addRow("file removed") << u"remove"_qs << QStringList { u"Second"_qs };
     QTest::addRow("bundle added") << u"bundle"_qs
                                   << QStringList { u"First"_qs, u"Fourth"_qs, u"Second"_qs, u"Third"_qs };
@@ -165,7 +166,8 @@ void tst_Collection::followsFolder()
     } else if (change == u"remove") {
         QVERIFY(QFile::remove(folder + u"/a.pkpass"));
     } else if (change == u"bundle") {
-        QVERIFY(writeFile(folder + u"/more.pkpasses", bundle({ pass(u"3"_qs, u"Third"_qs), pass(u"4"_qs, u"Fourth"_qs) })));
+        QVERIFY(
+            writeFile(folder + u"/more.pkpasses", bundle({ pass(u"3"_qs, u"Third"_qs), pass(u"4"_qs, u"Fourth"_qs) })));
     } else if (change == u"temporary") {
         const QByteArray half = pass(u"3"_qs, u"Third"_qs).left(40);
         QVERIFY(writeFile(folder + u"/c.pkpass.part", half));
@@ -271,8 +273,8 @@ void tst_Collection::failedImportChangesNothing_data()
     QTest::addRow("not a pass") << QByteArray("PK\x03\x04 and nothing else") << false << u"not a pass package"_qs;
     QTest::addRow("archive without pass.json")
         << PackageBuilder().addFile(u"logo.png"_qs, "x").build() << false << u"not a pass package"_qs;
-    QTest::addRow("bundle with an entry that is no pass")
-        << bundle({ newPass, QByteArray("garbage") }) << false << u"entry 2.pkpass of the bundle is not a pass package"_qs;
+    QTest::addRow("bundle with an entry that is no pass") << bundle({ newPass, QByteArray("garbage") }) << false
+                                                          << u"entry 2.pkpass of the bundle is not a pass package"_qs;
     // The first entry replaces a held pass, the second cannot be written: the first
     // file gets its old bytes back.
     QTest::addRow("bundle whose second file cannot be written")
@@ -327,11 +329,10 @@ void tst_Collection::replacementMustVerifyWithAnchors()
     using Signing::Credential;
     const QString passType = u"pass.example.test"_qs;
     const QString team = u"TEAM000001"_qs;
-    const Credential root = Credential::create({ u"Collection Test Root"_qs, {}, {} }, Credential::Authority,
-                                               Credential::currentYear());
-    const Credential signer
-        = Credential::create({ u"Pass Type ID: "_qs + passType, passType, team }, Credential::Signer,
-                             Credential::currentYear(), &root);
+    const Credential root
+        = Credential::create({ u"Collection Test Root"_qs, {}, {} }, Credential::Authority, Credential::currentYear());
+    const Credential signer = Credential::create({ u"Pass Type ID: "_qs + passType, passType, team },
+                                                 Credential::Signer, Credential::currentYear(), &root);
     const auto signedPass = [&](const QString &description) {
         QJsonObject json = PackageBuilder::passObject("generic");
         json.insert(u"description"_qs, description);

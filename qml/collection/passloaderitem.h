@@ -1,0 +1,48 @@
+#ifndef ZENTRIN_QML_COLLECTION_PASSLOADERITEM_H
+#define ZENTRIN_QML_COLLECTION_PASSLOADERITEM_H
+
+#include <zentrin/pass.h>
+
+#include <QObject>
+#include <QUrl>
+#include <QtQml/qqml.h>
+
+#include <memory>
+
+// "PassLoader": loads the pass of a local file URL and owns it, so that a document
+// can show a pass without C++. The pass is replaced, and the old one deleted, when the
+// source changes.
+class PassLoaderItem : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(PassLoader)
+    Q_PROPERTY(QUrl source READ source WRITE setSource NOTIFY sourceChanged)
+    Q_PROPERTY(Status status READ status NOTIFY statusChanged)
+    Q_PROPERTY(QString errorString READ errorString NOTIFY statusChanged)
+    Q_PROPERTY(Zentrin::Pass *pass READ pass NOTIFY statusChanged)
+
+public:
+    enum Status { Null, Ready, Error };
+    Q_ENUM(Status)
+
+    explicit PassLoaderItem(QObject *parent = nullptr);
+    ~PassLoaderItem() override;
+
+    QUrl source() const { return m_source; }
+    void setSource(const QUrl &source);
+    Status status() const { return m_status; }
+    QString errorString() const { return m_error; }
+    Zentrin::Pass *pass() const { return m_pass.get(); }
+
+Q_SIGNALS:
+    void sourceChanged();
+    void statusChanged();
+
+private:
+    QUrl m_source;
+    Status m_status = Null;
+    QString m_error;
+    std::unique_ptr<Zentrin::Pass> m_pass;
+};
+
+#endif

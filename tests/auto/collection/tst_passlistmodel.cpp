@@ -1,0 +1,347 @@
+#include "collectionfixtures.h"
+#include "testimage.h"
+
+#include <zentrin/passcollection.h>
+#include <zentrin/passlistmodel.h>
+
+#include <QAbstractItemModelTester>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace Zentrin;
+using namespace CollectionFixtures;
+
+namespace {
+
+const QDateTime reference(QDate(2030, 6, 1), QTime(12, 0), Qt::UTC);
+
+QString at(qint64 secondsFromReference)
+{
+    return reference.addSecs(secondsFromReference).toString(Qt::ISODate);
+}
+
+// The description of the pass and the members that decide its place.
+struct Entry
+{
+    QString description;
+    QJsonObject members;
+    const char *typeMember = "generic";
+};
+
+QJsonObject relevantAt(qint64 seconds)
+{
+    return { { u"relevantDate"_qs, at(seconds) } };
+}
+
+QJsonObject with(QJsonObject object, const QString &key, const QJsonValue &value)
+{
+    object.insert(key, value);
+    return object;
+}
+
+QStringList column(const QAbstractItemModel &model, int role)
+{
+    QStringList values;
+    for (int row = 0; row < model.rowCount(); ++row)
+        values.append(model.index(row, 0).data(role).toString());
+    return values;
+}
+
+QStringList order(const QAbstractItemModel &model)
+{
+    return column(model, PassListModel::DescriptionRole);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<Entry>)
+
+class tst_PassListModel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void sortsByRelevance_data();
+    void sortsByRelevance();
+    void keepsOrderWhileListing();
+    void roles();
+    void picturesFromTheProvider();
+    void followsClock();
+
+private:
+    // A collection over a fresh folder holding the entries, listed.
+    std::unique_ptr<PassCollection> collectionOf(const QList<Entry> &entries);
+    QTemporaryDir m_dir;
+    int m_folders = 0;
+};
+
+std::unique_ptr<PassCollection> tst_PassListModel::collectionOf(const QList<Entry> &entries)
+{
+    const QString folder = m_dir.filePath(QString::number(++m_folders));
+    if (!QDir().mkpath(folder))
+        return nullptr;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const Entry &entry = entries.at(i);
+        if (!writeFile(folder + u"/%1.pkpass"_qs.arg(i),
+                       pass(QString::number(i), entry.description, entry.members, entry.typeMember)))
+            return nullptr;
+    }
+    auto collection = std::make_unique<PassCollection>();
+    collection->setFolder(folder);
+    if (!QTest::qWaitFor([&] { return !collection->isLoading(); }, 10000))
+        return nullptr;
+    return collection;
+}
+
+void tst_PassListModel::sortsByRelevance_data()
+{
+    QTest::addColumn<QList<Entry>>("entries");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::addRow("nearest relevant date first, then passes without one by name")
+        << QList<Entry> { { u"In two hours"_qs, relevantAt(7200) },
+                          { u"Beta, no date"_qs, {} },
+                          { u"In one hour"_qs, relevantAt(3600) },
+                          { u"Alpha, no date"_qs, {} } }
+        << QStringList { u"In one hour"_qs, u"In two hours"_qs, u"Alpha, no date"_qs, u"Beta, no date"_qs };
+    QTest::addRow("a past date counts as none") << QList<Entry> {
+        { u"Yesterday"_qs, relevantAt(-86400) }, { u"Tomorrow"_qs, relevantAt(86400) }, { u"Undated"_qs, {} }
+    } << QStringList { u"Tomorrow"_qs, u"Undated"_qs, u"Yesterday"_qs };
+    QTest::addRow("a date at the reference time is relevant")
+        << QList<Entry> { { u"Later"_qs, relevantAt(60) }, { u"Now"_qs, relevantAt(0) } }
+        << QStringList { u"Now"_qs, u"Later"_qs };
+    QTest::addRow("expired and voided last, whatever their dates")
+        << QList<Entry> { { u"Expired"_qs, with(relevantAt(60), u"expirationDate"_qs, at(-1)) },
+                          { u"Voided"_qs, with(relevantAt(30), u"voided"_qs, true) },
+                          { u"Undated"_qs, {} },
+                          { u"Expires later"_qs, with(relevantAt(90), u"expirationDate"_qs, at(3600)) },
+                          { u"Expired at the reference time"_qs, { { u"expirationDate"_qs, at(0) } } } }
+        << QStringList { u"Expires later"_qs, u"Undated"_qs, u"Expired"_qs, u"Expired at the reference time"_qs,
+                         u"Voided"_qs };
+
+    const QJsonObject stack { { u"groupingIdentifier"_qs, u"festival"_qs } };
+    QTest::addRow("a stack stays together where its most relevant pass belongs")
+        << QList<Entry> { { u"Day 2"_qs, with(stack, u"relevantDate"_qs, at(90000)), "eventTicket" },
+                          { u"Concert"_qs, relevantAt(3600), "eventTicket" },
+                          { u"Day 1"_qs, with(stack, u"relevantDate"_qs, at(7200)), "eventTicket" },
+                          { u"Museum"_qs, relevantAt(36000), "eventTicket" },
+                          { u"Day pass, undated"_qs, stack, "eventTicket" } }
+        << QStringList { u"Concert"_qs, u"Day 1"_qs, u"Day 2"_qs, u"Day pass, undated"_qs, u"Museum"_qs };
+    QTest::addRow("the same grouping identifier in another style is another stack")
+        << QList<Entry> { { u"Ticket A"_qs, with(stack, u"relevantDate"_qs, at(60)), "eventTicket" },
+                          { u"Flight"_qs, with(stack, u"relevantDate"_qs, at(120)), "boardingPass" },
+                          { u"Ticket B"_qs, stack, "eventTicket" } }
+        << QStringList { u"Ticket A"_qs, u"Ticket B"_qs, u"Flight"_qs };
+    QTest::addRow("generic passes are not stacked")
+        << QList<Entry> { { u"Card A"_qs, with(stack, u"relevantDate"_qs, at(60)) },
+                          { u"Card B"_qs, stack },
+                          { u"Card, dated"_qs, relevantAt(120) } }
+        << QStringList { u"Card A"_qs, u"Card, dated"_qs, u"Card B"_qs };
+}
+
+void tst_PassListModel::sortsByRelevance()
+{
+    QFETCH(QList<Entry>, entries);
+    QFETCH(QStringList, expected);
+
+    const auto collection = collectionOf(entries);
+    QVERIFY(collection);
+    PassListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setReferenceTime(reference);
+    model.setCollection(collection.get());
+    QCOMPARE(order(model), expected);
+
+    // Stacked passes, and only they, share a group.
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex index = model.index(row);
+        const bool stacked = index.data(PassListModel::GroupingIdentifierRole).toString() == u"festival"
+            && index.data(PassListModel::TypeRole).toInt() != Pass::Generic;
+        QCOMPARE(index.data(PassListModel::GroupRole).toString().isEmpty(), !stacked);
+    }
+
+    // The same order when the passes arrive one by one, and again after the reference
+    // time moved away and back.
+    PassCollection empty;
+    empty.setFolder(m_dir.filePath(u"empty"_qs));
+    PassListModel grown;
+    QAbstractItemModelTester grownTester(&grown, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    grown.setReferenceTime(reference);
+    grown.setCollection(&empty);
+    for (const Entry &entry : entries) {
+        QString error;
+        QVERIFY2(empty.importData(pass(entry.description, entry.description, entry.members, entry.typeMember), &error),
+                 qPrintable(error));
+    }
+    QCOMPARE(order(grown), expected);
+    grown.setReferenceTime(reference.addYears(10));
+    grown.setReferenceTime(reference);
+    QCOMPARE(order(grown), expected);
+}
+
+// Rows arrive in batches while the folder is listed; a view that watches from the
+// start ends with the order of a model made afterwards.
+void tst_PassListModel::keepsOrderWhileListing()
+{
+    QList<Entry> entries;
+    for (int i = 0; i < 150; ++i) {
+        QJsonObject members;
+        if (i % 3 == 0)
+            members = relevantAt((i * 7919) % 500 - 100);
+        if (i % 5 == 0)
+            members.insert(u"groupingIdentifier"_qs, u"stack %1"_qs.arg(i % 4));
+        if (i % 11 == 0)
+            members.insert(u"voided"_qs, true);
+        entries.append({ u"Pass %1"_qs.arg(i), members, "eventTicket" });
+    }
+    const QString folder = m_dir.filePath(u"listing"_qs);
+    QVERIFY(QDir().mkpath(folder));
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        QVERIFY(writeFile(folder + u"/%1.pkpass"_qs.arg(i),
+                          pass(QString::number(i), entries.at(i).description, entries.at(i).members, "eventTicket")));
+
+    PassCollection collection;
+    PassListModel watching;
+    QAbstractItemModelTester tester(&watching, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    watching.setReferenceTime(reference);
+    watching.setCollection(&collection);
+    QSignalSpy inserted(&watching, &QAbstractItemModel::rowsInserted);
+    collection.setFolder(folder);
+    QTRY_VERIFY(!collection.isLoading());
+    QVERIFY(inserted.count() > 1);
+
+    PassListModel afterwards;
+    afterwards.setReferenceTime(reference);
+    afterwards.setCollection(&collection);
+    QCOMPARE(watching.rowCount(), 150);
+    QCOMPARE(order(watching), order(afterwards));
+
+    // Removing a stack's lead moves the stack.
+    const QString lead = order(watching).first();
+    Pass *first = watching.passAt(0);
+    QString error;
+    QVERIFY(collection.remove(first, &error));
+    QCOMPARE(watching.rowCount(), 149);
+    QVERIFY(!order(watching).contains(lead));
+    PassListModel fresh;
+    fresh.setReferenceTime(reference);
+    fresh.setCollection(&collection);
+    QCOMPARE(order(watching), order(fresh));
+}
+
+void tst_PassListModel::roles()
+{
+    QJsonObject members {
+        { u"logoText"_qs, u"Example Rail"_qs },
+        { u"backgroundColor"_qs, u"rgb(10, 20, 30)"_qs },
+        { u"foregroundColor"_qs, u"rgb(250, 250, 250)"_qs },
+        { u"groupingIdentifier"_qs, u"trip"_qs },
+        { u"relevantDate"_qs, at(3600) },
+        { u"expirationDate"_qs, at(7200) },
+    };
+    const auto collection = collectionOf({ { u"Train"_qs, members, "boardingPass" } });
+    QVERIFY(collection);
+    PassListModel model;
+    model.setReferenceTime(reference);
+    model.setCollection(collection.get());
+    QCOMPARE(model.rowCount(), 1);
+    const QModelIndex index = model.index(0);
+
+    QCOMPARE(index.data(PassListModel::PassRole).value<Pass *>(), collection->passes().first());
+    QCOMPARE(index.data(PassListModel::TypeRole).toInt(), int(Pass::BoardingPass));
+    QCOMPARE(index.data(PassListModel::OrganizationNameRole).toString(), u"Example Org"_qs);
+    QCOMPARE(index.data(PassListModel::DescriptionRole).toString(), u"Train"_qs);
+    QCOMPARE(index.data(PassListModel::LogoTextRole).toString(), u"Example Rail"_qs);
+    QCOMPARE(index.data(PassListModel::BackgroundColorRole).value<QColor>(), QColor(10, 20, 30));
+    QCOMPARE(index.data(PassListModel::ForegroundColorRole).value<QColor>(), QColor(250, 250, 250));
+    QCOMPARE(index.data(PassListModel::LabelColorRole).value<QColor>(), QColor(250, 250, 250));
+    QCOMPARE(index.data(PassListModel::RelevantDateRole).toDateTime(), reference.addSecs(3600));
+    const QVariantList dates = index.data(PassListModel::RelevantDatesRole).toList();
+    QCOMPARE(dates.size(), 1);
+    QCOMPARE(dates.first().toMap().value(u"startDate"_qs).toDateTime(), reference.addSecs(3600));
+    QCOMPARE(index.data(PassListModel::ExpirationDateRole).toDateTime(), reference.addSecs(7200));
+    QCOMPARE(index.data(PassListModel::ExpiredRole).toBool(), false);
+    QCOMPARE(index.data(PassListModel::VoidedRole).toBool(), false);
+    QCOMPARE(index.data(PassListModel::GroupingIdentifierRole).toString(), u"trip"_qs);
+    QVERIFY(!index.data(PassListModel::GroupRole).toString().isEmpty());
+    QCOMPARE(index.data(PassListModel::FileNameRole).toString(), collection->fileName(collection->passes().first()));
+    // The pass has no pictures.
+    QCOMPARE(index.data(PassListModel::LogoSourceRole).toUrl(), QUrl());
+    QCOMPARE(index.data(PassListModel::IconSourceRole).toUrl(), QUrl());
+
+    // Later the pass has expired and is relevant no more.
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    model.setReferenceTime(reference.addSecs(7200));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(index.data(PassListModel::ExpiredRole).toBool(), true);
+    QCOMPARE(index.data(PassListModel::RelevantDateRole).toDateTime(), QDateTime());
+
+    const QHash<int, QByteArray> names = model.roleNames();
+    for (const char *name : { "pass", "type", "organizationName", "description", "logoText", "backgroundColor",
+                              "foregroundColor", "labelColor", "relevantDate", "relevantDates", "expirationDate",
+                              "expired", "voided", "groupingIdentifier", "group", "logoSource", "iconSource" })
+        QVERIFY2(names.values().contains(name), name);
+}
+
+// The model hands out addresses; pictures are decoded only when one is asked for, and
+// not any more once the pass has left.
+void tst_PassListModel::picturesFromTheProvider()
+{
+    QTemporaryDir dir;
+    PassCollection collection;
+    collection.setFolder(dir.path());
+    QTRY_VERIFY(!collection.isLoading());
+    PackageBuilder builder;
+    builder.addPassJson(PackageBuilder::passObject("generic"));
+    builder.addFile(u"logo.png"_qs, filledPng(QSize(16, 5), Qt::red));
+    builder.addFile(u"logo@2x.png"_qs, filledPng(QSize(32, 10), Qt::blue));
+    builder.addFile(u"icon@3x.png"_qs, filledPng(QSize(9, 9), Qt::green));
+    QString error;
+    QVERIFY(collection.importData(builder.build(), &error));
+    PassListModel model;
+    model.setCollection(&collection);
+    const QUrl logo = model.index(0).data(PassListModel::LogoSourceRole).toUrl();
+    const QUrl icon = model.index(0).data(PassListModel::IconSourceRole).toUrl();
+    QCOMPARE(logo.scheme(), u"image"_qs);
+    QCOMPARE(logo.host(), PassListModel::imageProviderId);
+    const QString logoId = logo.path().mid(1);
+    const QString iconId = icon.path().mid(1);
+
+    QCOMPARE(PassListModel::image(logoId, 1).size(), QSize(16, 5));
+    QCOMPARE(PassListModel::image(logoId, 2).size(), QSize(32, 10));
+    QCOMPARE(PassListModel::image(logoId, 3).size(), QSize(32, 10));
+    // Only a denser picture than asked for: better than none.
+    QCOMPARE(PassListModel::image(iconId, 1).size(), QSize(9, 9));
+    QVERIFY(PassListModel::image(logoId.section(u'/', 0, 0) + u"/pass.json", 1).isNull());
+    QVERIFY(PassListModel::image(u"999999/logo"_qs, 1).isNull());
+    QVERIFY(PassListModel::image(u"nonsense"_qs, 1).isNull());
+
+    QVERIFY(collection.remove(collection.passes().first(), &error));
+    QCOMPARE(model.rowCount(), 0);
+    QVERIFY(PassListModel::image(logoId, 1).isNull());
+}
+
+// Without a reference time the order follows the clock.
+void tst_PassListModel::followsClock()
+{
+    QTemporaryDir dir;
+    PassCollection collection;
+    collection.setFolder(dir.path());
+    QTRY_VERIFY(!collection.isLoading());
+    const QString soon = QDateTime::currentDateTimeUtc().addSecs(2).toString(Qt::ISODate);
+    QString error;
+    QVERIFY(collection.importData(pass(u"1"_qs, u"Soon"_qs, { { u"relevantDate"_qs, soon } }), &error));
+    QVERIFY(collection.importData(pass(u"2"_qs, u"Another"_qs), &error));
+    PassListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setCollection(&collection);
+    QCOMPARE(order(model), QStringList({ u"Soon"_qs, u"Another"_qs }));
+    QTRY_COMPARE_WITH_TIMEOUT(order(model), QStringList({ u"Another"_qs, u"Soon"_qs }), 6000);
+}
+
+QTEST_GUILESS_MAIN(tst_PassListModel)
+#include "tst_passlistmodel.moc"
