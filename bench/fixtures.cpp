@@ -164,6 +164,11 @@ const QByteArray &typicalPass()
     return package;
 }
 
+QByteArray typicalPass(const QString &serialNumber)
+{
+    return typicalPackage(serialNumber);
+}
+
 const QByteArray &hundredFieldPass()
 {
     static const QByteArray package = [] {

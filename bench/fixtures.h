@@ -10,6 +10,8 @@ namespace Fixtures {
 
 // About 5 KB of "pass.json", English and German catalogs, six pictures at 1x, 2x and 3x.
 const QByteArray &typicalPass();
+// The typical pass with another serial number, a pass of its own.
+QByteArray typicalPass(const QString &serialNumber);
 // A pass with 20 fields in each of the five sections.
 const QByteArray &hundredFieldPass();
 // A bundle of 500 typical passes, each with its own serial number.

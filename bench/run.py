@@ -183,6 +183,21 @@ def table(header, rows):
     return "\n".join(lines)
 
 
+def collection_rows(results, timed):
+    # The floor of a folder is the library loading its files one by one, bytes kept.
+    listed = results["BM_FolderHeapCollection"]["heap_bytes"]
+    one_by_one = results["BM_FolderHeapOneByOne"]["heap_bytes"]
+    return [
+        ("folder of 1000 typical passes",) + ("",) * 6,
+        timed("  PassCollection lists them", "BM_FolderCollectionList/manual_time",
+              "BM_FolderLoadOneByOne/manual_time"),
+        timed("  PassCollection, first 20 rows", "BM_FolderCollectionFirst20/manual_time",
+              "BM_FolderLoadOneByOne/manual_time"),
+        ("  heap of the listed collection", show_bytes(listed), show_bytes(one_by_one),
+         show_ratio(listed, one_by_one), "-", "-", ""),
+    ]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build-dir", default=os.path.join(ROOT, "build-bench"))
@@ -284,6 +299,7 @@ def main():
         heap("  one open pass", 1, python_heap[1]),
         heap("  1000 open passes", 1000, python_heap[1000]),
     ]
+    rows += collection_rows(results, timed)
     print(table(("operation", "Zentrin", "floor", "Zentrin/floor", "Python", "Python/Zentrin", "growth"), rows))
     return 0
 

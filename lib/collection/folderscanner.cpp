@@ -1,7 +1,11 @@
 #include "folderscanner_p.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QDirIterator>
+#include <QThread>
+#include <QThreadPool>
+
+#include <algorithm>
 
 namespace Zentrin {
 
@@ -9,78 +13,92 @@ namespace {
 
 // Batches grow from the first to the largest, so that the first rows come at once and
 // the rest with few round trips through the receiver's event loop.
-constexpr size_t firstBatchSize = 8;
-constexpr size_t largestBatchSize = 64;
+constexpr size_t firstBatchSize = 20;
+constexpr size_t largestBatchSize = 128;
+
+// The collection's files of the folder, by name.
+QStringList passFiles(const QString &folder)
+{
+    QStringList names;
+    QDirIterator it(folder, QDir::Files);
+    while (it.hasNext()) {
+        const QString name = it.next();
+        if (name.endsWith(QLatin1String(".pkpass"), Qt::CaseInsensitive)
+            || name.endsWith(QLatin1String(".pkpasses"), Qt::CaseInsensitive))
+            names.append(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 } // namespace
 
-const QStringList FolderScanner::nameFilters = { QStringLiteral("*.pkpass"), QStringLiteral("*.pkpasses") };
-
 FolderScanner::FolderScanner(QObject *receiver)
-    : m_receiver(receiver)
-    , m_worker(std::make_unique<QObject>())
+    : m_link(std::make_shared<Link>())
 {
-    m_thread.setObjectName(QStringLiteral("Zentrin pass collection"));
-    m_worker->moveToThread(&m_thread);
-    m_thread.start();
+    m_link->receiver = receiver;
 }
 
 FolderScanner::~FolderScanner()
 {
-    cancel();
-    m_thread.quit();
-    m_thread.wait();
+    const QMutexLocker locker(&m_link->mutex);
+    m_link->receiver = nullptr;
+    ++m_link->generation;
 }
 
 void FolderScanner::cancel()
 {
-    ++*m_generation;
+    m_link->next();
 }
 
 void FolderScanner::scan(const QString &folder, const QHash<QString, FileStamp> &snapshot, Delivery deliver)
 {
-    const quint64 generation = ++*m_generation;
-    const auto current = m_generation;
-    QObject *receiver = m_receiver;
-    QThread *receiverThread = receiver->thread();
+    const std::shared_ptr<Link> link = m_link;
+    const quint64 generation = link->next();
+    QThread *receiverThread = link->receiver->thread();
 
-    QMetaObject::invokeMethod(m_worker.get(), [=] {
-        const auto cancelled = [&] { return *current != generation; };
+    QThreadPool::globalInstance()->start([=] {
+        const auto cancelled = [&] { return !link->isCurrent(generation); };
         const auto send = [&](std::shared_ptr<ScanBatch> batch) {
+            const QMutexLocker locker(&link->mutex);
+            if (!link->receiver || link->generation != generation)
+                return;
             QMetaObject::invokeMethod(
-                receiver,
-                [current, generation, deliver, batch] {
+                link->receiver,
+                [link, generation, deliver, batch] {
                     // A batch of a scan cancelled after it was sent is dropped, passes and all.
-                    if (*current == generation)
+                    if (link->isCurrent(generation))
                         deliver(batch);
                 },
                 Qt::QueuedConnection);
         };
-
         auto batch = std::make_shared<ScanBatch>();
-        QList<QFileInfo> changed;
+        std::vector<std::pair<QString, FileStamp>> changed;
         QHash<QString, FileStamp> gone = snapshot;
-        const QFileInfoList entries = QDir(folder).entryInfoList(nameFilters, QDir::Files, QDir::Name);
-        for (const QFileInfo &entry : entries) {
-            const QString fileName = entry.absoluteFilePath();
+        const QStringList fileNames = passFiles(QDir(folder).absolutePath());
+        // A first listing reads every file: each is stamped just before it is read,
+        // so that the first passes do not wait for a thousand stat calls.
+        for (const QString &fileName : fileNames) {
             const FileStamp seen = gone.take(fileName);
-            if (seen != FileStamp { entry.size(), entry.lastModified() })
-                changed.append(entry);
+            const FileStamp stamp = snapshot.isEmpty() ? FileStamp() : FileStamp::of(fileName);
+            if (snapshot.isEmpty() || (stamp.isValid() && stamp != seen))
+                changed.emplace_back(fileName, stamp);
         }
         for (auto it = gone.cbegin(); it != gone.cend(); ++it)
             batch->files.push_back({ it.key(), it.value(), {}, {}, {} });
 
         batch->filesToRead = int(changed.size());
         size_t batchSize = firstBatchSize;
-        for (const QFileInfo &entry : std::as_const(changed)) {
+        for (const auto &[fileName, stamp] : changed) {
             if (cancelled())
                 return;
             ScannedFile file;
-            file.fileName = entry.absoluteFilePath();
-            file.seen = snapshot.value(file.fileName);
-            file.stamp = { entry.size(), entry.lastModified() };
             QByteArray bytes;
-            if (readPackageFile(file.fileName, &bytes, &file.error))
+            file.fileName = fileName;
+            file.seen = snapshot.value(fileName);
+            file.stamp = stamp.isValid() ? stamp : FileStamp::of(fileName);
+            // A file gone since it was listed is left to the next scan.
+            if (file.stamp.isValid() && readPackageFile(file.fileName, &bytes, &file.error))
                 file.passes = loadPackage(bytes, &file.error);
             for (const LoadedPass &loaded : file.passes)
                 loaded.pass->moveToThread(receiverThread);

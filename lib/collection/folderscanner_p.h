@@ -4,10 +4,9 @@
 #include "packagefile_p.h"
 
 #include <QHash>
+#include <QMutex>
 #include <QString>
-#include <QThread>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -36,28 +35,44 @@ struct ScanBatch
 };
 
 // Compares a folder with what the collection has seen of it, and reads what changed,
-// on a thread of its own.
+// on a thread of Qt's global thread pool: its threads outlive a scan, so a listing does
+// not wait for a new thread to be scheduled.
 class FolderScanner
 {
 public:
     using Delivery = std::function<void(std::shared_ptr<ScanBatch>)>;
 
-    // The names a collection reads; others (temporary and hidden files) are not looked at.
-    static const QStringList nameFilters;
-
     explicit FolderScanner(QObject *receiver);
     ~FolderScanner();
 
-    // Starts a scan; its batches reach `deliver` on the receiver's thread in order, the
-    // first ones small so that the first passes come soon. Cancels the scan before.
+    // Starts a scan of the "*.pkpass" and "*.pkpasses" files; others (temporary and
+    // hidden files) are not looked at. Its batches reach `deliver` on the receiver's
+    // thread in order, the first one small so that the first passes come soon.
+    // Cancels the scan before.
     void scan(const QString &folder, const QHash<QString, FileStamp> &snapshot, Delivery deliver);
     void cancel();
 
 private:
-    QObject *m_receiver;
-    QThread m_thread;
-    std::unique_ptr<QObject> m_worker;
-    std::shared_ptr<std::atomic<quint64>> m_generation = std::make_shared<std::atomic<quint64>>(0);
+    // Shared with the running scan, which may outlive the scanner by a file.
+    struct Link
+    {
+        QMutex mutex;
+        // Null once the scanner is gone. Both guarded by the mutex.
+        QObject *receiver = nullptr;
+        quint64 generation = 0;
+
+        bool isCurrent(quint64 scan)
+        {
+            const QMutexLocker locker(&mutex);
+            return generation == scan;
+        }
+        quint64 next()
+        {
+            const QMutexLocker locker(&mutex);
+            return ++generation;
+        }
+    };
+    std::shared_ptr<Link> m_link;
 };
 
 } // namespace Zentrin

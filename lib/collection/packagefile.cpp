@@ -5,17 +5,21 @@
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
+
+#include <sys/stat.h>
 
 namespace Zentrin {
 
 FileStamp FileStamp::of(const QString &fileName)
 {
-    const QFileInfo info(fileName);
-    if (!info.isFile())
+    // stat itself: QFileInfo converts every time to local time, which costs more than
+    // the call, and keeps only milliseconds and no inode.
+    struct stat status;
+    if (::stat(QFile::encodeName(fileName).constData(), &status) != 0 || !S_ISREG(status.st_mode))
         return {};
-    return { info.size(), info.lastModified() };
+    return { qint64(status.st_size), qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec,
+             quint64(status.st_ino) };
 }
 
 std::vector<LoadedPass> loadPackage(const QByteArray &bytes, QString *errorString)
@@ -52,11 +56,14 @@ bool readPackageFile(const QString &fileName, QByteArray *bytes, QString *errorS
         *errorString = file.errorString();
         return false;
     }
-    if (file.size() > PassCollection::maximumFileSize) {
+    const qint64 size = file.size();
+    if (size > PassCollection::maximumFileSize) {
         *errorString = QStringLiteral("larger than %1 bytes").arg(PassCollection::maximumFileSize);
         return false;
     }
-    *bytes = file.read(PassCollection::maximumFileSize);
+    // The size it had when opened, allocated once: read() reserves all it may read, and a
+    // device without a size (a pipe, a terminal) gives nothing rather than without end.
+    *bytes = file.read(size);
     return true;
 }
 

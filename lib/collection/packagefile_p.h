@@ -4,7 +4,6 @@
 #include <zentrin/pass.h>
 
 #include <QByteArray>
-#include <QDateTime>
 #include <QString>
 
 #include <memory>
@@ -16,11 +15,16 @@ namespace Zentrin {
 struct FileStamp
 {
     qint64 size = -1;
-    QDateTime modified;
+    qint64 modifiedNanoseconds = 0;
+    quint64 inode = 0;
 
+    // Invalid for anything but a regular file.
     static FileStamp of(const QString &fileName);
     bool isValid() const { return size >= 0; }
-    bool operator==(const FileStamp &other) const { return size == other.size && modified == other.modified; }
+    bool operator==(const FileStamp &other) const
+    {
+        return size == other.size && modifiedNanoseconds == other.modifiedNanoseconds && inode == other.inode;
+    }
     bool operator!=(const FileStamp &other) const { return !(*this == other); }
 };
 

@@ -63,7 +63,7 @@ PassCollectionPrivate::PassCollectionPrivate(PassCollection *collection)
 {
     scanTimer.setSingleShot(true);
     scanTimer.setInterval(scanDelayMilliseconds);
-    QObject::connect(&scanTimer, &QTimer::timeout, q, [this] { startScan(); });
+    QObject::connect(&scanTimer, &QTimer::timeout, q, [this] { startScan(Scan::Check); });
     QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, q, [this] { scheduleScan(); });
     QObject::connect(&watcher, &QFileSystemWatcher::fileChanged, q, [this] { scheduleScan(); });
 }
@@ -74,19 +74,35 @@ void PassCollectionPrivate::scheduleScan()
         scanTimer.start();
 }
 
-void PassCollectionPrivate::startScan()
+void PassCollectionPrivate::startScan(Scan kind)
 {
     started = true;
-    if (loading) {
-        scanAgain = true;
+    if (kind == Scan::Listing && !loading) {
+        loading = true;
+        Q_EMIT q->loadingChanged();
+    }
+    if (running != Scan::None) {
+        pending = std::max(pending, kind);
         return;
     }
-    scanAgain = false;
-    loading = true;
-    Q_EMIT q->loadingChanged();
-    if (QFileInfo(folder).isDir() && !watcher.directories().contains(folder))
-        watcher.addPath(folder);
+    running = kind;
+    pending = Scan::None;
     scanner.scan(folder, stamps, [this](const std::shared_ptr<ScanBatch> &batch) { applyBatch(batch); });
+}
+
+// Watches start with the first rows of the first listing rather than before it: the
+// first watch of a process can wait for the kernel to finish tearing down an earlier
+// one. What changed before the watch began, a check finds.
+void PassCollectionPrivate::watchFolder()
+{
+    if (watching || !QFileInfo(folder).isDir())
+        return;
+    watching = true;
+    watcher.addPath(folder);
+    const QStringList files = stamps.keys();
+    if (!files.isEmpty())
+        watcher.addPaths(files);
+    startScan(Scan::Check);
 }
 
 void PassCollectionPrivate::applyBatch(const std::shared_ptr<ScanBatch> &batch)
@@ -99,21 +115,28 @@ void PassCollectionPrivate::applyBatch(const std::shared_ptr<ScanBatch> &batch)
         if (file.stamp.isValid())
             watched.append(file.fileName);
     }
-    // Changes made in place show only on the file itself.
-    if (!watched.isEmpty())
-        watcher.addPaths(watched);
-
-    filesLoaded = batch->filesRead;
-    filesToLoad = batch->filesToRead;
-    Q_EMIT q->progressChanged();
+    const bool listing = running == Scan::Listing;
+    if (listing) {
+        filesLoaded = batch->filesRead;
+        filesToLoad = batch->filesToRead;
+        Q_EMIT q->progressChanged();
+    }
     if (!added.isEmpty())
         Q_EMIT q->passesAdded(added);
+    // Changes made in place show only on the file itself.
+    if (!watching)
+        watchFolder();
+    else if (!watched.isEmpty())
+        watcher.addPaths(watched);
     if (batch->last) {
-        loading = false;
-        Q_EMIT q->loadingChanged();
-        Q_EMIT q->loaded();
-        if (scanAgain)
-            startScan();
+        running = Scan::None;
+        if (listing && pending != Scan::Listing) {
+            loading = false;
+            Q_EMIT q->loadingChanged();
+            Q_EMIT q->loaded();
+        }
+        if (pending != Scan::None)
+            startScan(pending);
     }
 }
 
@@ -124,7 +147,7 @@ void PassCollectionPrivate::applyFile(ScannedFile &file, QList<Pass *> *added)
         // The collection has written or removed the file since the scan began: what
         // the scan read is either that very write, or the next scan sorts it out.
         if (current != file.stamp)
-            scanAgain = true;
+            pending = std::max(pending, Scan::Check);
         return;
     }
     dropFile(file.fileName);
@@ -223,6 +246,8 @@ void PassCollectionPrivate::clear()
     const QStringList watchedPaths = watcher.files() + watcher.directories();
     if (!watchedPaths.isEmpty())
         watcher.removePaths(watchedPaths);
+    watching = false;
+    running = pending = Scan::None;
     filesLoaded = filesToLoad = 0;
     if (loading) {
         loading = false;
@@ -244,7 +269,7 @@ PassCollection::PassCollection(QObject *parent)
         this,
         [this] {
             if (!d->started)
-                d->startScan();
+                d->startScan(PassCollectionPrivate::Scan::Listing);
         },
         Qt::QueuedConnection);
 }
@@ -269,12 +294,12 @@ void PassCollection::setFolder(const QString &folder)
     d->folder = absolute;
     if (changed)
         Q_EMIT folderChanged();
-    d->startScan();
+    d->startScan(PassCollectionPrivate::Scan::Listing);
 }
 
 void PassCollection::reload()
 {
-    d->startScan();
+    d->startScan(PassCollectionPrivate::Scan::Listing);
 }
 
 bool PassCollection::isLoading() const
@@ -451,9 +476,10 @@ bool PassCollection::importData(const QByteArray &data, QString *errorString)
         added.append(d->addEntry(std::move(step.loaded), step.target, step.identity, false)->pass);
         written.append(step.target);
     }
-    d->watcher.addPaths(written);
-    if (!d->watcher.directories().contains(d->folder))
-        d->watcher.addPath(d->folder);
+    if (d->watching)
+        d->watcher.addPaths(written);
+    else
+        d->watchFolder();
     Q_EMIT passesAdded(added);
     return true;
 }

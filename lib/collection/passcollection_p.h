@@ -34,8 +34,12 @@ class PassCollectionPrivate
 public:
     explicit PassCollectionPrivate(PassCollection *collection);
 
-    void startScan();
+    // A listing reports progress and loading(); a check, after a change the watcher
+    // saw, runs quietly.
+    enum class Scan { None, Check, Listing };
+    void startScan(Scan kind);
     void scheduleScan();
+    void watchFolder();
     void applyBatch(const std::shared_ptr<ScanBatch> &batch);
     void applyFile(ScannedFile &file, QList<Pass *> *added);
 
@@ -50,7 +54,9 @@ public:
     QString folder;
     bool started = false;
     bool loading = false;
-    bool scanAgain = false;
+    bool watching = false;
+    Scan running = Scan::None;
+    Scan pending = Scan::None;
     int filesLoaded = 0;
     int filesToLoad = 0;
     std::vector<std::unique_ptr<CollectionEntry>> entries;

@@ -36,7 +36,8 @@ void PassLoaderItem::setSource(const QUrl &source)
                           .arg(file.fileName())
                           .arg(Zentrin::PassCollection::maximumFileSize);
         } else {
-            m_pass.reset(Zentrin::Pass::fromData(file.readAll()));
+            // As long as it was when opened: a device without a size gives nothing.
+            m_pass.reset(Zentrin::Pass::fromData(file.read(file.size())));
             if (!m_pass)
                 m_error = QStringLiteral("%1 is not a pass package").arg(file.fileName());
         }

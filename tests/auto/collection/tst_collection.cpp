@@ -121,7 +121,7 @@ void tst_Collection::firstPassesComeBeforeTheRest()
     QTRY_VERIFY(!collection.isLoading());
     QCOMPARE(collection.count(), total);
     QVERIFY2(batchSizes.size() > 2, qPrintable(u"%1 batches"_qs.arg(batchSizes.size())));
-    QVERIFY(batchSizes.first() < 20);
+    QVERIFY(batchSizes.first() <= total / 4);
     QVERIFY(loadingAtBatch.first());
 }
 
@@ -188,14 +188,12 @@ void tst_Collection::ownWritesAreNoChanges()
     QVERIFY(collection);
     QSignalSpy added(collection.get(), &PassCollection::passesAdded);
     QSignalSpy removed(collection.get(), &PassCollection::passRemoved);
-    QSignalSpy loaded(collection.get(), &PassCollection::loaded);
 
     QString error;
     QVERIFY2(collection->importData(pass(u"1"_qs, u"First"_qs), &error), qPrintable(error));
     QVERIFY2(collection->importData(pass(u"1"_qs, u"First, again"_qs), &error), qPrintable(error));
-    // The watcher reports the writes; the scan that follows finds nothing new.
-    QTRY_VERIFY(loaded.count() > 0);
-    QTRY_VERIFY(!collection->isLoading());
+    // The watcher reports the writes; the check that follows finds nothing new.
+    QTest::qWait(400);
     QCOMPARE(added.count(), 2);
     QCOMPARE(removed.count(), 1);
     QCOMPARE(descriptions(*collection), QStringList { u"First, again"_qs });

@@ -88,7 +88,7 @@ void tst_CollectionQml::walletList()
     QVERIFY(writeFile(folder + u"/coupon.pkpass", pass(u"4"_qs, u"Used coupon"_qs, { { u"voided"_qs, true } })));
     QVERIFY(writeFile(folder + u"/broken.pkpass", "broken"));
 
-    const std::unique_ptr<QObject> window = create(R"qml(
+    std::unique_ptr<QObject> window = create(R"qml(
         import QtQuick
         import QtQuick.Window
         import ambrel.pkpass.collection
@@ -114,7 +114,8 @@ void tst_CollectionQml::walletList()
                     property alias logo: logo
                     property string text: description + (voided ? " (void)" : "")
                     Text { text: parent.text }
-                    Image { id: logo; source: parent.logoSource }
+                    // Uncached: Qt 6.4 keeps the texture of a cached picture past its window.
+                    Image { id: logo; source: parent.logoSource; cache: false }
                 }
             }
             readonly property var failed: wallet.failedFiles
@@ -128,10 +129,15 @@ void tst_CollectionQml::walletList()
 
     QStringList shown;
     QQuickItem *concert = nullptr;
-    for (int row = 0; row < 4; ++row) {
+    const auto itemAt = [list](int row) {
         QQuickItem *item = nullptr;
-        QVERIFY(QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, row)));
-        QVERIFY(item);
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, row));
+        return item;
+    };
+    for (int row = 0; row < 4; ++row) {
+        // The view makes its delegates when it next lays itself out.
+        QTRY_VERIFY(itemAt(row));
+        QQuickItem *item = itemAt(row);
         shown.append(item->property("text").toString());
         if (row == 1)
             concert = item;
@@ -143,6 +149,14 @@ void tst_CollectionQml::walletList()
     QTRY_COMPARE(logo->property("status").toInt(), int(Ready));
     // Decoded at three times, from the only file there is.
     QCOMPARE(logo->property("sourceSize").toSize(), QSize(20, 6));
+
+    // The scene graph frees the textures of pictures that are gone when it next
+    // synchronises the window: the list goes, the empty window draws once, then goes.
+    delete list;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    qobject_cast<QQuickWindow *>(window.get())->grabWindow();
+    window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void tst_CollectionQml::loaderOwnsItsPass_data()

@@ -1,0 +1,184 @@
+// A folder of 1000 typical passes: listed by PassCollection beside the library loading
+// the same files one by one, the time to the first rows, and the heap each holds.
+#include <zentrin/pass.h>
+#include <zentrin/passcollection.h>
+
+#include "fixtures.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+using namespace Zentrin;
+
+namespace {
+
+constexpr int folderSize = 1000;
+
+// The collection delivers its passes through the event loop of its thread. Its
+// thread's allocations must count in mallinfo2(), which reads the main arena alone:
+// one arena for every thread.
+void ensureApplication()
+{
+    static int argc = 1;
+    static char name[] = "zentrin_bench";
+    static char *argv[] = { name, nullptr };
+    if (!QCoreApplication::instance()) {
+        mallopt(M_ARENA_MAX, 1);
+        new QCoreApplication(argc, argv);
+    }
+}
+
+const QString &passFolder()
+{
+    static QTemporaryDir dir;
+    static const bool written = [] {
+        for (int i = 0; i < folderSize; ++i) {
+            const QString serial = QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'));
+            QFile file(dir.filePath(serial + QStringLiteral(".pkpass")));
+            const QByteArray bytes = Fixtures::typicalPass(serial);
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+                return false;
+        }
+        return true;
+    }();
+    static const QString path = written ? dir.path() : QString();
+    return path;
+}
+
+size_t heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// Runs the event loop until the collection holds `rows` passes, or has listed the
+// folder when rows is 0.
+void waitFor(PassCollection &collection, int rows)
+{
+    while (rows > 0 ? collection.count() < rows : collection.isLoading())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+using LoadedFiles = std::vector<std::pair<QByteArray, std::unique_ptr<Pass>>>;
+
+// What an application does without the collection: read each file, load its pass.
+LoadedFiles loadOneByOne(const QString &folder)
+{
+    LoadedFiles loaded;
+    const QStringList names = QDir(folder).entryList({ QStringLiteral("*.pkpass") }, QDir::Files, QDir::Name);
+    for (const QString &name : names) {
+        QFile file(folder + QLatin1Char('/') + name);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QByteArray bytes = file.readAll();
+        std::unique_ptr<Pass> pass(Pass::fromData(bytes));
+        loaded.emplace_back(std::move(bytes), std::move(pass));
+    }
+    return loaded;
+}
+
+// Times what `measure` does in each iteration, and not the teardown of what it made:
+// freeing a thousand passes leaves a heap that the next large allocation consolidates,
+// which malloc_trim does here, untimed, instead of the next measurement.
+template<typename Measure>
+void timeEach(benchmark::State &state, Measure measure)
+{
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        {
+            auto made = measure(timer, state);
+            benchmark::DoNotOptimize(made.get());
+        }
+        malloc_trim(0);
+    }
+}
+
+void BM_FolderLoadOneByOne(benchmark::State &state)
+{
+    ensureApplication();
+    timeEach(state, [](QElapsedTimer &timer, benchmark::State &state) {
+        auto loaded = std::make_unique<LoadedFiles>(loadOneByOne(passFolder()));
+        state.SetIterationTime(double(timer.nsecsElapsed()) * 1e-9);
+        return loaded;
+    });
+}
+BENCHMARK(BM_FolderLoadOneByOne)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_FolderCollectionList(benchmark::State &state)
+{
+    ensureApplication();
+    timeEach(state, [](QElapsedTimer &timer, benchmark::State &state) {
+        auto collection = std::make_unique<PassCollection>();
+        collection->setFolder(passFolder());
+        waitFor(*collection, 0);
+        state.SetIterationTime(double(timer.nsecsElapsed()) * 1e-9);
+        state.counters["passes"] = collection->count();
+        return collection;
+    });
+}
+BENCHMARK(BM_FolderCollectionList)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// From setting the folder until 20 passes are there; the rest is read untimed.
+void BM_FolderCollectionFirst20(benchmark::State &state)
+{
+    ensureApplication();
+    timeEach(state, [](QElapsedTimer &timer, benchmark::State &state) {
+        auto collection = std::make_unique<PassCollection>();
+        collection->setFolder(passFolder());
+        waitFor(*collection, 20);
+        state.SetIterationTime(double(timer.nsecsElapsed()) * 1e-9);
+        waitFor(*collection, 0);
+        return collection;
+    });
+}
+BENCHMARK(BM_FolderCollectionFirst20)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// Heap held by the listed collection and by the passes loaded one by one, package bytes
+// included in both.
+template<typename Hold>
+void heapOfFolder(benchmark::State &state, Hold hold)
+{
+    ensureApplication();
+    const QString folder = passFolder();
+    hold(folder); // first-use allocations of Qt and the library
+    double held = 0;
+    for (auto _ : state) {
+        malloc_trim(0);
+        const size_t before = heapInUse();
+        const auto holder = hold(folder);
+        held = double(heapInUse() - before);
+        benchmark::DoNotOptimize(holder.get());
+    }
+    state.counters["heap_bytes"] = held;
+}
+
+void BM_FolderHeapCollection(benchmark::State &state)
+{
+    heapOfFolder(state, [](const QString &folder) {
+        auto collection = std::make_unique<PassCollection>();
+        collection->setFolder(folder);
+        waitFor(*collection, 0);
+        return collection;
+    });
+}
+BENCHMARK(BM_FolderHeapCollection)->Iterations(1);
+
+void BM_FolderHeapOneByOne(benchmark::State &state)
+{
+    heapOfFolder(state, [](const QString &folder) { return std::make_unique<LoadedFiles>(loadOneByOne(folder)); });
+}
+BENCHMARK(BM_FolderHeapOneByOne)->Iterations(1);
+
+} // namespace
