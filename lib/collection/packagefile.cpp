@@ -2,10 +2,10 @@
 
 #include <zentrin/passcollection.h>
 #include <zentrin/passes.h>
+#include <zentrin/passloader.h>
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QSaveFile>
 
 #include <sys/stat.h>
 
@@ -25,22 +25,25 @@ FileStamp FileStamp::of(const QString &fileName)
 std::vector<LoadedPass> loadPackage(const QByteArray &bytes, QString *errorString)
 {
     std::vector<LoadedPass> passes;
-    if (std::unique_ptr<Pass> pass { Pass::fromData(bytes) }) {
+    PassLoader loader;
+    if (std::unique_ptr<Pass> pass { loader.fromData(bytes) }) {
         passes.push_back({ bytes, std::move(pass) });
         return passes;
     }
-    const std::unique_ptr<Passes> bundle { Passes::fromData(bytes) };
+    const std::unique_ptr<Passes> bundle { loader.error() == PassLoader::Error::BundleNotPass ? Passes::fromData(bytes)
+                                                                                              : nullptr };
     const QStringList entries = bundle ? bundle->entries() : QStringList();
     if (entries.isEmpty()) {
-        *errorString = QStringLiteral("not a pass package");
+        *errorString = loader.errorString();
         return passes;
     }
     for (const QString &entry : entries) {
         QByteArray entryBytes = bundle->passData(entry);
-        std::unique_ptr<Pass> pass { Pass::fromData(entryBytes) };
+        std::unique_ptr<Pass> pass { loader.fromData(entryBytes) };
         if (!pass) {
             // Entry names are untrusted text: the reason quotes them as data.
-            *errorString = QStringLiteral("entry %1 of the bundle is not a pass package").arg(entry.toHtmlEscaped());
+            *errorString
+                = QStringLiteral("entry %1 of the bundle: %2").arg(entry.toHtmlEscaped(), loader.errorString());
             passes.clear();
             return passes;
         }
@@ -76,16 +79,6 @@ QString fileNameForIdentity(const QString &identity)
 {
     const QByteArray hash = QCryptographicHash::hash(identity.toUtf8(), QCryptographicHash::Sha256);
     return QString::fromLatin1(hash.left(16).toHex()) + QStringLiteral(".pkpass");
-}
-
-bool writePackageFile(const QString &fileName, const QByteArray &bytes, QString *errorString)
-{
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *errorString = file.errorString();
-        return false;
-    }
-    return true;
 }
 
 } // namespace Zentrin

@@ -36,8 +36,8 @@ struct LoadedPass
 };
 
 // The passes a file or a buffer holds: one for a pass package, every entry for a
-// bundle. Empty, with the reason, when the bytes are neither, or when an entry of a
-// bundle is no pass (all entries or none).
+// bundle. Empty, with the loader's reason, when the bytes are neither, or when an
+// entry of a bundle is no pass (all entries or none).
 std::vector<LoadedPass> loadPackage(const QByteArray &bytes, QString *errorString);
 
 // The bytes of a file, bounded by PassCollection::maximumFileSize; false with a reason.
@@ -48,9 +48,6 @@ QString identityOf(const Pass &pass);
 // The name of the file that holds a pass of that identity: made from a hash, so that no
 // text of the pass reaches the file system.
 QString fileNameForIdentity(const QString &identity);
-
-// Replaces the file's contents atomically; false with a reason, the file as it was.
-bool writePackageFile(const QString &fileName, const QByteArray &bytes, QString *errorString);
 
 } // namespace Zentrin
 

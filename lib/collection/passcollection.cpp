@@ -1,5 +1,6 @@
 #include "passcollection_p.h"
 
+#include <zentrin/atomicfile.h>
 #include <zentrin/pass.h>
 
 #include <QDir>
@@ -391,7 +392,7 @@ void undoAll(const std::vector<Undo> &undo, QHash<QString, FileStamp> *stamps)
     for (auto it = undo.rbegin(); it != undo.rend(); ++it) {
         if (!it->existed) {
             QFile::remove(it->fileName);
-        } else if (writePackageFile(it->fileName, it->previous, &ignored) && stamps->contains(it->fileName)) {
+        } else if (writeFileAtomically(it->fileName, it->previous, &ignored) && stamps->contains(it->fileName)) {
             stamps->insert(it->fileName, FileStamp::of(it->fileName));
         }
     }
@@ -444,7 +445,7 @@ bool PassCollection::importData(const QByteArray &data, QString *errorString)
             undoAll(undo, &d->stamps);
             return fail(errorString, QStringLiteral("cannot read %1 before replacing it: %2").arg(step.target, reason));
         }
-        if (!writePackageFile(step.target, step.loaded.bytes, &reason)) {
+        if (!writeFileAtomically(step.target, step.loaded.bytes, &reason)) {
             undoAll(undo, &d->stamps);
             return fail(errorString, QStringLiteral("cannot write %1: %2").arg(step.target, reason));
         }

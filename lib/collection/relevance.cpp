@@ -1,14 +1,23 @@
 #include "relevance_p.h"
 
 #include <zentrin/pass.h>
+#include <zentrin/relevantdate.h>
 
 namespace Zentrin {
 
 RelevanceFacts RelevanceFacts::of(const Pass &pass)
 {
     RelevanceFacts facts;
+    // The older single key counts only for passes without the list that replaced it.
+    const QList<RelevantDate> dates = pass.relevantDates();
+    for (const RelevantDate &date : dates) {
+        if (date.isInterval())
+            facts.intervals.append({ date.startDate(), date.endDate() });
+        else
+            facts.intervals.append({ date.date(), date.date() });
+    }
     const QDateTime moment = pass.relevantDate();
-    if (moment.isValid())
+    if (dates.isEmpty() && moment.isValid())
         facts.intervals.append({ moment, moment });
     facts.expiration = pass.expirationDate();
     facts.voided = pass.isVoided();

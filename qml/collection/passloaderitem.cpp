@@ -1,6 +1,7 @@
 #include "passloaderitem.h"
 
 #include <zentrin/passcollection.h>
+#include <zentrin/passloader.h>
 
 #include <QFile>
 #include <QQmlEngine>
@@ -37,9 +38,10 @@ void PassLoaderItem::setSource(const QUrl &source)
                           .arg(Zentrin::PassCollection::maximumFileSize);
         } else {
             // As long as it was when opened: a device without a size gives nothing.
-            m_pass.reset(Zentrin::Pass::fromData(file.read(file.size())));
+            Zentrin::PassLoader loader;
+            m_pass.reset(loader.fromData(file.read(file.size())));
             if (!m_pass)
-                m_error = QStringLiteral("%1 is not a pass package").arg(file.fileName());
+                m_error = QStringLiteral("%1: %2").arg(file.fileName(), loader.errorString());
         }
         m_status = m_pass ? Ready : Error;
     }

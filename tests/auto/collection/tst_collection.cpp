@@ -2,6 +2,7 @@
 #include "signing.h"
 
 #include <zentrin/passcollection.h>
+#include <zentrin/passloader.h>
 
 #include <QJsonDocument>
 #include <QPointer>
@@ -34,6 +35,14 @@ QStringList fileNames(const QStringList &paths)
     for (const QString &path : paths)
         names.append(QFileInfo(path).fileName());
     return names;
+}
+
+// Why the pass loader refuses the bytes, in its words.
+QString loaderReason(const QByteArray &bytes)
+{
+    PassLoader loader;
+    const std::unique_ptr<Pass> pass(loader.fromData(bytes));
+    return loader.errorString();
 }
 
 // A collection over `folder` that has listed it.
@@ -93,7 +102,9 @@ void tst_Collection::listsFolder()
     QCOMPARE(fileNames(collection->failedFiles()), QStringList({ u"c.pkpass"_qs, u"e.pkpass"_qs, u"f.pkpass"_qs }));
     QCOMPARE(failed.count(), 3);
     QCOMPARE(collection->failureReason(folder + u"/c.pkpass"), u"holds the same pass as a.pkpass"_qs);
-    QCOMPARE(collection->failureReason(folder + u"/e.pkpass"), u"not a pass package"_qs);
+    QCOMPARE(collection->failureReason(folder + u"/e.pkpass"), loaderReason("not a zip archive"));
+    QCOMPARE(collection->failureReason(folder + u"/f.pkpass"),
+             loaderReason(PackageBuilder().addFile(u"icon.png"_qs, "x").build()));
     QCOMPARE(collection->filesLoaded(), 6);
     QCOMPARE(collection->filesToLoad(), 6);
     const Pass *first = collection->find(u"pass.example.test"_qs, u"1"_qs);
@@ -268,11 +279,13 @@ void tst_Collection::failedImportChangesNothing_data()
 
     const QByteArray replacement = pass(u"1"_qs, u"First, replaced"_qs);
     const QByteArray newPass = pass(u"9"_qs, u"Ninth"_qs);
-    QTest::addRow("not a pass") << QByteArray("PK\x03\x04 and nothing else") << false << u"not a pass package"_qs;
-    QTest::addRow("archive without pass.json")
-        << PackageBuilder().addFile(u"logo.png"_qs, "x").build() << false << u"not a pass package"_qs;
-    QTest::addRow("bundle with an entry that is no pass") << bundle({ newPass, QByteArray("garbage") }) << false
-                                                          << u"entry 2.pkpass of the bundle is not a pass package"_qs;
+    const QByteArray notAPass("PK\x03\x04 and nothing else");
+    const QByteArray noPassJson = PackageBuilder().addFile(u"logo.png"_qs, "x").build();
+    QTest::addRow("not a pass") << notAPass << false << loaderReason(notAPass);
+    QTest::addRow("archive without pass.json") << noPassJson << false << loaderReason(noPassJson);
+    QTest::addRow("bundle with an entry that is no pass")
+        << bundle({ newPass, QByteArray("garbage") }) << false
+        << u"entry 2.pkpass of the bundle: "_qs + loaderReason("garbage");
     // The first entry replaces a held pass, the second cannot be written: the first
     // file gets its old bytes back.
     QTest::addRow("bundle whose second file cannot be written")

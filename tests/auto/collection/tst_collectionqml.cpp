@@ -121,7 +121,7 @@ void tst_CollectionQml::walletList()
             readonly property var failed: wallet.failedFiles
         }
     )qml",
-                                                   { { u"folder"_qs, folder } });
+                                             { { u"folder"_qs, folder } });
     QVERIFY(window);
     QObject *list = window->property("list").value<QObject *>();
     QVERIFY(list);
@@ -167,7 +167,8 @@ void tst_CollectionQml::loaderOwnsItsPass_data()
     QTest::addColumn<QString>("error");
 
     QTest::addRow("a pass") << pass(u"1"_qs, u"Loaded"_qs) << 1 << u"Loaded"_qs << QString();
-    QTest::addRow("not a pass") << QByteArray("nothing") << 2 << QString() << u"is not a pass package"_qs;
+    QTest::addRow("not a pass") << QByteArray("nothing") << 2 << QString()
+                                << u"not a pass.pkpass: not a ZIP archive"_qs;
     QTest::addRow("no file") << QByteArray() << 2 << QString() << u"Cannot open"_qs;
 }
 

@@ -5,6 +5,7 @@
 #include <zentrin/passlistmodel.h>
 
 #include <QAbstractItemModelTester>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -114,6 +115,21 @@ void tst_PassListModel::sortsByRelevance_data()
     QTest::addRow("a date at the reference time is relevant")
         << QList<Entry> { { u"Later"_qs, relevantAt(60) }, { u"Now"_qs, relevantAt(0) } }
         << QStringList { u"Now"_qs, u"Later"_qs };
+    const auto dates = [](const QJsonArray &entries) { return QJsonObject { { u"relevantDates"_qs, entries } }; };
+    const auto interval = [](qint64 from, qint64 to) {
+        return QJsonObject { { u"startDate"_qs, at(from) }, { u"endDate"_qs, at(to) } };
+    };
+    QTest::addRow("an ongoing interval first, then the nearest start")
+        << QList<Entry> { { u"Later interval"_qs, dates({ interval(7200, 10800) }) },
+                          { u"Over"_qs, dates({ interval(-7200, -3600) }) },
+                          { u"Soon, older key"_qs, relevantAt(60) },
+                          { u"Festival, going on"_qs, dates({ interval(-3600, 3600) }) },
+                          { u"Listed date wins over the older key"_qs,
+                            with(dates({ QJsonObject { { u"date"_qs, at(30) } } }), u"relevantDate"_qs, at(-100)) },
+                          { u"Second day ahead"_qs, dates({ interval(-86400, -82800), interval(5000, 6000) }) } }
+        << QStringList { u"Festival, going on"_qs, u"Listed date wins over the older key"_qs,
+                         u"Soon, older key"_qs,    u"Second day ahead"_qs,
+                         u"Later interval"_qs,     u"Over"_qs };
     QTest::addRow("expired and voided last, whatever their dates")
         << QList<Entry> { { u"Expired"_qs, with(relevantAt(60), u"expirationDate"_qs, at(-1)) },
                           { u"Voided"_qs, with(relevantAt(30), u"voided"_qs, true) },
