@@ -114,7 +114,8 @@ QStringList QuickFieldFormatter::beaconRelevantTexts(Zentrin::Pass *pass) const
 {
     QStringList texts;
     if (pass) {
-        for (const Zentrin::Beacon &beacon : pass->beacons())
+        const QList<Zentrin::Beacon> beacons = pass->beacons();
+        for (const Zentrin::Beacon &beacon : beacons.first(qMin<qsizetype>(beacons.size(), maximumBeaconTexts)))
             texts.append(m_formatter.relevantText(*pass, beacon));
     }
     return texts;

@@ -56,7 +56,10 @@ public:
     Q_INVOKABLE QString logoText(Zentrin::Pass *pass) const;
     Q_INVOKABLE QString eventLogoText(Zentrin::Pass *pass) const;
     Q_INVOKABLE QString relevantText(Zentrin::Pass *pass, const Zentrin::Location &location) const;
-    // The relevant texts of the pass's beacons, in their order, through its catalog.
+    // The relevant texts of the pass's first maximumBeaconTexts beacons, in their
+    // order, through its catalog. Wallet knows ten beacons of a pass; the bound keeps
+    // a pass that repeats one long translation for many beacons from filling memory.
+    static constexpr int maximumBeaconTexts = 64;
     Q_INVOKABLE QStringList beaconRelevantTexts(Zentrin::Pass *pass) const;
 
 Q_SIGNALS:

@@ -83,6 +83,7 @@ class tst_FormatQml : public QObject
 
 private Q_SLOTS:
     void formatterInDocuments();
+    void beaconTextsAreBounded();
 };
 
 void tst_FormatQml::formatterInDocuments()
@@ -130,6 +131,32 @@ void tst_FormatQml::formatterInDocuments()
     expected.setTimeZone(QTimeZone());
     QCOMPARE(object->property("doors").toString(), expected.text(doors));
     QCOMPARE(formatter->property("timeZone").toString(), u"Nowhere/Atlantis"_qs);
+}
+
+void tst_FormatQml::beaconTextsAreBounded()
+{
+    QJsonArray beacons;
+    for (int i = 0; i < 100; ++i)
+        beacons.append(
+            QJsonObject { { QStringLiteral("proximityUUID"), QStringLiteral("E2C56DB5-DFFB-48D2-B060-D0F5A71096E0") },
+                          { QStringLiteral("relevantText"), QString::number(i) } });
+    QJsonObject passJson = PackageBuilder::passObject("generic");
+    passJson.insert(QStringLiteral("beacons"), beacons);
+    const std::unique_ptr<Pass> pass(Pass::fromData(PackageBuilder::package(passJson)));
+    QVERIFY(pass);
+
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral(ZENTRIN_QML_BUILD_IMPORT_PATH));
+    QQmlComponent component(&engine);
+    component.setData("import ambrel.pkpass.format\nFieldFormatter {}\n", QUrl(QStringLiteral("bounded.qml")));
+    std::unique_ptr<QObject> formatter(component.create());
+    QVERIFY2(formatter, qPrintable(component.errorString()));
+    QStringList texts;
+    QVERIFY(QMetaObject::invokeMethod(formatter.get(), "beaconRelevantTexts", Q_RETURN_ARG(QStringList, texts),
+                                      Q_ARG(Zentrin::Pass *, pass.get())));
+    QCOMPARE(texts.size(), 64);
+    QCOMPARE(texts.first(), u"0"_qs);
+    QCOMPARE(texts.last(), u"63"_qs);
 }
 
 QTEST_MAIN(tst_FormatQml)
