@@ -79,6 +79,10 @@ bool QuickPassUpdate::isRunning() const
     return m_watcher.isRunning();
 }
 
+// The statuses follow UpdateResult's, after NotChecked.
+static_assert(int(QuickPassUpdate::Updated) == int(UpdateResult::Updated) + 1
+              && int(QuickPassUpdate::Failed) == int(UpdateResult::Failed) + 1);
+
 QuickPassUpdate::Status QuickPassUpdate::status() const
 {
     return m_checked ? Status(int(m_result.status()) + 1) : NotChecked;
