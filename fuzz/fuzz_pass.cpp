@@ -1,6 +1,7 @@
 // Loads the input as a pass package, from memory and from a file, and reads everything a viewer would.
 #include <zentrin/pass.h>
 
+#include "contentreading.h"
 #include "fuzzsupport.h"
 
 #include <QMetaProperty>
@@ -147,6 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     readValues(fields, barcodes, locations);
 
     readImages(*pass);
+    ContentReading::readContent(*pass);
     if (pass->rawData() != package)
         __builtin_trap();
 

@@ -3,6 +3,7 @@
 //   zentrin_fuzz_seeds <directory>   makes <directory>/pass, /passes, /catalog and /format
 #include "packagebuilder.h"
 #include "rawzip.h"
+#include "realpasses.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -170,6 +171,14 @@ int main(int argc, char **argv)
               .addFile(QStringLiteral("en.lproj/pass.strings"), utf16BigEndian(QString::fromUtf8(englishStrings), true))
               .addUnreadableFile(QStringLiteral("logo.png"), picture(2, "PNG", qRgb(5, 5, 5)))
               .build() });
+    packages.append({ QStringLiteral("boarding-current.pkpass"),
+                      PackageBuilder().addFile(QStringLiteral("pass.json"), boardingPassJson()).build() });
+    packages.append({ QStringLiteral("event-current.pkpass"),
+                      PackageBuilder()
+                          .addFile(QStringLiteral("pass.json"), eventTicketJson())
+                          .addFile(QStringLiteral("de-CH.lproj/logo.png"), picture(2, "PNG", qRgb(1, 2, 3)))
+                          .addFile(QStringLiteral("personalization.json"), R"({"description":"d"})")
+                          .build() });
     for (const auto &[name, bytes] : packages) {
         if (!write(passes, name, bytes))
             return 1;
