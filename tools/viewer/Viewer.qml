@@ -19,6 +19,7 @@ Window {
 
     ListView {
         id: list
+        objectName: "entries"
         anchors.fill: parent
         anchors.bottomMargin: hint.height + 8
         orientation: ListView.Horizontal

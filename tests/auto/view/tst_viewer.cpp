@@ -10,6 +10,9 @@
 #include <QFile>
 #include <QImage>
 #include <QPointer>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -87,6 +90,7 @@ private Q_SLOTS:
     void deckOpensAtTheFirstPass();
     void deckRefuses_data();
     void deckRefuses();
+    void windowFollowsTheDeck();
     void viewerNeedsNoDisplay_data();
     void viewerNeedsNoDisplay();
     void viewerKeepsDecoderWarningsToItself();
@@ -190,6 +194,46 @@ void tst_Viewer::deckRefuses()
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains(reason.toUtf8()), run.err.constData());
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("card.png"))));
+}
+
+void tst_Viewer::windowFollowsTheDeck()
+{
+    QTemporaryDir dir;
+    QStringList names;
+    for (int index = 0; index < 8; ++index)
+        names.append(QStringLiteral("p%1.pkpass").arg(index));
+    const QString path = writeFile(dir, QStringLiteral("bundle.pkpasses"), bundleOf(names));
+    QString error;
+    const std::unique_ptr<PassDeck> deck = PassDeck::open(path, &error);
+    QVERIFY2(deck, qPrintable(error));
+
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral(ZENTRIN_QML_BUILD_IMPORT_PATH));
+    engine.setInitialProperties(
+        { { QStringLiteral("deck"), QVariant::fromValue(static_cast<QObject *>(deck.get())) } });
+    engine.load(QUrl::fromLocalFile(QStringLiteral(ZENTRIN_VIEWER_QML)));
+    QCOMPARE(engine.rootObjects().size(), 1);
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto *entries = window->findChild<QQuickItem *>(QStringLiteral("entries"));
+    QVERIFY(entries);
+    QCOMPARE(entries->property("count").toInt(), names.size());
+
+    // The arrow keys go through the bundle; the deck loads what comes near and drops the rest.
+    for (int step = 1; step <= 5; ++step) {
+        QTest::keyClick(window, Qt::Key_Right);
+        QTRY_COMPARE(deck->currentIndex(), step);
+        QCOMPARE(deck->loadedCount(), 3);
+        const QPointer<QQuickItem> current = entries->property("currentItem").value<QQuickItem *>();
+        QVERIFY(current);
+        QTRY_COMPARE(current->property("pass").value<QObject *>(), static_cast<QObject *>(deck->currentPass()));
+    }
+    QCOMPARE(deck->currentPass()->serialNumber(), QStringLiteral("5"));
+    // Dropped passes go once the cards have let go of them, and nothing breaks.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTest::keyClick(window, Qt::Key_Left);
+    QTRY_COMPARE(deck->currentIndex(), 4);
 }
 
 void tst_Viewer::viewerNeedsNoDisplay_data()
