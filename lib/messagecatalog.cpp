@@ -23,10 +23,7 @@ StringsTable PassPrivate::parseMessageCatalog(const ZipDirectory *folder)
     if (!stringsFile)
         return {};
 
-    QByteArray bytes;
-    if (std::unique_ptr<QIODevice> member = stringsFile->createDevice())
-        bytes = member->readAll();
-    return StringsTable::parse(bytes);
+    return StringsTable::parse(stringsFile->read());
 }
 
 QString PassPrivate::localizedMessage(const QString &key) const

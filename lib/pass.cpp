@@ -182,10 +182,8 @@ Pass *PassPrivate::fromDevice(std::unique_ptr<QIODevice> &device, QObject *paren
         return fail(outcome, PassLoader::Error::NoPassJson, QStringLiteral("the archive has no pass.json"));
     }
 
-    QByteArray bytes;
     ZipEntry::ReadError readError = ZipEntry::ReadError::None;
-    if (std::unique_ptr<QIODevice> member = passJson->createDevice(&readError))
-        bytes = member->readAll();
+    const QByteArray bytes = passJson->read(&readError);
     if (readError == ZipEntry::ReadError::TooLarge) {
         qCWarning(Log) << "pass.json is larger than the limit of" << ZipArchive::maximumMemberSize << "bytes";
         return fail(

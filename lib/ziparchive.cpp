@@ -101,19 +101,26 @@ struct ZipArchive::DeviceSource
 std::unique_ptr<QIODevice> ZipEntry::createDevice(ReadError *error) const
 {
     ReadError status = ReadError::Unreadable;
-    std::unique_ptr<QIODevice> device;
-    if (m_archive && m_index >= 0) {
-        QByteArray bytes = m_archive->read(m_index, &status);
-        if (status == ReadError::None) {
-            auto buffer = std::make_unique<QBuffer>();
-            buffer->setData(bytes);
-            buffer->open(QIODevice::ReadOnly);
-            device = std::move(buffer);
-        }
-    }
+    const QByteArray bytes = read(&status);
     if (error)
         *error = status;
-    return device;
+    if (status != ReadError::None)
+        return nullptr;
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData(bytes);
+    buffer->open(QIODevice::ReadOnly);
+    return buffer;
+}
+
+QByteArray ZipEntry::read(ReadError *error) const
+{
+    ReadError status = ReadError::Unreadable;
+    QByteArray bytes;
+    if (m_archive && m_index >= 0)
+        bytes = m_archive->read(m_index, &status);
+    if (error)
+        *error = status;
+    return bytes;
 }
 
 const ZipEntry *ZipDirectory::entry(const QString &name) const

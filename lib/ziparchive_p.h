@@ -34,6 +34,8 @@ public:
     // member cannot be read in full (bad method, encrypted, CRC mismatch, truncated,
     // or larger than ZipArchive::maximumMemberSize).
     std::unique_ptr<QIODevice> createDevice(ReadError *error = nullptr) const;
+    // The same bytes without the device: empty when the member cannot be read in full.
+    QByteArray read(ReadError *error = nullptr) const;
 
 private:
     friend class ZipArchive;
