@@ -69,6 +69,15 @@ TagParts splitTag(const QString &tag, QString *canonical)
     return parts;
 }
 
+// A directory named "<something>.lproj"; told by the bytes of its name, which most entries
+// are not, so that they need no QString.
+bool isLanguageFolder(const ZipEntry *entry)
+{
+    const QByteArrayView name = entry->utf8Name();
+    return entry->isDirectory() && name.size() > folderSuffix.size()
+        && name.endsWith(QByteArrayView(folderSuffix.data(), folderSuffix.size()));
+}
+
 void appendOnce(QStringList &list, const QString &tag)
 {
     if (!tag.isEmpty() && !list.contains(tag))
@@ -125,16 +134,31 @@ QStringList languageCandidates(const QStringList &languages)
     return candidates;
 }
 
+namespace {
+
+// Loads ask again and again for the candidates of the same languages: each thread keeps
+// its last answer.
+QStringList cachedCandidates(const QStringList &languages)
+{
+    thread_local QStringList lastLanguages;
+    thread_local QStringList lastCandidates; // never empty once made: "en" is always in it
+    if (lastCandidates.isEmpty() || languages != lastLanguages) {
+        lastCandidates = languageCandidates(languages);
+        lastLanguages = languages;
+    }
+    return lastCandidates;
+}
+
+} // namespace
+
 QList<LanguageFolder> languageFolders(const ZipDirectory *root, const QStringList &languages)
 {
     QHash<QString, LanguageFolder> folders;
-    const QStringList names = root->entryNames();
-    for (const QString &name : names) {
-        if (name.size() <= folderSuffix.size() || !name.endsWith(folderSuffix))
+    const QList<const ZipEntry *> entries = root->entries();
+    for (const ZipEntry *entry : entries) {
+        if (!isLanguageFolder(entry))
             continue;
-        const ZipEntry *entry = root->entry(name);
-        if (!entry || !entry->isDirectory())
-            continue;
+        const QString name = entry->name();
         const QString language = name.chopped(folderSuffix.size());
         // Of "pt-BR.lproj" and "pt_BR.lproj", the first in the archive wins.
         const QString key = withDashes(language);
@@ -145,7 +169,7 @@ QList<LanguageFolder> languageFolders(const ZipDirectory *root, const QStringLis
     QList<LanguageFolder> result;
     if (folders.isEmpty())
         return result;
-    const QStringList candidates = languageCandidates(languages);
+    const QStringList candidates = cachedCandidates(languages);
     for (const QString &candidate : candidates) {
         const auto found = folders.constFind(candidate);
         if (found != folders.constEnd())
@@ -157,13 +181,10 @@ QList<LanguageFolder> languageFolders(const ZipDirectory *root, const QStringLis
 QStringList catalogLanguages(const ZipDirectory *root)
 {
     QStringList result;
-    const QStringList names = root->entryNames();
-    for (const QString &name : names) {
-        if (name.size() <= folderSuffix.size() || !name.endsWith(folderSuffix))
-            continue;
-        const ZipEntry *entry = root->entry(name);
-        if (entry && entry->isDirectory() && entry->directory()->file(QStringLiteral("pass.strings")))
-            result.append(name.chopped(folderSuffix.size()));
+    const QList<const ZipEntry *> entries = root->entries();
+    for (const ZipEntry *entry : entries) {
+        if (isLanguageFolder(entry) && entry->directory()->file(QStringLiteral("pass.strings")))
+            result.append(entry->name().chopped(folderSuffix.size()));
     }
     return result;
 }

@@ -4,9 +4,10 @@
 
 #include <QByteArrayView>
 #include <QStringDecoder>
+#include <QVarLengthArray>
 
+#include <algorithm>
 #include <cstring>
-#include <vector>
 
 namespace Zentrin {
 
@@ -274,26 +275,31 @@ public:
 private:
     static void dropReplaced(StringsTable &table)
     {
-        std::vector<quint32> renumbered(size_t(table.m_entries.size()), 0);
+        // Each entry's number among those kept, plus one; zero for one that was replaced.
+        QVarLengthArray<quint32, 256> renumbered(table.m_entries.size());
+        std::fill(renumbered.begin(), renumbered.end(), 0);
         for (quint32 slot : std::as_const(table.m_slots)) {
             if (slot != 0)
                 renumbered[slot - 1] = 1;
         }
-        QList<Entry> kept;
-        char *out = table.m_text.data();
+        // Entries and texts move down in place, in order.
+        Entry *entries = table.m_entries.data();
+        char *text = table.m_text.data();
+        quint32 kept = 0;
+        quint32 end = 0;
         for (qsizetype i = 0; i < table.m_entries.size(); ++i) {
-            if (!renumbered[size_t(i)])
+            if (renumbered[i] == 0)
                 continue;
-            Entry entry = table.m_entries.at(i);
+            Entry entry = entries[i];
             const quint32 size = entry.keySize + entry.valueSize;
-            std::memmove(out, table.m_text.constData() + entry.offset, size);
-            entry.offset = quint32(out - table.m_text.constData());
-            out += size;
-            kept.append(entry);
-            renumbered[size_t(i)] = quint32(kept.size());
+            std::memmove(text + end, text + entry.offset, size);
+            entry.offset = end;
+            end += size;
+            entries[kept++] = entry;
+            renumbered[i] = kept;
         }
-        table.m_text.truncate(out - table.m_text.constData());
-        table.m_entries = kept;
+        table.m_entries.resize(kept);
+        table.m_text.truncate(end);
         for (quint32 &slot : table.m_slots) {
             if (slot != 0)
                 slot = renumbered[slot - 1];
@@ -311,6 +317,8 @@ StringsTable StringsTable::parse(const QByteArray &bytes)
     const Text text(source);
 
     table.m_text.resize(source.size());
+    // An entry takes some 30 bytes or more in the usual catalog; the list is squeezed after.
+    table.m_entries.reserve(source.size() / 32 + 1);
     Unescaper unescaper(table.m_text.data());
     qsizetype position = 0;
     while (position < text.size()) {

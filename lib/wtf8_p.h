@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringView>
 #include <QVarLengthArray>
+#include <cstring>
 
 // Texts held as bytes are UTF-8, except that a lone surrogate half (which a QString may hold
 // and UTF-8 cannot) is written as its own three-byte sequence, as WTF-8 does. So every QString
@@ -24,12 +25,27 @@ inline char *appendThreeBytes(char *out, char16_t unit)
     return out;
 }
 
+// Whether the four units at `units` are all ASCII.
+inline bool areAscii(const char16_t *units)
+{
+    quint64 word;
+    std::memcpy(&word, units, sizeof word);
+    return (word & 0xFF80FF80FF80FF80ULL) == 0;
+}
+
 // Writes `text` to `out`, which has room for maximumSize(text) bytes; returns the end.
 inline char *encode(QStringView text, char *out)
 {
     const char16_t *unit = text.utf16();
     const char16_t *const end = unit + text.size();
     while (unit != end) {
+        // Texts are mostly ASCII: four units at a time while they are.
+        while (end - unit >= 4 && areAscii(unit)) {
+            for (int i = 0; i < 4; ++i)
+                *out++ = char(*unit++);
+        }
+        if (unit == end)
+            break;
         const char16_t u = *unit++;
         if (u < 0x80) {
             *out++ = char(u);

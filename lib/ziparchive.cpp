@@ -143,6 +143,15 @@ QStringList ZipDirectory::entryNames() const
     return names;
 }
 
+QList<const ZipEntry *> ZipDirectory::entries() const
+{
+    QList<const ZipEntry *> entries;
+    entries.reserve(m_childCount);
+    for (quint32 i = m_firstChild; i < m_firstChild + m_childCount; ++i)
+        entries.append(&m_archive->m_entries[m_archive->m_children[i]]);
+    return entries;
+}
+
 ZipArchive::ZipArchive(QIODevice *device)
     : m_device(device)
 { }

@@ -2,6 +2,7 @@
 #define ZENTRIN_ZIPARCHIVE_P_H
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,8 @@ public:
     enum class ReadError { None, Unreadable, TooLarge, Encrypted, UnsupportedCompression, ChecksumMismatch };
 
     QString name() const { return QString::fromUtf8(m_name, m_nameSize); }
+    // The same name as UTF-8, valid as long as the archive.
+    QByteArrayView utf8Name() const { return QByteArrayView(m_name, m_nameSize); }
     bool isDirectory() const { return m_directory != nullptr; }
     bool isFile() const { return m_index >= 0 && !isDirectory(); }
     const ZipDirectory *directory() const { return m_directory; }
@@ -57,6 +60,8 @@ public:
     const ZipEntry *file(const QString &name) const;
     // Every entry name once, in order of first appearance in the archive (a new list each time).
     QStringList entryNames() const;
+    // The entries of entryNames(), in the same order.
+    QList<const ZipEntry *> entries() const;
 
 private:
     friend class ZipArchive;
