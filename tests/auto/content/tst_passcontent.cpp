@@ -83,6 +83,7 @@ private Q_SLOTS:
     void lenientDates_data();
     void lenientDates();
     void textsNullAfterPassIsGone();
+    void posterGenericAsToday();
 
 private:
     std::unique_ptr<Pass> m_boarding;
@@ -582,6 +583,31 @@ void tst_PassContent::textsNullAfterPassIsGone()
     QCOMPARE(tags.eventStartDate(), at(2026, 8, 15, 18, 30, 120));
     QCOMPARE(seat.sectionColor(), QStringLiteral("rgb(200, 30, 30)"));
     QVERIFY(!appearance.suppressesStripShine().value_or(true));
+}
+
+// Left as it is on purpose: the newest poster style has no Pass::Type of its own.
+void tst_PassContent::posterGenericAsToday()
+{
+    const QJsonObject poster { { QStringLiteral("primaryFields"),
+                                 QJsonArray { QJsonObject { { QStringLiteral("key"), QStringLiteral("member") },
+                                                            { QStringLiteral("value"), QStringLiteral("Gold") } } } } };
+    QJsonObject alone = PackageBuilder::passObject("generic");
+    alone.remove(QStringLiteral("generic"));
+    alone.insert(QStringLiteral("posterGeneric"), poster);
+    {
+        MessageRecorder recorder;
+        QVERIFY(!Pass::fromData(PackageBuilder::package(alone)));
+        QCOMPARE(
+            recorder.messages(),
+            QStringList { MessageRecorder::libraryWarning(QStringLiteral("pkpass file has no pass data structure!")) });
+    }
+    // Beside a classic style key the pass loads by that key, whose fields it shows.
+    QJsonObject withFallback = PackageBuilder::passObject("storeCard");
+    withFallback.insert(QStringLiteral("posterGeneric"), poster);
+    const std::unique_ptr<Pass> pass = load(PackageBuilder::package(withFallback));
+    QCOMPARE(pass->type(), Pass::StoreCard);
+    QVERIFY(pass->primaryFields().isEmpty());
+    QCOMPARE(pass->passJson().value(QStringLiteral("posterGeneric")).toObject(), poster);
 }
 
 QTEST_GUILESS_MAIN(tst_PassContent)

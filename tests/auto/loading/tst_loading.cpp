@@ -204,6 +204,9 @@ void tst_Loading::trailingCommaRepair_data()
            R"({"description":"a},}","generic":{}})", true, "a},}");
     addRow("escaped quotes do not end a string", R"({"description":"q\",]","generic":{},})",
            R"({"description":"q\",]","generic":{}})", true, "q\",]");
+    addRow("texts holding \"}  ,  }\", as a barcode message may, come back byte for byte",
+           R"({"description":"}  ,  }","barcodes":[{"message":"}  ,  }"},],"generic":{}})",
+           R"({"description":"}  ,  }","barcodes":[{"message":"}  ,  }"}],"generic":{}})", true, "}  ,  }");
     addRow("comma before a closing bracket", R"({"description":"d","generic":{"primaryFields":[{},]}})",
            R"({"description":"d","generic":{"primaryFields":[{}]}})", true, "d");
     addRow("comma after a string value before a brace", "{\"generic\":{},\"description\":\"d\",\n}",
