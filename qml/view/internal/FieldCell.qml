@@ -72,6 +72,8 @@ Item {
         color: cell.valueColor
         font.pixelSize: cell.valueSize
         horizontalAlignment: cell.alignment
+        // A shrunk value stays on the middle of its line, where the transit mark is.
+        verticalAlignment: Text.AlignVCenter
         fontSizeMode: cell.fit ? Text.HorizontalFit : Text.FixedSize
         minimumPixelSize: Math.max(1, cell.valueFloor)
         wrapMode: cell.wrap ? Text.Wrap : Text.NoWrap

@@ -851,6 +851,8 @@ void tst_View::realPassesFit_data()
     QTest::addColumn<QJsonObject>("json");
     QTest::addColumn<bool>("back");
     QTest::addColumn<Qt::LayoutDirection>("direction");
+    // Whether texts beyond any real pass's may elide; they still may not overlap.
+    QTest::addColumn<bool>("mayElide");
 
     const QJsonObject right { { QStringLiteral("textAlignment"), QStringLiteral("PKTextAlignmentRight") } };
     const auto boarding = [&](const QString &origin, const QString &from, const QString &destination,
@@ -879,10 +881,14 @@ void tst_View::realPassesFit_data()
     QTest::newRow("boarding pass with long airport labels")
         << boarding(QStringLiteral("San Francisco International"), QStringLiteral("SFO"),
                     QStringLiteral("Frankfurt am Main International"), QStringLiteral("FRA"))
-        << false << Qt::LeftToRight;
+        << false << Qt::LeftToRight << false;
+    QTest::newRow("boarding pass with labels longer than any airport's")
+        << boarding(QStringLiteral("Origin ").repeated(40), QStringLiteral("WWWWWWWWWWWW"),
+                    QStringLiteral("Destination ").repeated(40), QStringLiteral("MMMMMMMMMMMM"))
+        << false << Qt::LeftToRight << true;
     QTest::newRow("boarding pass with city names as values") << boarding(
         QStringLiteral("From"), QStringLiteral("Amsterdam"), QStringLiteral("To"), QStringLiteral("Copenhagen"))
-                                                             << false << Qt::LeftToRight;
+                                                             << false << Qt::LeftToRight << false;
 
     QJsonObject event = passOfType(
         "eventTicket",
@@ -898,7 +904,7 @@ void tst_View::realPassesFit_data()
                         { QStringLiteral("timeStyle"), QStringLiteral("PKDateStyleShort") } }),
                 field(QStringLiteral("venue"), QStringLiteral("Venue"), QStringLiteral("Konzerthaus"), right) } } });
     event.insert(QStringLiteral("logoText"), QStringLiteral("Konzerthaus Berlin"));
-    QTest::newRow("event ticket with a full-style date") << event << false << Qt::LeftToRight;
+    QTest::newRow("event ticket with a full-style date") << event << false << Qt::LeftToRight << false;
 
     QJsonObject links = passOfType(
         "generic",
@@ -913,18 +919,18 @@ void tst_View::realPassesFit_data()
                                    QStringLiteral("<a href='https://example.org/help'>Our help pages</a>") } }),
                          field(QStringLiteral("terms"), QStringLiteral("Terms and conditions"),
                                QStringLiteral("This card stays the property of Example Club. ").repeated(12)) } } });
-    QTest::newRow("back with links and a phone number") << links << true << Qt::LeftToRight;
+    QTest::newRow("back with links and a phone number") << links << true << Qt::LeftToRight << false;
 
     const QJsonObject rtl = boarding(QStringLiteral("תל אביב"), QStringLiteral("TLV"), QStringLiteral("القاهرة الدولي"),
                                      QStringLiteral("CAI"));
-    QTest::newRow("right-to-left boarding pass") << rtl << false << Qt::RightToLeft;
+    QTest::newRow("right-to-left boarding pass") << rtl << false << Qt::RightToLeft << false;
     QJsonObject rtlBack = rtl;
     QJsonObject rtlSections = rtlBack.value(QStringLiteral("boardingPass")).toObject();
     rtlSections.insert(QStringLiteral("backFields"),
                        QJsonArray { field(QStringLiteral("note"), QStringLiteral("הערה"),
                                           QStringLiteral("יש להגיע לשער שלושים דקות לפני ההמראה.")) });
     rtlBack.insert(QStringLiteral("boardingPass"), rtlSections);
-    QTest::newRow("right-to-left back") << rtlBack << true << Qt::RightToLeft;
+    QTest::newRow("right-to-left back") << rtlBack << true << Qt::RightToLeft << false;
 }
 
 void tst_View::realPassesFit()
@@ -932,6 +938,7 @@ void tst_View::realPassesFit()
     QFETCH(QJsonObject, json);
     QFETCH(bool, back);
     QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(bool, mayElide);
     QGuiApplication::setLayoutDirection(direction);
     const std::unique_ptr<Pass> pass(Pass::fromData(PackageBuilder::package(json)));
     QVERIFY(pass);
@@ -948,7 +955,8 @@ void tst_View::realPassesFit()
     for (const ShownText &text : std::as_const(texts)) {
         const QString what = text.item->objectName() + QLatin1String(" \"") + text.item->property("text").toString()
             + QLatin1Char('"');
-        QVERIFY2(!text.item->property("truncated").toBool(), qPrintable(what + QLatin1String(" is elided")));
+        QVERIFY2(mayElide || !text.item->property("truncated").toBool(),
+                 qPrintable(what + QLatin1String(" is elided")));
         QVERIFY2(card.contains(text.drawn), qPrintable(what + QLatin1String(" leaves the card")));
         for (const ShownText &other : std::as_const(texts)) {
             if (other.item != text.item && other.drawn.intersects(text.drawn))
