@@ -249,6 +249,7 @@ void PassCollectionPrivate::clear()
         watcher.removePaths(watchedPaths);
     watching = false;
     running = pending = Scan::None;
+    updateQueue.clear();
     filesLoaded = filesToLoad = 0;
     if (loading) {
         loading = false;
@@ -501,6 +502,121 @@ bool PassCollection::remove(Pass *pass, QString *errorString)
     d->stamps.remove(entry->fileName);
     d->dropEntry(entry);
     return true;
+}
+
+PassUpdater *PassCollectionPrivate::updaterInUse()
+{
+    if (updater)
+        return updater;
+    if (!ownUpdater) {
+        ownNetwork = std::make_unique<QNetworkAccessManager>();
+        ownUpdater = std::make_unique<PassUpdater>(ownNetwork.get());
+    }
+    return ownUpdater.get();
+}
+
+void PassCollectionPrivate::startUpdates()
+{
+    while (updatesRunning < PassCollection::maximumConcurrentUpdates && !updateQueue.isEmpty()) {
+        const QString identity = updateQueue.takeFirst();
+        const CollectionEntry *entry = byIdentity.value(identity);
+        if (!entry)
+            continue;
+        ++updatesRunning;
+        // From the bytes: the updater then touches no pass of this thread.
+        updaterInUse()
+            ->fetchUpdate(entry->bytes, lastModified.value(identity))
+            .then(updateContext.get(),
+                  [this, identity](const UpdateResult &result) {
+                      --updatesRunning;
+                      finishUpdate(identity, result);
+                      startUpdates();
+                  })
+            .onCanceled(updateContext.get(), [this] {
+                --updatesRunning;
+                startUpdates();
+            });
+    }
+    if (updatesRunning == 0 && updateQueue.isEmpty())
+        Q_EMIT q->updatingChanged();
+}
+
+void PassCollectionPrivate::finishUpdate(const QString &identity, const UpdateResult &result)
+{
+    CollectionEntry *entry = byIdentity.value(identity);
+    if (!entry)
+        return;
+    switch (result.status()) {
+    case UpdateResult::NotModified:
+    case UpdateResult::NoService:
+        return;
+    case UpdateResult::Updated:
+        break;
+    default:
+        Q_EMIT q->updateFailed(entry->pass, result.errorString());
+        return;
+    }
+
+    QString reason;
+    const QByteArray package = result.newPackage();
+    std::vector<LoadedPass> loaded = loadPackage(package, &reason);
+    if (loaded.size() != 1 || identityOf(*loaded.front().pass) != identity) {
+        Q_EMIT q->updateFailed(entry->pass, QStringLiteral("the update is not one pass of the same identity"));
+        return;
+    }
+    if (verifier.trustAnchorCount() > 0) {
+        const VerificationResult verification = verifier.verify(package);
+        if (!verification.isVerified()) {
+            Q_EMIT q->updateFailed(entry->pass,
+                                   QStringLiteral("the update does not verify: %1").arg(verification.reason()));
+            return;
+        }
+    }
+    const QString fileName = entry->fileName;
+    if (!writeFileAtomically(fileName, package, result.lastModified(), &reason)) {
+        Q_EMIT q->updateFailed(entry->pass, QStringLiteral("cannot write %1: %2").arg(fileName, reason));
+        return;
+    }
+    dropEntry(entry);
+    stamps.insert(fileName, FileStamp::of(fileName));
+    Pass *updated = addEntry(std::move(loaded.front()), fileName, identity, false)->pass;
+    lastModified.insert(identity, result.lastModified());
+    Q_EMIT q->passesAdded({ updated });
+    const QList<PassChange> changes = result.changes();
+    Q_EMIT q->passUpdated(updated, changes);
+    for (const PassChange &change : changes) {
+        if (!change.message().isEmpty())
+            Q_EMIT q->changeMessage(updated, change.message());
+    }
+}
+
+void PassCollection::setUpdater(PassUpdater *updater)
+{
+    d->updater = updater;
+}
+
+PassUpdater *PassCollection::updater() const
+{
+    return d->updaterInUse();
+}
+
+void PassCollection::updateAll()
+{
+    if (isUpdating())
+        return;
+    for (const auto &entry : d->entries) {
+        if (!entry->inBundle && entry->pass->webServiceUrl().isValid())
+            d->updateQueue.append(entry->identity);
+    }
+    if (d->updateQueue.isEmpty())
+        return;
+    Q_EMIT updatingChanged();
+    d->startUpdates();
+}
+
+bool PassCollection::isUpdating() const
+{
+    return d->updatesRunning > 0 || !d->updateQueue.isEmpty();
 }
 
 } // namespace Zentrin

@@ -7,9 +7,13 @@
 #include "folderscanner_p.h"
 #include "packagefile_p.h"
 
+#include <zentrin/passupdater.h>
+
 #include <QFileSystemWatcher>
 #include <QHash>
 #include <QMap>
+#include <QNetworkAccessManager>
+#include <QPointer>
 #include <QTimer>
 
 #include <memory>
@@ -50,6 +54,10 @@ public:
     void setFailure(const QString &fileName, const QString &reason);
     void clear();
 
+    PassUpdater *updaterInUse();
+    void startUpdates();
+    void finishUpdate(const QString &identity, const UpdateResult &result);
+
     PassCollection *q;
     QString folder;
     bool started = false;
@@ -68,6 +76,17 @@ public:
     // Files left out as duplicates, by the file that holds their pass.
     QMultiHash<QString, QString> duplicatesByHolder;
     PassVerifier verifier;
+    QPointer<PassUpdater> updater;
+    std::unique_ptr<QNetworkAccessManager> ownNetwork;
+    std::unique_ptr<PassUpdater> ownUpdater;
+    // The context of the exchanges' continuations; it goes before the updater, whose
+    // end cancels them, so that none runs into a collection being destroyed.
+    std::unique_ptr<QObject> updateContext = std::make_unique<QObject>();
+    // Identities still to ask about in this round, and the exchanges running.
+    QStringList updateQueue;
+    int updatesRunning = 0;
+    // Of each pass's last applied update, by identity.
+    QHash<QString, QDateTime> lastModified;
     QFileSystemWatcher watcher;
     QTimer scanTimer;
     FolderScanner scanner;

@@ -2,6 +2,7 @@
 #define ZENTRIN_PASSCOLLECTION_H
 
 #include <zentrin/pass.h>
+#include <zentrin/passchange.h>
 #include <zentrin/zentrincollection_export.h>
 
 #include <QByteArray>
@@ -15,6 +16,7 @@
 namespace Zentrin {
 
 class PassCollectionPrivate;
+class PassUpdater;
 
 /*!
     The passes kept in one folder: "*.pkpass" files, and "*.pkpasses" bundles whose
@@ -51,10 +53,13 @@ class ZENTRINCOLLECTION_EXPORT PassCollection : public QObject
     Q_PROPERTY(int filesLoaded READ filesLoaded NOTIFY progressChanged)
     Q_PROPERTY(int filesToLoad READ filesToLoad NOTIFY progressChanged)
     Q_PROPERTY(QStringList failedFiles READ failedFiles NOTIFY failedFilesChanged)
+    Q_PROPERTY(bool updating READ isUpdating NOTIFY updatingChanged)
 
 public:
     // Files larger than this are reported and not read.
     static constexpr qint64 maximumFileSize = 64 * 1024 * 1024;
+    // Passes that updateAll() asks their services about at the same time.
+    static constexpr int maximumConcurrentUpdates = 4;
 
     // "passes" in the application's writable data location.
     static QString defaultFolder();
@@ -100,6 +105,18 @@ public:
     // Removes the pass and its file. Fails for a pass that is one of a bundle file's.
     bool remove(Pass *pass, QString *errorString = nullptr);
 
+    // The updater updateAll() uses, not owned; without one the collection makes its own
+    // (https only) on first use.
+    void setUpdater(PassUpdater *updater);
+    PassUpdater *updater() const;
+    // Asks the service of every pass that names one for its latest version, at most
+    // maximumConcurrentUpdates at a time, with the Last-Modified of the pass's previous
+    // update. An update replaces the pass's file atomically (with trust anchors set,
+    // only when it verifies) and its pass, as an import does; passes of bundle files are
+    // left alone. Does nothing while a round is running.
+    Q_INVOKABLE void updateAll();
+    bool isUpdating() const;
+
 Q_SIGNALS:
     void folderChanged();
     void loadingChanged();
@@ -112,6 +129,13 @@ Q_SIGNALS:
     // The pass has left the collection (removed, replaced, or its file changed).
     void passRemoved(Zentrin::Pass *pass);
     void fileFailed(const QString &fileName, const QString &reason);
+    void updatingChanged();
+    // An update was applied: `pass` is the new pass, which replaced the old one.
+    void passUpdated(Zentrin::Pass *pass, const QList<Zentrin::PassChange> &changes);
+    // For each change of an applied update that has a change message.
+    void changeMessage(Zentrin::Pass *pass, const QString &message);
+    // The service could not be asked or its update not applied.
+    void updateFailed(Zentrin::Pass *pass, const QString &reason);
 
 private:
     friend class PassCollectionPrivate;

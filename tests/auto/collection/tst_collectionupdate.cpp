@@ -1,0 +1,119 @@
+#include "collectionfixtures.h"
+#include "loopbackserver.h"
+
+#include <zentrin/passcollection.h>
+#include <zentrin/passupdater.h>
+
+#include <QJsonArray>
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace Zentrin;
+using namespace CollectionFixtures;
+
+namespace {
+
+const QByteArray lastModifiedText = "Wed, 21 Oct 2026 07:28:00 GMT";
+
+// A pass of the service at `service` whose gate field announces its changes.
+QByteArray servicePass(const QUrl &service, const QString &serial, const QString &gate)
+{
+    const QJsonObject field { { u"key"_qs, u"gate"_qs },
+                              { u"label"_qs, u"Gate"_qs },
+                              { u"value"_qs, gate },
+                              { u"changeMessage"_qs, u"Gate changed to %@."_qs } };
+    QJsonObject json = PackageBuilder::passObject("generic", { { u"primaryFields"_qs, QJsonArray { field } } });
+    json.insert(u"serialNumber"_qs, serial);
+    json.insert(u"webServiceURL"_qs, QString::fromUtf8(service.toEncoded()));
+    json.insert(u"authenticationToken"_qs, u"vxwxd7J8AlNNFPS8k0a0FfUFtq0ewzFdc"_qs);
+    return PackageBuilder::package(json);
+}
+
+} // namespace
+
+class tst_CollectionUpdate : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void updatesAllBoundedAndAtomically();
+};
+
+// Six passes of a service and one without: each of the six is asked for, never more
+// than the bound at once, replaced in its file and in the collection, and its change
+// message reported; the next round sends the Last-Modified back and changes nothing.
+void tst_CollectionUpdate::updatesAllBoundedAndAtomically()
+{
+    LoopbackServer server;
+    const QUrl service = server.url(u"/service"_qs);
+    int inFlight = 0;
+    int mostInFlight = 0;
+    server.setHandler([&](const ReceivedRequest &request, QTcpSocket *socket) {
+        mostInFlight = std::max(mostInFlight, ++inFlight);
+        const QString serial = QString::fromUtf8(request.target.split('/').last());
+        const bool conditional = !request.headerValues("If-Modified-Since").isEmpty();
+        // Answered a little later, so that exchanges overlap.
+        QTimer::singleShot(30, socket, [&, socket, serial, conditional] {
+            --inFlight;
+            if (conditional)
+                LoopbackServer::respond(socket, 304);
+            else
+                LoopbackServer::respond(
+                    socket, 200, servicePass(service, serial, u"B7"_qs),
+                    { { "Last-Modified", lastModifiedText }, { "Content-Type", "application/vnd.apple.pkpass" } });
+        });
+    });
+
+    QTemporaryDir dir;
+    for (int i = 1; i <= 6; ++i)
+        QVERIFY(writeFile(dir.filePath(u"%1.pkpass"_qs.arg(i)), servicePass(service, QString::number(i), u"A1"_qs)));
+    QVERIFY(writeFile(dir.filePath(u"local.pkpass"_qs), pass(u"local"_qs, u"No service"_qs)));
+
+    QNetworkAccessManager network;
+    PassUpdater updater(&network);
+    updater.setPlainHttpAllowed(true);
+    PassCollection collection;
+    collection.setUpdater(&updater);
+    collection.setFolder(dir.path());
+    QTRY_VERIFY(!collection.isLoading());
+    QCOMPARE(collection.count(), 7);
+    QSignalSpy updated(&collection, &PassCollection::passUpdated);
+    QSignalSpy messages(&collection, &PassCollection::changeMessage);
+    QSignalSpy failed(&collection, &PassCollection::updateFailed);
+
+    collection.updateAll();
+    QVERIFY(collection.isUpdating());
+    QTRY_VERIFY_WITH_TIMEOUT(!collection.isUpdating(), 20000);
+    QCOMPARE(failed.count(), 0);
+    QCOMPARE(server.requests().size(), 6);
+    QCOMPARE(mostInFlight, PassCollection::maximumConcurrentUpdates);
+    QCOMPARE(updated.count(), 6);
+    QCOMPARE(messages.count(), 6);
+    QCOMPARE(messages.first().at(1).toString(), u"Gate changed to B7."_qs);
+    for (int i = 1; i <= 6; ++i) {
+        const Pass *held = collection.find(u"pass.example.test"_qs, QString::number(i));
+        QVERIFY(held);
+        QCOMPARE(held->field(u"gate"_qs).valueDisplayString(), u"B7"_qs);
+        QFile file(collection.fileName(held));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), servicePass(service, QString::number(i), u"B7"_qs));
+    }
+    QCOMPARE(collection.count(), 7);
+
+    // Only what changed since the update is asked for.
+    collection.updateAll();
+    QTRY_VERIFY_WITH_TIMEOUT(!collection.isUpdating(), 20000);
+    QCOMPARE(server.requests().size(), 12);
+    QCOMPARE(server.requests().last().headerValues("If-Modified-Since"), QList<QByteArray> { lastModifiedText });
+    QCOMPARE(updated.count(), 6);
+    QCOMPARE(failed.count(), 0);
+}
+
+QTEST_GUILESS_MAIN(tst_CollectionUpdate)
+#include "tst_collectionupdate.moc"
