@@ -1,6 +1,7 @@
 #include "passchanges_p.h"
 
 #include <zentrin/pass.h>
+#include <zentrin/relevantdate.h>
 
 #include <QHash>
 #include <QSet>
@@ -23,6 +24,15 @@ QHash<QString, Field> fieldsByKey(const QList<Field> &fields)
 QString dateText(const QDateTime &date)
 {
     return date.isValid() ? date.toString(Qt::ISODate) : QString();
+}
+
+QString relevantDatesText(const QList<RelevantDate> &dates)
+{
+    QStringList texts;
+    for (const RelevantDate &date : dates)
+        texts.append(date.isInterval() ? dateText(date.startDate()) + u'/' + dateText(date.endDate())
+                                       : dateText(date.date()));
+    return texts.join(QLatin1String(", "));
 }
 
 void appendDateChange(QList<PassChange> &changes, PassChange::Kind kind, const char *key, const QDateTime &old,
@@ -73,6 +83,11 @@ QList<PassChange> passChanges(const Pass &old, const Pass &updated)
                      updated.relevantDate());
     appendDateChange(changes, PassChange::ExpirationDateChanged, "expirationDate", old.expirationDate(),
                      updated.expirationDate());
+    const QString oldDates = relevantDatesText(old.relevantDates());
+    const QString newDates = relevantDatesText(updated.relevantDates());
+    if (oldDates != newDates)
+        changes.append(PassChange(PassChange::RelevantDatesChanged, QStringLiteral("relevantDates"), QString(),
+                                  oldDates, newDates));
     return changes;
 }
 

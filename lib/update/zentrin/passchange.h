@@ -21,8 +21,8 @@ class PassChangePrivate;
     application shows as a notification; empty when the field has none.
 
     For the pass itself, key() names the "pass.json" key ("voided", "relevantDate",
-    "expirationDate"), label() is empty, and the texts are "true" or "false", or the
-    date in ISO 8601 (empty when absent).
+    "expirationDate", "relevantDates"), label() is empty, and the texts are "true" or
+    "false", or dates in ISO 8601 (empty when absent).
 */
 class ZENTRINUPDATE_EXPORT PassChange
 {
@@ -45,6 +45,9 @@ public:
         VoidedChanged,
         RelevantDateChanged,
         ExpirationDateChanged,
+        // The "relevantDates" list; each entry's text is its date, or its start and end
+        // as an ISO 8601 interval ("start/end"), joined by ", ".
+        RelevantDatesChanged,
     };
     Q_ENUM(Kind)
 

@@ -186,6 +186,10 @@ void tst_PassUpdater::updateWithChanges()
     updated.insert(u"voided"_s, true);
     updated.insert(u"expirationDate"_s, u"2026-10-22T00:00:00Z"_s);
     updated.insert(u"relevantDate"_s, u"2026-10-21T07:40:00+02:00"_s);
+    updated.insert(u"relevantDates"_s,
+                   QJsonArray { QJsonObject { { u"date"_s, u"2026-10-21T07:40:00Z"_s } },
+                                QJsonObject { { u"startDate"_s, u"2026-10-21T06:00:00Z"_s },
+                                              { u"endDate"_s, u"2026-10-21T09:00:00Z"_s } } });
     const QByteArray newPackage = PackageBuilder::package(updated);
     serve(200, newPackage,
           { { "Content-Type", "application/vnd.apple.pkpass" }, { "Last-Modified", lastModifiedText } });
@@ -237,6 +241,8 @@ void tst_PassUpdater::updateWithChanges()
         { u"RelevantDateChanged"_s, u"relevantDate"_s, QString(), QString(), u"2026-10-21T07:40:00+02:00"_s,
           QString() },
         { u"ExpirationDateChanged"_s, u"expirationDate"_s, QString(), QString(), u"2026-10-22T00:00:00Z"_s, QString() },
+        { u"RelevantDatesChanged"_s, u"relevantDates"_s, QString(), QString(),
+          u"2026-10-21T07:40:00Z, 2026-10-21T06:00:00Z/2026-10-21T09:00:00Z"_s, QString() },
     };
     QCOMPARE(described, expected);
 }
