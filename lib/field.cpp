@@ -1,6 +1,8 @@
 #include "field_p.h"
 #include "sharedempty_p.h"
 
+#include <zentrin/textbounds.h>
+
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QLocale>
@@ -8,6 +10,20 @@
 #include <cmath>
 
 namespace Zentrin {
+
+namespace {
+
+// `text` cut at maximumComposedTextLength; a text that reaches the bound does not
+// end in the first half of a surrogate pair.
+QString boundedText(const QString &text)
+{
+    if (text.size() < maximumComposedTextLength)
+        return text;
+    const bool splitsPair = text.at(maximumComposedTextLength - 1).isHighSurrogate();
+    return text.left(maximumComposedTextLength - (splitsPair ? 1 : 0));
+}
+
+} // namespace
 
 Field::Field()
     : d(sharedEmpty<FieldPrivate>())
@@ -143,10 +159,26 @@ QString Field::changeMessage() const
 {
     if (!d->pass)
         return {};
-    QString message = PassPrivate::get(d->pass)->localizedMessage(stringMember(d->obj, "changeMessage"));
-    if (message.contains(QLatin1String("%@")))
-        message.replace(QLatin1String("%@"), valueDisplayString());
-    return message;
+    const QString message = PassPrivate::get(d->pass)->localizedMessage(stringMember(d->obj, "changeMessage"));
+    const QLatin1String placeholder("%@");
+    if (!message.contains(placeholder))
+        return boundedText(message);
+    // Composed piece by piece up to the bound, so that a long value in many
+    // placeholders never takes more than the bound.
+    const QString value = valueDisplayString();
+    QString composed;
+    qsizetype from = 0;
+    while (composed.size() < maximumComposedTextLength) {
+        const qsizetype at = message.indexOf(placeholder, from);
+        composed += QStringView(message)
+                        .mid(from, at < 0 ? -1 : at - from)
+                        .left(maximumComposedTextLength - composed.size());
+        if (at < 0)
+            break;
+        composed += QStringView(value).left(maximumComposedTextLength - composed.size());
+        from = at + placeholder.size();
+    }
+    return boundedText(composed);
 }
 
 Qt::Alignment Field::textAlignment() const

@@ -85,6 +85,17 @@ public:
     QList<LanguageFolder> languageFolders;
     Pass::Type type;
     mutable std::unordered_map<ImageCacheKey, QImage, ImageCacheKeyHash> imageCache;
+    // The decoded bytes of the distinct images in imageCache.
+    mutable qint64 imageCacheBytes = 0;
+
+    // A picture with a side longer than this many points at the ratio asked for (a
+    // ratio above maximumPictureRatio counting as that) is refused before it is
+    // decoded. The largest picture a pass shows is a few hundred points wide.
+    static constexpr int maximumPicturePoints = 1024;
+    static constexpr unsigned int maximumPictureRatio = 4;
+    // The decoded bytes a pass keeps cached; a picture that does not fit any more is
+    // returned without being kept.
+    static constexpr qint64 maximumImageCacheBytes = 64 * 1024 * 1024;
 };
 
 // A member read as text; anything but a JSON string reads as empty.

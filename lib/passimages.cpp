@@ -1,5 +1,9 @@
 #include "pass_p.h"
 
+#include <QBuffer>
+#include <QImageReader>
+
+#include <algorithm>
 #include <limits>
 
 namespace Zentrin {
@@ -109,6 +113,22 @@ bool holdsPicture(const ZipDirectory *directory, const QString &baseName)
     return false;
 }
 
+// The picture in `bytes`, or a null image when it cannot be decoded or when its
+// header gives a side longer than `maximumSide` pixels (`refused`), which is then
+// not decoded at all.
+QImage decodePicture(const QByteArray &bytes, int maximumSide, bool *refused)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    *refused = size.width() > maximumSide || size.height() > maximumSide;
+    if (*refused)
+        return {};
+    return reader.read();
+}
+
 } // namespace
 
 const ZipDirectory *PassPrivate::picturePlace(const QString &baseName) const
@@ -150,14 +170,21 @@ QImage Pass::image(const QString &baseName, unsigned int devicePixelRatio) const
     if (!found.member)
         return {};
 
-    // An unreadable member decodes, like a corrupt one, to a null image. Qt's image
-    // reader allocation limit turns down images that claim enormous dimensions.
+    // An unreadable member decodes, like a corrupt one, to a null image.
     QByteArray bytes;
     if (const std::unique_ptr<QIODevice> device = found.member->createDevice())
         bytes = device->readAll();
-    QImage image = QImage::fromData(bytes);
+    const unsigned int scale = std::min(devicePixelRatio, PassPrivate::maximumPictureRatio);
+    bool refused = false;
+    QImage image = decodePicture(bytes, PassPrivate::maximumPicturePoints * int(scale), &refused);
     image.setDevicePixelRatio(qreal(found.ratio));
 
+    // Not kept: a refused picture (the bound depends on the ratio asked for), and one
+    // that no longer fits into the cache's bound.
+    const qint64 cost = image.sizeInBytes();
+    if (refused || d->imageCacheBytes + cost > PassPrivate::maximumImageCacheBytes)
+        return image;
+    d->imageCacheBytes += cost;
     d->imageCache.insert_or_assign({ baseName, found.ratio }, image);
     if (found.ratio != devicePixelRatio)
         d->imageCache.insert_or_assign({ baseName, devicePixelRatio }, image);

@@ -54,7 +54,8 @@ public:
     // value() as text: dates by the field's styles in the default locale, amounts
     // with currencyCode(), whole numbers without decimals, others with six.
     QString valueDisplayString() const;
-    // The translated change message with each "%@" replaced by valueDisplayString().
+    // The translated change message with each "%@" replaced by valueDisplayString(),
+    // cut at maximumComposedTextLength (zentrin/textbounds.h).
     QString changeMessage() const;
     Qt::Alignment textAlignment() const;
     QString currencyCode() const;

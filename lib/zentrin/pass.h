@@ -147,7 +147,11 @@ public:
     // the best language folder that does (chosen as the catalog is).
     bool hasImage(const QString &baseName) const;
     // The image for that ratio, or for the highest lower ratio the pass has; its
-    // devicePixelRatio() is that of the file found. Decoded images are cached.
+    // devicePixelRatio() is that of the file found. A null image when the file cannot
+    // be decoded, or when its header gives a side longer than 1024 points at the ratio
+    // asked for (ratios above 4 count as 4), which is then not decoded; nothing is
+    // logged. Decoded images are cached, up to 64 MiB of decoded bytes per pass; an
+    // image that no longer fits is returned without being kept.
     QImage image(const QString &baseName, unsigned int devicePixelRatio) const;
 
     bool hasIcon() const;

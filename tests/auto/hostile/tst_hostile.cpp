@@ -3,6 +3,7 @@
 
 #include "messagerecorder.h"
 #include "packagebuilder.h"
+#include "pngchunk.h"
 #include "rawzip.h"
 #include "testimage.h"
 
@@ -41,20 +42,6 @@ bool isParseFailure(const QStringList &messages)
         && messages.at(0).startsWith(MessageRecorder::libraryWarning(QStringLiteral("Error parsing pass.json:")))
         && messages.at(1).startsWith(
             MessageRecorder::libraryWarning(QStringLiteral("JSON syntax workarounds didn't help either:")));
-}
-
-QByteArray pngChunk(const char *type, const QByteArray &payload)
-{
-    QByteArray chunk;
-    const quint32 length = qToBigEndian(quint32(payload.size()));
-    chunk.append(reinterpret_cast<const char *>(&length), 4);
-    chunk.append(type, 4);
-    chunk.append(payload);
-    uLong crc = crc32(0, reinterpret_cast<const Bytef *>(type), 4);
-    crc = crc32(crc, reinterpret_cast<const Bytef *>(payload.constData()), uInt(payload.size()));
-    const quint32 crcBigEndian = qToBigEndian(quint32(crc));
-    chunk.append(reinterpret_cast<const char *>(&crcBigEndian), 4);
-    return chunk;
 }
 
 // A PNG whose header claims width x height pixels, followed by a few bytes of picture data.
