@@ -163,4 +163,30 @@ QVariantList identifiers(const QList<qint64> &identifiers)
     return list;
 }
 
+QVariantMap semanticDates(const SemanticTags &tags)
+{
+    static constexpr std::pair<const char *, QDateTime (SemanticTags::*)() const> dates[] = {
+        { "eventStartDate", &SemanticTags::eventStartDate },
+        { "eventEndDate", &SemanticTags::eventEndDate },
+        { "venueOpenDate", &SemanticTags::venueOpenDate },
+        { "venueCloseDate", &SemanticTags::venueCloseDate },
+        { "venueDoorsOpenDate", &SemanticTags::venueDoorsOpenDate },
+        { "venueGatesOpenDate", &SemanticTags::venueGatesOpenDate },
+        { "venueBoxOfficeOpenDate", &SemanticTags::venueBoxOfficeOpenDate },
+        { "venueFanZoneOpenDate", &SemanticTags::venueFanZoneOpenDate },
+        { "venueParkingLotsOpenDate", &SemanticTags::venueParkingLotsOpenDate },
+        { "originalDepartureDate", &SemanticTags::originalDepartureDate },
+        { "originalBoardingDate", &SemanticTags::originalBoardingDate },
+        { "originalArrivalDate", &SemanticTags::originalArrivalDate },
+        { "currentDepartureDate", &SemanticTags::currentDepartureDate },
+        { "currentBoardingDate", &SemanticTags::currentBoardingDate },
+        { "currentArrivalDate", &SemanticTags::currentArrivalDate },
+    };
+    QVariantMap map;
+    for (const auto &[name, accessor] : dates)
+        insertDate(map, name, (tags.*accessor)());
+    insertDate(map, "eventStartDateInfo", tags.eventStartDateInfo().date());
+    return map;
+}
+
 } // namespace ContentMaps

@@ -22,6 +22,9 @@ QVariantMap personalization(const Zentrin::PersonalizationRequest &request);
 // Enumerator names: "Medium", "NoStyle", "Percent"; detectors as a list of names.
 QVariantMap fieldStyle(const Zentrin::FieldStyle &style);
 QVariantList identifiers(const QList<qint64> &identifiers);
+// The date tags that are given, by tag name, as dates (also those written "-7:00" or
+// "+0100", which JavaScript's Date does not read).
+QVariantMap semanticDates(const Zentrin::SemanticTags &tags);
 
 } // namespace ContentMaps
 

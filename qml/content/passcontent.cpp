@@ -56,6 +56,11 @@ QVariantMap PassContent::semantics() const
     return m_pass ? m_pass->semantics().toVariantMap() : QVariantMap();
 }
 
+QVariantMap PassContent::semanticDates() const
+{
+    return m_pass ? ContentMaps::semanticDates(m_pass->semantics()) : QVariantMap();
+}
+
 QString PassContent::teamIdentifier() const
 {
     return m_pass ? m_pass->teamIdentifier() : QString();

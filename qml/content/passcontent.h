@@ -39,6 +39,8 @@ class PassContent : public QObject
     Q_PROPERTY(QVariantMap nfc READ nfc NOTIFY passChanged)
     // Every tag as written (untranslated).
     Q_PROPERTY(QVariantMap semantics READ semantics NOTIFY passChanged)
+    // The date tags as dates, by tag name ("eventStartDateInfo" for the date inside it).
+    Q_PROPERTY(QVariantMap semanticDates READ semanticDates NOTIFY passChanged)
     Q_PROPERTY(QString teamIdentifier READ teamIdentifier NOTIFY passChanged)
     Q_PROPERTY(QUrl appLaunchUrl READ appLaunchUrl NOTIFY passChanged)
     Q_PROPERTY(QVariantList associatedStoreIdentifiers READ associatedStoreIdentifiers NOTIFY passChanged)
@@ -65,6 +67,7 @@ public:
     QVariantList beacons() const;
     QVariantMap nfc() const;
     QVariantMap semantics() const;
+    QVariantMap semanticDates() const;
     QString teamIdentifier() const;
     QUrl appLaunchUrl() const;
     QVariantList associatedStoreIdentifiers() const;

@@ -104,6 +104,12 @@ void tst_QmlContent::readsNewData_data()
     row("semantic flight", true, "semantics.flightCode", QStringLiteral("EX123"));
     row("semantic seat", false, "semantics.seats[1].seatIdentifier", QStringLiteral("N2-14-8"));
     row("semantic tag no accessor reads", false, "semantics.airplay.length", 1);
+    row("semantic date with a lenient zone", true, "semanticDates.currentDepartureDate.getTime()",
+        double(QDateTime(QDate(2026, 7, 3), QTime(10, 45), Qt::OffsetFromUTC, -7 * 3600).toMSecsSinceEpoch()));
+    row("semantic date without a colon in the zone", false, "semanticDates.eventEndDate.getTime()",
+        double(QDateTime(QDate(2026, 8, 15), QTime(20, 30), Qt::OffsetFromUTC, 2 * 3600).toMSecsSinceEpoch()));
+    row("date inside the start info", false, "semanticDates.eventStartDateInfo !== undefined", true);
+    row("absent date tag", true, "semanticDates.eventStartDate === undefined", true);
     row("team", true, "teamIdentifier", QStringLiteral("A1B2C3D4E5"));
     row("launch URL", true, "appLaunchUrl.toString()", QStringLiteral("exampleair://boarding/EX123"));
     row("store identifiers", true, "associatedStoreIdentifiers.join(',')", QStringLiteral("123456789,42"));
