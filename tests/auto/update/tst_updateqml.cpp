@@ -59,6 +59,7 @@ class tst_UpdateQml : public QObject
 
 private Q_SLOTS:
     void checkAndApply();
+    void failures();
 };
 
 void tst_UpdateQml::checkAndApply()
@@ -126,6 +127,38 @@ void tst_UpdateQml::checkAndApply()
     QVERIFY(!applied);
     QCOMPARE(object->property("errorString").toString(), u"There is no update to apply"_s);
     QCOMPARE(server.requests().size(), 2);
+}
+
+void tst_UpdateQml::failures()
+{
+    LoopbackServer plain;
+    QTemporaryDir folder;
+    const QString fileName = folder.filePath(u"ticket.pkpass"_s);
+    {
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(gatePass(plain.url(u"/passes/"_s), u"A1"_s));
+    }
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral(ZENTRIN_QML_BUILD_IMPORT_PATH));
+    QQmlComponent component(&engine);
+    component.setData(document, QUrl(u"test.qml"_s));
+
+    const std::pair<QUrl, QString> cases[] = {
+        { QUrl::fromLocalFile(fileName), u"Plain http is not allowed"_s },
+        { QUrl::fromLocalFile(folder.filePath(u"missing.pkpass"_s)), u"The pass file cannot be read"_s },
+    };
+    for (const auto &[source, reason] : cases) {
+        std::unique_ptr<QObject> object(component.createWithInitialProperties({ { u"source"_s, source } }));
+        QVERIFY2(object, qPrintable(component.errorString()));
+        QSignalSpy finished(object.get(), SIGNAL(finished()));
+        QVERIFY(QMetaObject::invokeMethod(object.get(), "check"));
+        QVERIFY(finished.count() == 1 || finished.wait(10000));
+        QCOMPARE(object->property("status").toInt(), 6); // PassUpdate.Failed
+        QCOMPARE(object->property("errorString").toString(), reason);
+        QVERIFY(!object->property("updated").toBool());
+    }
+    QCOMPARE(plain.connectionCount(), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_UpdateQml)
