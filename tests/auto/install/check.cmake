@@ -112,3 +112,51 @@ run(pkg_config_update ${PKG_CONFIG} --cflags --libs zentrinupdate)
 separate_arguments(update_flags UNIX_COMMAND "${run_output}")
 run(pkg_config_update_build ${CXX_COMPILER} -std=c++17 -fPIC ${extra_flags} ${USAGE_DIR}/updatepass.cpp
     -o ${WORK_DIR}/pkgconfig-updater ${update_flags} -Wl,-rpath,${prefix}/${LIBDIR})
+
+# The collection has a pkg-config file of its own too; its example lists a bundle's passes.
+run(pkg_config_collection ${PKG_CONFIG} --cflags --libs zentrincollection)
+separate_arguments(collection_flags UNIX_COMMAND "${run_output}")
+set(wallet ${WORK_DIR}/pkgconfig-wallet)
+run(pkg_config_collection_build ${CXX_COMPILER} -std=c++17 -fPIC ${extra_flags} -I${USAGE_DIR} ${USAGE_DIR}/passwallet.cpp
+    -o ${wallet} ${collection_flags} -Wl,-rpath,${prefix}/${LIBDIR})
+run(pkg_config_collection_run ${wallet} ${samples}/samples.pkpasses)
+if(NOT run_output MATCHES "^5 passes, most relevant first:\n")
+    message(FATAL_ERROR "The collection example built with pkg-config printed:\n${run_output}")
+endif()
+
+# The viewer is a desktop application: its entry is valid, and with the installed MIME
+# definition a bundle is known by its own type, a pass by the one Debian knows.
+find_program(DESKTOP_FILE_VALIDATE desktop-file-validate REQUIRED)
+find_program(UPDATE_MIME_DATABASE update-mime-database REQUIRED)
+find_program(XDG_MIME xdg-mime REQUIRED)
+set(applications ${prefix}/share/applications)
+run(desktop_file_validate ${DESKTOP_FILE_VALIDATE} ${applications}/zentrin-viewer.desktop)
+string(STRIP "${run_output}" run_output)
+# Not even a hint.
+if(NOT run_output STREQUAL "")
+    message(FATAL_ERROR "desktop-file-validate found:\n${run_output}")
+endif()
+file(READ ${applications}/zentrin-viewer.desktop entry)
+if(NOT entry MATCHES "\nMimeType=application/vnd.apple.pkpass;application/vnd.apple.pkpasses;\n")
+    message(FATAL_ERROR "The desktop entry does not name both pass types:\n${entry}")
+endif()
+foreach(file share/icons/hicolor/scalable/apps/zentrin-viewer.svg share/mime/packages/zentrin-pkpasses.xml)
+    if(NOT EXISTS ${prefix}/${file})
+        message(FATAL_ERROR "The installation lacks ${file}")
+    endif()
+endforeach()
+run(update_mime_database ${UPDATE_MIME_DATABASE} ${prefix}/share/mime)
+# xdg-mime asks the desktop's own tools; on a GNOME desktop that is gio, which reads the
+# shared MIME database of every data folder.
+set(ENV{XDG_DATA_DIRS} "${prefix}/share:/usr/local/share:/usr/share")
+set(ENV{XDG_DATA_HOME} ${WORK_DIR}/data-home)
+set(ENV{XDG_CURRENT_DESKTOP} GNOME)
+foreach(sample samples.pkpasses:application/vnd.apple.pkpasses boarding.pkpass:application/vnd.apple.pkpass)
+    string(REPLACE ":" ";" sample ${sample})
+    list(GET sample 0 file)
+    list(GET sample 1 type)
+    run(xdg_mime_${file} ${XDG_MIME} query filetype ${samples}/${file})
+    if(NOT run_output MATCHES "^${type}\n$")
+        message(FATAL_ERROR "xdg-mime says ${samples}/${file} is:\n${run_output}")
+    endif()
+endforeach()
