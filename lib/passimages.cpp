@@ -1,5 +1,7 @@
 #include "pass_p.h"
 
+#include "wtf8_p.h"
+
 #include <QBuffer>
 #include <QImageReader>
 
@@ -105,9 +107,12 @@ bool holdsPicture(const ZipDirectory *directory, const QString &baseName)
         if (directory->file(memberName(baseName, ratio)))
             return true;
     }
-    const QStringList names = directory->entryNames();
-    for (const QString &name : names) {
-        if (memberRatio(baseName, name) >= 1 && directory->file(name))
+    // Only names that begin with the base name are read as text.
+    const Wtf8::Encoded prefix(baseName);
+    const QList<const ZipEntry *> entries = directory->entries();
+    for (const ZipEntry *entry : entries) {
+        if (entry->isFile() && entry->utf8Name().startsWith(QByteArrayView(prefix.data(), prefix.size()))
+            && memberRatio(baseName, entry->name()) >= 1)
             return true;
     }
     return false;
