@@ -79,6 +79,7 @@ private Q_SLOTS:
     void cleanup();
 
     void appliesUpdate();
+    void failedApplyLeavesFileAlone();
     void reportsChangesAsJson();
     void notModifiedFromFileTime();
     void statusesAndExitCodes_data();
@@ -188,6 +189,29 @@ void tst_CheckUpdate::appliesUpdate()
     QCOMPARE(m_server->requests().size(), 1);
     QCOMPARE(m_server->requests().constFirst().headerValues("Authorization"),
              QList<QByteArray> { "ApplePass " + token.toLatin1() });
+}
+
+// Root writes anywhere, so the file size is capped for the inspector (with the signal
+// that the cap raises ignored, so that the write fails instead).
+void tst_CheckUpdate::failedApplyLeavesFileAlone()
+{
+    // Letters that do not compress much, so that the update exceeds the cap.
+    QByteArray noise;
+    for (quint32 x = 1; noise.size() < 8192; x = x * 1103515245u + 12345u)
+        noise += char('a' + (x >> 16) % 26);
+    const QByteArray old = gatePass(m_server->url(u"/passes/"_s), u"A1"_s);
+    serve(200, gatePass(m_server->url(u"/passes/"_s), QString::fromLatin1(noise)));
+    QVERIFY(writeFile(passFile(), old));
+
+    const QString command = u"trap '' XFSZ; ulimit -f 4; exec \"$0\" \"$@\""_s;
+    const Run run = runProgram(u"/bin/sh"_s,
+                               { u"-c"_s, command, QStringLiteral(ZENTRIN_INFO), u"--check-update"_s, u"--apply"_s,
+                                 u"--tls-ca"_s, m_authorityFile, passFile() });
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.out.contains("  Applied            not applied: Cannot write "), run.out.constData());
+    QCOMPARE(readFile(passFile()), old);
+    QCOMPARE(QFileInfo(passFile()).lastModified().toUTC(), fileTime);
+    QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden), QStringList { u"ticket.pkpass"_s });
 }
 
 void tst_CheckUpdate::reportsChangesAsJson()
