@@ -1,5 +1,7 @@
 #include "folderscanner_p.h"
 
+#include <zentrin/passcollection.h>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QThread>
@@ -15,21 +17,6 @@ namespace {
 // the rest with few round trips through the receiver's event loop.
 constexpr size_t firstBatchSize = 20;
 constexpr size_t largestBatchSize = 128;
-
-// The collection's files of the folder, by name.
-QStringList passFiles(const QString &folder)
-{
-    QStringList names;
-    QDirIterator it(folder, QDir::Files);
-    while (it.hasNext()) {
-        const QString name = it.next();
-        if (name.endsWith(QLatin1String(".pkpass"), Qt::CaseInsensitive)
-            || name.endsWith(QLatin1String(".pkpasses"), Qt::CaseInsensitive))
-            names.append(name);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 } // namespace
 
@@ -75,7 +62,7 @@ void FolderScanner::scan(const QString &folder, const QHash<QString, FileStamp> 
         auto batch = std::make_shared<ScanBatch>();
         std::vector<std::pair<QString, FileStamp>> changed;
         QHash<QString, FileStamp> gone = snapshot;
-        const QStringList fileNames = passFiles(QDir(folder).absolutePath());
+        const QStringList fileNames = PassCollection::passFiles(folder);
         // A first listing reads every file: each is stamped just before it is read,
         // so that the first passes do not wait for a thousand stat calls.
         for (const QString &fileName : fileNames) {

@@ -4,6 +4,7 @@
 #include <zentrin/pass.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -260,6 +261,20 @@ void PassCollectionPrivate::clear()
 QString PassCollection::defaultFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/passes");
+}
+
+QStringList PassCollection::passFiles(const QString &folder)
+{
+    QStringList names;
+    QDirIterator it(QDir(folder).absolutePath(), QDir::Files);
+    while (it.hasNext()) {
+        const QString name = it.next();
+        if (name.endsWith(QLatin1String(".pkpass"), Qt::CaseInsensitive)
+            || name.endsWith(QLatin1String(".pkpasses"), Qt::CaseInsensitive))
+            names.append(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 PassCollection::PassCollection(QObject *parent)

@@ -27,31 +27,19 @@ const QList<int> timeRoles = { PassListModel::RelevantDateRole, PassListModel::E
 } // namespace
 
 // What a row keeps of its pass: enough to sort without asking the pass again.
-struct PassRow
+struct PassRow : PassSortKey
 {
     PassRow(Pass *p, const QByteArray &package, const QString &fileName)
-        : pass(p)
+        : PassSortKey(*p, fileName)
+        , pass(p)
         , token(PictureStore::add(package))
-        , facts(RelevanceFacts::of(*p))
-        , tieBreak(p->organizationName() + QLatin1Char('\n') + p->description() + QLatin1Char('\n') + fileName
-                   + QLatin1Char('\n') + token)
-    {
-        // Wallet stacks only boarding passes and event tickets.
-        const QString grouping = p->groupingIdentifier();
-        if (!grouping.isEmpty() && (p->type() == Pass::BoardingPass || p->type() == Pass::EventTicket))
-            group = QString::number(int(p->type())) + QLatin1Char('\n') + p->passTypeIdentifier() + QLatin1Char('\n')
-                + grouping;
-    }
+    { }
     ~PassRow() { PictureStore::remove(token); }
     PassRow(const PassRow &) = delete;
     PassRow &operator=(const PassRow &) = delete;
 
     Pass *pass;
     QString token;
-    RelevanceFacts facts;
-    QString tieBreak;
-    QString group;
-    Relevance relevance;
 };
 
 class PassListModelPrivate
@@ -65,7 +53,6 @@ public:
     }
 
     QDateTime now() const { return referenceTime.isValid() ? referenceTime : QDateTime::currentDateTimeUtc(); }
-    std::vector<PassRow *> sorted(std::vector<PassRow *> rows) const;
     void rankAll();
     void insert(const QList<Pass *> &passes);
     void removeRow(const Pass *pass);
@@ -82,36 +69,11 @@ public:
     QTimer clockTimer;
 };
 
-std::vector<PassRow *> PassListModelPrivate::sorted(std::vector<PassRow *> order) const
-{
-    const auto rowLess = [](const PassRow *a, const PassRow *b) {
-        if (!(a->relevance == b->relevance))
-            return a->relevance < b->relevance;
-        return a->tieBreak < b->tieBreak;
-    };
-    // A stack goes where its most relevant pass belongs.
-    QHash<QString, const PassRow *> leads;
-    for (const PassRow *row : order) {
-        if (row->group.isEmpty())
-            continue;
-        const PassRow *&lead = leads[row->group];
-        if (!lead || rowLess(row, lead))
-            lead = row;
-    }
-    const auto leadOf = [&](const PassRow *row) { return row->group.isEmpty() ? row : leads.value(row->group); };
-    std::sort(order.begin(), order.end(), [&](const PassRow *a, const PassRow *b) {
-        const PassRow *leadA = leadOf(a);
-        const PassRow *leadB = leadOf(b);
-        return leadA != leadB ? rowLess(leadA, leadB) : rowLess(a, b);
-    });
-    return order;
-}
-
 void PassListModelPrivate::rankAll()
 {
     const QDateTime time = now();
     for (const auto &row : rows)
-        row->relevance = Relevance::of(row->facts, time);
+        row->rankAt(time);
 }
 
 void PassListModelPrivate::insert(const QList<Pass *> &passes)
@@ -122,7 +84,7 @@ void PassListModelPrivate::insert(const QList<Pass *> &passes)
     std::vector<std::unique_ptr<PassRow>> fresh;
     for (Pass *pass : passes) {
         auto row = std::make_unique<PassRow>(pass, collection->packageData(pass), collection->fileName(pass));
-        row->relevance = Relevance::of(row->facts, time);
+        row->rankAt(time);
         fresh.push_back(std::move(row));
     }
     std::vector<PassRow *> all;
@@ -130,7 +92,7 @@ void PassListModelPrivate::insert(const QList<Pass *> &passes)
         all.push_back(row.get());
     for (const auto &row : fresh)
         all.push_back(row.get());
-    const std::vector<PassRow *> target = sorted(all);
+    const std::vector<PassRow *> target = inListOrder(all);
 
     QHash<const PassRow *, std::unique_ptr<PassRow> *> newRows;
     for (auto &row : fresh)
@@ -194,7 +156,7 @@ void PassListModelPrivate::relayout()
     std::vector<PassRow *> current;
     for (const auto &row : rows)
         current.push_back(row.get());
-    const std::vector<PassRow *> target = sorted(current);
+    const std::vector<PassRow *> target = inListOrder(current);
     if (target == current)
         return;
 
@@ -250,7 +212,7 @@ void PassListModelPrivate::reset()
         std::vector<PassRow *> order;
         for (const auto &row : rows)
             order.push_back(row.get());
-        order = sorted(order);
+        order = inListOrder(order);
         QHash<const PassRow *, size_t> position;
         for (size_t i = 0; i < order.size(); ++i)
             position.insert(order[i], i);

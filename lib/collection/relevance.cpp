@@ -62,4 +62,16 @@ Relevance Relevance::of(const RelevanceFacts &facts, const QDateTime &time)
     return { Upcoming, std::max<qint64>(0, time.msecsTo(next)) };
 }
 
+PassSortKey::PassSortKey(const Pass &pass, const QString &fileName)
+    : facts(RelevanceFacts::of(pass))
+    , tieBreak(pass.organizationName() + QLatin1Char('\n') + pass.description() + QLatin1Char('\n') + fileName
+               + QLatin1Char('\n') + pass.passTypeIdentifier() + QLatin1Char('\n') + pass.serialNumber())
+{
+    // Wallet stacks only boarding passes and event tickets.
+    const QString grouping = pass.groupingIdentifier();
+    if (!grouping.isEmpty() && (pass.type() == Pass::BoardingPass || pass.type() == Pass::EventTicket))
+        group = QString::number(int(pass.type())) + QLatin1Char('\n') + pass.passTypeIdentifier() + QLatin1Char('\n')
+            + grouping;
+}
+
 } // namespace Zentrin

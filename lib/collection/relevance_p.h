@@ -2,7 +2,12 @@
 #define ZENTRIN_COLLECTION_RELEVANCE_P_H
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
+#include <QString>
+
+#include <algorithm>
+#include <vector>
 
 namespace Zentrin {
 
@@ -52,6 +57,48 @@ struct Relevance
         return rank == other.rank && millisecondsAhead == other.millisecondsAhead;
     }
 };
+
+// What places a pass in the list, read once from the pass so that sorting asks it nothing.
+struct PassSortKey
+{
+    // Ties go by organization, description, file name and identity.
+    PassSortKey(const Pass &pass, const QString &fileName);
+
+    RelevanceFacts facts;
+    QString tieBreak;
+    // The same for passes that Wallet stacks, empty for others.
+    QString group;
+    // At the time the keys were last ranked.
+    Relevance relevance;
+
+    void rankAt(const QDateTime &time) { relevance = Relevance::of(facts, time); }
+    bool operator<(const PassSortKey &other) const
+    {
+        return relevance == other.relevance ? tieBreak < other.tieBreak : relevance < other.relevance;
+    }
+};
+
+// The keys (of a type derived from PassSortKey) in list order, by their relevance as
+// last ranked: a stack goes where its most relevant pass belongs, its passes together.
+template<typename Key>
+std::vector<Key *> inListOrder(std::vector<Key *> keys)
+{
+    QHash<QString, const Key *> leads;
+    for (const Key *key : keys) {
+        if (key->group.isEmpty())
+            continue;
+        const Key *&lead = leads[key->group];
+        if (!lead || *key < *lead)
+            lead = key;
+    }
+    const auto leadOf = [&](const Key *key) { return key->group.isEmpty() ? key : leads.value(key->group); };
+    std::sort(keys.begin(), keys.end(), [&](const Key *a, const Key *b) {
+        const Key *leadA = leadOf(a);
+        const Key *leadB = leadOf(b);
+        return leadA != leadB ? *leadA < *leadB : *a < *b;
+    });
+    return keys;
+}
 
 } // namespace Zentrin
 

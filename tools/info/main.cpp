@@ -1,5 +1,6 @@
 // zentrin-info: prints what a pass package or a bundle of them holds, as text or JSON.
 
+#include "folderreader.h"
 #include "jsonreportwriter.h"
 #include "librarywarnings.h"
 #include "packagereader.h"
@@ -11,6 +12,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTextStream>
 
@@ -60,7 +62,9 @@ int main(int argc, char **argv)
                                                    u"Verify, and exit with status 3 unless every pass is verified."_s);
     parser.addOptions({ verifyOption, anchorsOption, requireVerifiedOption });
     const UpdateCheckOptions updateOptions = UpdateCheck::addOptions(parser);
-    parser.addPositionalArgument(u"files"_s, u"The pass packages or bundles to read."_s, u"file..."_s);
+    parser.addPositionalArgument(
+        u"files"_s, u"The pass packages or bundles to read, or folders of them (most relevant pass first)."_s,
+        u"file..."_s);
     // A wrong command line exits with 2, like every usage error here; 1 means a file failed.
     if (!parser.parse(QCoreApplication::arguments())) {
         std::fprintf(stderr, "zentrin-info: %s See --help.\n", qPrintable(parser.errorText()));
@@ -116,33 +120,45 @@ int main(int argc, char **argv)
     bool allChecked = true;
     bool allLoaded = true;
     bool severalPasses = fileNames.size() > 1;
-    for (const QString &fileName : fileNames) {
-        PackageReader reader(fileName);
-        PackageEntry loaded;
-        while (reader.next(&loaded)) {
-            const QString place = where(fileName, loaded.entry);
-            if (!loaded.pass) {
-                reportProblem(err, place, loaded.problem);
-                allLoaded = false;
-                continue;
-            }
-            for (const QString &warning : std::as_const(loaded.warnings))
-                reportProblem(err, place, "warning: "_L1 + warning);
-            err.flush();
-            severalPasses = severalPasses || reader.isBundle();
-            writer->startDocument(severalPasses);
-            writer->beginPass(place);
-            writer->member(u"file"_s, fileName, {});
-            if (reader.isBundle())
-                writer->member(u"entry"_s, loaded.entry, {});
-            if (updateCheck)
-                allChecked = updateCheck->writeResult(fileName, reader.isBundle(), *loaded.pass, *writer) && allChecked;
-            else
-                writePassReport(*loaded.pass, *writer);
-            if (verification)
-                allVerified = verification->writeResult(fileName, loaded.packageData, *writer) && allVerified;
-            writer->endPass();
+    const auto report = [&](const QString &fileName, bool inBundle, const PackageEntry &loaded) {
+        const QString place = where(fileName, loaded.entry);
+        if (!loaded.pass) {
+            reportProblem(err, place, loaded.problem);
+            allLoaded = false;
+            return;
         }
+        for (const QString &warning : std::as_const(loaded.warnings))
+            reportProblem(err, place, "warning: "_L1 + warning);
+        err.flush();
+        severalPasses = severalPasses || inBundle;
+        writer->startDocument(severalPasses);
+        writer->beginPass(place);
+        writer->member(u"file"_s, fileName, {});
+        if (inBundle)
+            writer->member(u"entry"_s, loaded.entry, {});
+        if (updateCheck)
+            allChecked = updateCheck->writeResult(fileName, inBundle, *loaded.pass, *writer) && allChecked;
+        else
+            writePassReport(*loaded.pass, *writer);
+        if (verification)
+            allVerified = verification->writeResult(fileName, loaded.packageData, *writer) && allVerified;
+        writer->endPass();
+    };
+    for (const QString &fileName : fileNames) {
+        PackageEntry loaded;
+        // A folder is reported as a collection lists it, most relevant pass first.
+        if (QFileInfo(fileName).isDir()) {
+            severalPasses = true;
+            FolderReader folder(fileName);
+            QString file;
+            bool inBundle = false;
+            while (folder.next(&loaded, &file, &inBundle))
+                report(file, inBundle, loaded);
+            continue;
+        }
+        PackageReader reader(fileName);
+        while (reader.next(&loaded))
+            report(fileName, reader.isBundle(), loaded);
         if (!reader.failure().isEmpty()) {
             reportProblem(err, fileName, reader.failure());
             allLoaded = false;

@@ -63,6 +63,9 @@ public:
 
     // "passes" in the application's writable data location.
     static QString defaultFolder();
+    // The files of a folder that a collection reads ("*.pkpass", "*.pkpasses", not
+    // hidden), as absolute paths sorted by name.
+    static QStringList passFiles(const QString &folder);
 
     explicit PassCollection(QObject *parent = nullptr);
     ~PassCollection() override;

@@ -3,6 +3,7 @@
 
 #include <zentrin/passcollection.h>
 #include <zentrin/passlistmodel.h>
+#include <zentrin/passorder.h>
 
 #include <QAbstractItemModelTester>
 #include <QJsonArray>
@@ -179,6 +180,20 @@ void tst_PassListModel::sortsByRelevance()
             && index.data(PassListModel::TypeRole).toInt() != Pass::Generic;
         QCOMPARE(index.data(PassListModel::GroupRole).toString().isEmpty(), !stacked);
     }
+
+    // The same order for passes noted and let go, as zentrin-info notes them.
+    PassOrder noted(reference);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const Entry &entry = entries.at(i);
+        const std::unique_ptr<Pass> loaded(
+            Pass::fromData(pass(QString::number(i), entry.description, entry.members, entry.typeMember)));
+        QVERIFY(loaded);
+        noted.add(*loaded, QString::number(i));
+    }
+    QStringList notedOrder;
+    for (int index : noted.order())
+        notedOrder.append(entries.at(index).description);
+    QCOMPARE(notedOrder, expected);
 
     // The same order when the passes arrive one by one, and again after the reference
     // time moved away and back.

@@ -626,7 +626,7 @@ void tst_Info::unopenableFiles_data()
 {
     QTest::addColumn<QString>("fileName");
     QTest::addRow("missing file") << m_dir.filePath(u"missing.pkpass"_s);
-    QTest::addRow("directory") << m_dir.path();
+    // A folder is not one: it is read as a collection (tests/auto/collection).
 }
 
 void tst_Info::unopenableFiles()

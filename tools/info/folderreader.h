@@ -1,0 +1,47 @@
+#ifndef ZENTRIN_INFO_FOLDERREADER_H
+#define ZENTRIN_INFO_FOLDERREADER_H
+
+#include "packagereader.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+// The passes of a folder in the order of the collection's list: every file a
+// collection reads is read once to note each pass's place and let it go, then the
+// passes are read again one at a time in that order. Of several passes with the same
+// identity the first by file name counts, as in a collection; the others, and what
+// does not load, come after the passes as problems.
+class FolderReader
+{
+public:
+    explicit FolderReader(const QString &folder);
+    ~FolderReader();
+    FolderReader(const FolderReader &) = delete;
+    FolderReader &operator=(const FolderReader &) = delete;
+
+    // Replaces `entry` with the next pass or problem, and `fileName` with the file that
+    // holds it; false after the last.
+    bool next(PackageEntry *entry, QString *fileName, bool *inBundle);
+
+private:
+    // Where a pass or problem was met: the file, and how many steps of its reader.
+    struct Place
+    {
+        QString fileName;
+        int step;
+        bool inBundle;
+        QString problem; // for a problem found on the first reading
+        QString entry;
+    };
+
+    std::vector<Place> m_places;
+    size_t m_next = 0;
+    std::unique_ptr<PackageReader> m_reader;
+    QString m_readerFile;
+    int m_readerStep = 0;
+};
+
+#endif
