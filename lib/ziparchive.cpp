@@ -170,29 +170,71 @@ bool ZipArchive::open(QIODevice::OpenMode mode)
     if (m_device->size() <= 0)
         return false;
 
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t *source = nullptr;
-    if (auto *buffer = qobject_cast<QBuffer *>(m_device)) {
+    if (auto *buffer = qobject_cast<QBuffer *>(m_device))
         m_bytes = buffer->data();
-        source = zip_source_buffer_create(m_bytes.constData(), zip_uint64_t(m_bytes.size()), 0, &error);
-    } else {
-        m_source = std::make_unique<DeviceSource>();
-        m_source->device = m_device;
-        m_source->size = zip_uint64_t(m_device->size());
-        zip_error_init(&m_source->error);
-        source = zip_source_function_create(&DeviceSource::callback, m_source.get(), &error);
-    }
-    if (source) {
-        m_zip = zip_open_from_source(source, ZIP_RDONLY, &error);
-        if (!m_zip)
-            zip_source_free(source);
-    }
-    zip_error_fini(&error);
+    int zipError = ZIP_ER_OK;
+    m_zip = openZip(ZIP_RDONLY, &m_source, &zipError);
     if (!m_zip)
         return false;
     buildTree();
     return true;
+}
+
+zip *ZipArchive::openZip(int flags, std::unique_ptr<DeviceSource> *source, int *zipError) const
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t *zipSource = nullptr;
+    if (qobject_cast<QBuffer *>(m_device)) {
+        zipSource = zip_source_buffer_create(m_bytes.constData(), zip_uint64_t(m_bytes.size()), 0, &error);
+    } else {
+        *source = std::make_unique<DeviceSource>();
+        (*source)->device = m_device;
+        (*source)->size = zip_uint64_t(m_device->size());
+        zip_error_init(&(*source)->error);
+        zipSource = zip_source_function_create(&DeviceSource::callback, source->get(), &error);
+    }
+    zip *opened = nullptr;
+    if (zipSource) {
+        opened = zip_open_from_source(zipSource, flags, &error);
+        if (!opened)
+            zip_source_free(zipSource);
+    }
+    *zipError = zip_error_code_zip(&error);
+    zip_error_fini(&error);
+    return opened;
+}
+
+QString ZipArchive::ambiguity() const
+{
+    if (!m_zip)
+        return {};
+    if (m_sharedPath[0] >= 0) {
+        const auto nameOf = [this](qint64 index) {
+            return QString::fromUtf8(zip_get_name(m_zip, zip_uint64_t(index), ZIP_FL_ENC_GUESS));
+        };
+        return QStringLiteral("the members \"%1\" and \"%2\" are one file to this reader")
+            .arg(nameOf(m_sharedPath[0]), nameOf(m_sharedPath[1]));
+    }
+    for (const ZipEntry &entry : m_entries) {
+        if (entry.m_index >= 0 && entry.m_directory)
+            return QStringLiteral("\"%1\" is both a file and a directory").arg(entry.name());
+    }
+    // libzip's stricter reading compares every local header with its directory record.
+    std::unique_ptr<DeviceSource> source;
+    int zipError = ZIP_ER_OK;
+    if (zip *checked = openZip(ZIP_RDONLY | ZIP_CHECKCONS, &source, &zipError)) {
+        zip_discard(checked);
+        return {};
+    }
+    switch (zipError) {
+    case ZIP_ER_EXISTS:
+        return QStringLiteral("two members have the same name");
+    case ZIP_ER_INCONS:
+        return QStringLiteral("a member's local header differs from its central directory record");
+    default:
+        return QStringLiteral("the archive fails the ZIP format's consistency checks");
+    }
 }
 
 // Builds the name tree from libzip's names, which it keeps for the archive's lifetime.
@@ -316,8 +358,12 @@ void ZipArchive::buildTree()
         if (!isDirectoryEntry) {
             const auto [start, partSize] = parts.back();
             ZipEntry &entry = m_entries[builder.ensureEntry(directory, name + start, partSize)];
-            if (entry.m_index < 0) // the first of duplicate names wins
+            if (entry.m_index < 0) { // the first of duplicate names wins
                 entry.m_index = index;
+            } else if (m_sharedPath[0] < 0) {
+                m_sharedPath[0] = entry.m_index;
+                m_sharedPath[1] = index;
+            }
         }
     }
     builder.finish();

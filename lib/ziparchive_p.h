@@ -90,6 +90,12 @@ public:
     bool open(QIODevice::OpenMode mode);
     // Valid after a successful open, for the archive's lifetime.
     const ZipDirectory *directory() const { return m_root; }
+    // Why readers of the ZIP format could disagree on what the open archive holds, or
+    // an empty string: two members whose names lead to one path here (of which this
+    // reader takes the first in the central directory), a name that is both a file and
+    // a directory, or a member whose local header differs from its central directory
+    // record. Reads the central directory and the local headers again.
+    QString ambiguity() const;
 
 private:
     friend class ZipEntry;
@@ -99,6 +105,9 @@ private:
     struct TreeBuilder;
 
     void buildTree();
+    // A libzip handle over the device with `flags`, its device source in `source` when
+    // it needs one; null with libzip's error code when libzip refuses the archive.
+    zip *openZip(int flags, std::unique_ptr<DeviceSource> *source, int *zipError) const;
     // The slot of `name` in `directory`'s entries, or the free slot where it would go.
     qsizetype slotOf(quint32 directory, const char *name, qsizetype size) const;
     const ZipEntry *find(const ZipDirectory *directory, const QString &name) const;
@@ -118,6 +127,8 @@ private:
     std::vector<quint32> m_slots;
     // Names that libzip gives in a form other than valid UTF-8, as a QString would read them.
     std::vector<QByteArray> m_repairedNames;
+    // The central directory indices of the first two members found to lead to one path.
+    qint64 m_sharedPath[2] = { -1, -1 };
 };
 
 } // namespace Zentrin

@@ -165,6 +165,10 @@ VerificationResult PassVerifierPrivate::verify(QIODevice *device) const
     ZipArchive archive(device);
     if (!archive.open(QIODevice::ReadOnly))
         return finish(result, VerificationResult::Malformed, QStringLiteral("the package is not a ZIP archive"));
+    // What is signed must be what every reader reads.
+    if (const QString ambiguity = archive.ambiguity(); !ambiguity.isEmpty())
+        return finish(result, VerificationResult::Malformed,
+                      QStringLiteral("ZIP readers could read the package differently: ") + ambiguity);
     const ZipDirectory *root = archive.directory();
     const ArchiveFiles archiveFiles = collectFiles(root);
 

@@ -48,6 +48,10 @@ class PassPrivate;
 
     Every accessor computes its result anew from the stored "pass.json"; only
     decoded images are cached. Use a pass from one thread at a time.
+
+    Where members' names lead to one path ("pass.json" twice, or "/pass.json"
+    beside it), the first in the archive's central directory is read and the
+    others are ignored; PassVerifier never verifies such an archive.
 */
 class ZENTRIN_EXPORT Pass : public QObject
 {

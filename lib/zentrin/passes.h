@@ -15,7 +15,8 @@ class PassesPrivate;
 
 /*!
     A multi-pass bundle: a ZIP archive whose root entries are pass packages.
-    Move-only; a moved-from bundle gives empty results.
+    Move-only; a moved-from bundle gives empty results. Of members whose names
+    lead to one entry, the first in the central directory is read.
 
     \code
     std::unique_ptr<Zentrin::Passes> bundle(Zentrin::Passes::fromData(bytes));

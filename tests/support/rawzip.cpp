@@ -55,13 +55,13 @@ QByteArray rawDeflate(const QByteArray &bytes, int flush)
 
 RawZip::Member RawZip::stored(const QByteArray &name, const QByteArray &bytes)
 {
-    return { name, bytes, 0, crcOf(bytes), quint32(bytes.size()), quint32(bytes.size()) };
+    return { name, bytes, 0, crcOf(bytes), quint32(bytes.size()), quint32(bytes.size()), {} };
 }
 
 RawZip::Member RawZip::deflated(const QByteArray &name, const QByteArray &bytes)
 {
     const QByteArray compressed = rawDeflate(bytes, Z_FINISH);
-    return { name, compressed, 8, crcOf(bytes), quint32(compressed.size()), quint32(bytes.size()) };
+    return { name, compressed, 8, crcOf(bytes), quint32(compressed.size()), quint32(bytes.size()), {} };
 }
 
 RawZip::Member RawZip::deflatedZeros(const QByteArray &name, quint32 size)
@@ -83,7 +83,7 @@ RawZip::Member RawZip::deflatedZeros(const QByteArray &name, quint32 size)
     for (quint32 i = 0; i < chunks; ++i)
         crc = crc32_combine(crc, chunkCrc, chunkSize);
     crc = crc32_combine(crc, crcOf(tail), z_off_t(tail.size()));
-    return { name, data, 8, quint32(crc), quint32(data.size()), size };
+    return { name, data, 8, quint32(crc), quint32(data.size()), size, {} };
 }
 
 RawZip &RawZip::add(const Member &member)
@@ -94,7 +94,7 @@ RawZip &RawZip::add(const Member &member)
 
 // The fields that a local header and its central directory record share, in order:
 // flags, method, time, date, CRC, both sizes and the name's length.
-static void putSharedFields(QByteArray &out, const RawZip::Member &member)
+static void putSharedFields(QByteArray &out, const RawZip::Member &member, const QByteArray &name)
 {
     constexpr quint16 utf8Names = 0x0800;
     constexpr quint16 dosDate = 0x21; // 1980-01-01
@@ -105,7 +105,7 @@ static void putSharedFields(QByteArray &out, const RawZip::Member &member)
     put32(out, member.crc);
     put32(out, member.compressedSize);
     put32(out, member.uncompressedSize);
-    put16(out, quint16(member.name.size()));
+    put16(out, quint16(name.size()));
 }
 
 QByteArray RawZip::build() const
@@ -119,9 +119,10 @@ QByteArray RawZip::build() const
         offsets.append(quint32(out.size()));
         put32(out, 0x04034b50);
         put16(out, versionNeeded);
-        putSharedFields(out, member);
+        const QByteArray &localName = member.localName.isNull() ? member.name : member.localName;
+        putSharedFields(out, member, localName);
         put16(out, 0); // extra field
-        out.append(member.name);
+        out.append(localName);
         out.append(member.data);
     }
 
@@ -131,7 +132,7 @@ QByteArray RawZip::build() const
         put32(out, 0x02014b50);
         put16(out, versionNeeded); // made by
         put16(out, versionNeeded);
-        putSharedFields(out, member);
+        putSharedFields(out, member, member.name);
         put16(out, 0); // extra field
         put16(out, 0); // comment
         put16(out, 0); // disk

@@ -18,6 +18,7 @@ public:
         quint32 crc = 0;
         quint32 compressedSize = 0;
         quint32 uncompressedSize = 0;
+        QByteArray localName; // the local header's name when it differs from `name`
     };
 
     static Member stored(const QByteArray &name, const QByteArray &bytes);

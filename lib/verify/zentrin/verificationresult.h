@@ -47,7 +47,10 @@ public:
         // The package has no "signature".
         Unsigned,
         // The package, its "manifest.json" or its "signature" cannot be read, or
-        // exceeds one of the PassVerifier bounds.
+        // exceeds one of the PassVerifier bounds; or ZIP readers could read the
+        // package differently (two members leading to one name, a name that is a file
+        // and a directory, a local header that differs from its directory record),
+        // so that what was signed need not be what a reader shows.
         Malformed,
     };
     Q_ENUM(Verdict)

@@ -1,6 +1,7 @@
 #include <zentrin/passverifier.h>
 
 #include "packagebuilder.h"
+#include "rawzip.h"
 #include "signing.h"
 
 #include <QCryptographicHash>
@@ -100,6 +101,25 @@ QByteArray manifestListing(int count)
     return json + '}';
 }
 
+// The members of a signed package, stored, for archives written header by header.
+QList<RawZip::Member> storedMembers(const Files &files, const QByteArray &manifest, const QByteArray &signature)
+{
+    QList<RawZip::Member> members;
+    for (const auto &[name, bytes] : files)
+        members.append(RawZip::stored(name.toUtf8(), bytes));
+    members.append(RawZip::stored("manifest.json", manifest));
+    members.append(RawZip::stored("signature", signature));
+    return members;
+}
+
+QByteArray rawArchive(const QList<RawZip::Member> &members)
+{
+    RawZip zip;
+    for (const RawZip::Member &member : members)
+        zip.add(member);
+    return zip.build();
+}
+
 } // namespace
 
 class tst_Verify : public QObject
@@ -121,6 +141,10 @@ private Q_SLOTS:
     void signedSamples_data();
     void signedSamples();
     void opensslErrorQueueLeftAlone();
+    void ambiguousArchives_data();
+    void ambiguousArchives();
+    void absentIdentifiers_data();
+    void absentIdentifiers();
 
 private:
     // Signs the manifest of `files` and packs them with it.
@@ -611,6 +635,89 @@ void tst_Verify::opensslErrorQueueLeftAlone()
     QCOMPARE(ERR_peek_last_error(), applicationError);
     QCOMPARE(ERR_get_error(), applicationError);
     QCOMPARE(ERR_get_error(), 0UL);
+}
+
+// Archives that ZIP readers can read differently: this reader takes the first of
+// two members of one name and the central directory's names, others the last or the
+// local headers', so an unsigned file could hide behind a signed one.
+void tst_Verify::ambiguousArchives_data()
+{
+    QTest::addColumn<QByteArray>("package");
+    QTest::addColumn<QString>("named"); // in the reason
+
+    const Files files = passFiles();
+    const QByteArray manifest = Signing::manifestFor(files);
+    const QByteArray signature = Signing::signDetached(manifest, m_signer, { m_intermediate }, yearsAgo(0));
+    const QList<RawZip::Member> signedMembers = storedMembers(files, manifest, signature);
+    QJsonObject forged = PackageBuilder::passObject("eventTicket");
+    forged.insert(QStringLiteral("passTypeIdentifier"), passType);
+    forged.insert(QStringLiteral("teamIdentifier"), team);
+    forged.insert(QStringLiteral("description"), QStringLiteral("Forged"));
+    const QByteArray forgedJson = QJsonDocument(forged).toJson(QJsonDocument::Compact);
+
+    // The signed package itself, written this way, verifies.
+    QVERIFY(PassVerifier().verify(rawArchive(signedMembers)).verdict() != VerificationResult::Malformed);
+
+    QTest::addRow("a second pass.json after the signed one")
+        << rawArchive(signedMembers + QList { RawZip::stored("pass.json", forgedJson) }) << QStringLiteral("pass.json");
+    QTest::addRow("a second pass.json with a leading slash")
+        << rawArchive(signedMembers + QList { RawZip::stored("/pass.json", forgedJson) })
+        << QStringLiteral("/pass.json");
+    QTest::addRow("a second catalog behind a double slash")
+        << rawArchive(signedMembers + QList { RawZip::stored("de.lproj//pass.strings", "\"Gate\" = \"Exit\";") })
+        << QStringLiteral("de.lproj//pass.strings");
+    QList<RawZip::Member> renamed = signedMembers;
+    renamed[1].localName = "pass.json"; // icon.png's local header
+    QTest::addRow("a local header naming another member") << rawArchive(renamed) << QStringLiteral("local header");
+    QTest::addRow("a file that is also a directory")
+        << rawArchive(signedMembers + QList { RawZip::stored("icon.png/pass.json", forgedJson) })
+        << QStringLiteral("icon.png");
+}
+
+void tst_Verify::ambiguousArchives()
+{
+    QFETCH(QByteArray, package);
+    QFETCH(QString, named);
+
+    PassVerifier verifier;
+    QCOMPARE(verifier.addTrustAnchors(m_root.certificatePem()), 1);
+    const VerificationResult result = verifier.verify(package);
+    QCOMPARE(result.verdict(), VerificationResult::Malformed);
+    QVERIFY2(result.reason().startsWith(QStringLiteral("ZIP readers could read the package differently: ")),
+             qPrintable(result.reason()));
+    QVERIFY2(result.reason().contains(named), qPrintable(result.reason()));
+}
+
+// Identifiers that neither the certificate nor pass.json gives are no match.
+void tst_Verify::absentIdentifiers_data()
+{
+    QTest::addColumn<QString>("certificatePassType");
+    QTest::addColumn<QString>("certificateTeam");
+    QTest::addColumn<QString>("absentMember"); // left out of pass.json
+
+    QTest::addRow("no team identifier on either side") << passType << QString() << QStringLiteral("teamIdentifier");
+    QTest::addRow("no pass type identifier on either side")
+        << QString() << team << QStringLiteral("passTypeIdentifier");
+}
+
+void tst_Verify::absentIdentifiers()
+{
+    QFETCH(QString, certificatePassType);
+    QFETCH(QString, certificateTeam);
+    QFETCH(QString, absentMember);
+
+    const Credential signer = Credential::create({ QStringLiteral("Anonymous"), certificatePassType, certificateTeam },
+                                                 Credential::Signer, Credential::currentYear(), &m_intermediate);
+    QJsonObject passJson = QJsonDocument::fromJson(passFiles().constFirst().second).object();
+    passJson.remove(absentMember);
+    const Files files = withFile(passFiles(), QStringLiteral("pass.json"), QJsonDocument(passJson).toJson());
+
+    PassVerifier verifier;
+    QCOMPARE(verifier.addTrustAnchors(m_root.certificatePem()), 1);
+    const VerificationResult result = verifier.verify(signedPackage(files, signer, { m_intermediate }));
+    QCOMPARE(result.verdict(), VerificationResult::IdentifierMismatch);
+    QVERIFY(!result.identifiersMatch());
+    QVERIFY2(result.reason().contains(absentMember.left(4)), qPrintable(result.reason()));
 }
 
 QTEST_GUILESS_MAIN(tst_Verify)
