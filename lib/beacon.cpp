@@ -1,17 +1,14 @@
+#include "beacon_p.h"
+#include "sharedempty_p.h"
+
 #include <zentrin/beacon.h>
 
 #include "pass_p.h"
 
 namespace Zentrin {
 
-class BeaconPrivate : public JsonData
-{
-public:
-    using JsonData::JsonData;
-};
-
 Beacon::Beacon()
-    : Beacon(QJsonObject())
+    : d(sharedEmpty<BeaconPrivate>())
 { }
 
 Beacon::Beacon(const QJsonObject &object)
@@ -19,9 +16,19 @@ Beacon::Beacon(const QJsonObject &object)
 { }
 
 Beacon::Beacon(const Beacon &other) = default;
-Beacon::Beacon(Beacon &&other) noexcept = default;
+// A moved-from value reads as a default-constructed one.
+Beacon::Beacon(Beacon &&other) noexcept
+    : d(takeLeavingEmpty(other.d))
+{ }
+
 Beacon &Beacon::operator=(const Beacon &other) = default;
-Beacon &Beacon::operator=(Beacon &&other) noexcept = default;
+
+Beacon &Beacon::operator=(Beacon &&other) noexcept
+{
+    Beacon moved(std::move(other));
+    swap(moved);
+    return *this;
+}
 Beacon::~Beacon() = default;
 
 namespace {

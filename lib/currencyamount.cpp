@@ -1,3 +1,6 @@
+#include "currencyamount_p.h"
+#include "sharedempty_p.h"
+
 #include <zentrin/currencyamount.h>
 
 #include "pass_p.h"
@@ -5,14 +8,8 @@
 
 namespace Zentrin {
 
-class CurrencyAmountPrivate : public JsonData
-{
-public:
-    using JsonData::JsonData;
-};
-
 CurrencyAmount::CurrencyAmount()
-    : CurrencyAmount(QJsonObject())
+    : d(sharedEmpty<CurrencyAmountPrivate>())
 { }
 
 CurrencyAmount::CurrencyAmount(const QJsonObject &object)
@@ -20,9 +17,19 @@ CurrencyAmount::CurrencyAmount(const QJsonObject &object)
 { }
 
 CurrencyAmount::CurrencyAmount(const CurrencyAmount &other) = default;
-CurrencyAmount::CurrencyAmount(CurrencyAmount &&other) noexcept = default;
+// A moved-from value reads as a default-constructed one.
+CurrencyAmount::CurrencyAmount(CurrencyAmount &&other) noexcept
+    : d(takeLeavingEmpty(other.d))
+{ }
+
 CurrencyAmount &CurrencyAmount::operator=(const CurrencyAmount &other) = default;
-CurrencyAmount &CurrencyAmount::operator=(CurrencyAmount &&other) noexcept = default;
+
+CurrencyAmount &CurrencyAmount::operator=(CurrencyAmount &&other) noexcept
+{
+    CurrencyAmount moved(std::move(other));
+    swap(moved);
+    return *this;
+}
 CurrencyAmount::~CurrencyAmount() = default;
 
 QString CurrencyAmount::amount() const

@@ -1,3 +1,6 @@
+#include "eventdateinfo_p.h"
+#include "sharedempty_p.h"
+
 #include <zentrin/eventdateinfo.h>
 
 #include "jsonmembers_p.h"
@@ -6,14 +9,8 @@
 
 namespace Zentrin {
 
-class EventDateInfoPrivate : public JsonData
-{
-public:
-    using JsonData::JsonData;
-};
-
 EventDateInfo::EventDateInfo()
-    : EventDateInfo(QJsonObject())
+    : d(sharedEmpty<EventDateInfoPrivate>())
 { }
 
 EventDateInfo::EventDateInfo(const QJsonObject &object)
@@ -21,9 +18,19 @@ EventDateInfo::EventDateInfo(const QJsonObject &object)
 { }
 
 EventDateInfo::EventDateInfo(const EventDateInfo &other) = default;
-EventDateInfo::EventDateInfo(EventDateInfo &&other) noexcept = default;
+// A moved-from value reads as a default-constructed one.
+EventDateInfo::EventDateInfo(EventDateInfo &&other) noexcept
+    : d(takeLeavingEmpty(other.d))
+{ }
+
 EventDateInfo &EventDateInfo::operator=(const EventDateInfo &other) = default;
-EventDateInfo &EventDateInfo::operator=(EventDateInfo &&other) noexcept = default;
+
+EventDateInfo &EventDateInfo::operator=(EventDateInfo &&other) noexcept
+{
+    EventDateInfo moved(std::move(other));
+    swap(moved);
+    return *this;
+}
 EventDateInfo::~EventDateInfo() = default;
 
 QDateTime EventDateInfo::date() const

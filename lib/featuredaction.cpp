@@ -1,17 +1,14 @@
+#include "featuredaction_p.h"
+#include "sharedempty_p.h"
+
 #include <zentrin/featuredaction.h>
 
 #include "pass_p.h"
 
 namespace Zentrin {
 
-class FeaturedActionPrivate : public JsonData
-{
-public:
-    using JsonData::JsonData;
-};
-
 FeaturedAction::FeaturedAction()
-    : FeaturedAction(QJsonObject())
+    : d(sharedEmpty<FeaturedActionPrivate>())
 { }
 
 FeaturedAction::FeaturedAction(const QJsonObject &object)
@@ -19,9 +16,19 @@ FeaturedAction::FeaturedAction(const QJsonObject &object)
 { }
 
 FeaturedAction::FeaturedAction(const FeaturedAction &other) = default;
-FeaturedAction::FeaturedAction(FeaturedAction &&other) noexcept = default;
+// A moved-from value reads as a default-constructed one.
+FeaturedAction::FeaturedAction(FeaturedAction &&other) noexcept
+    : d(takeLeavingEmpty(other.d))
+{ }
+
 FeaturedAction &FeaturedAction::operator=(const FeaturedAction &other) = default;
-FeaturedAction &FeaturedAction::operator=(FeaturedAction &&other) noexcept = default;
+
+FeaturedAction &FeaturedAction::operator=(FeaturedAction &&other) noexcept
+{
+    FeaturedAction moved(std::move(other));
+    swap(moved);
+    return *this;
+}
 FeaturedAction::~FeaturedAction() = default;
 
 QString FeaturedAction::identifier() const

@@ -1,4 +1,5 @@
 #include "fieldstyle_p.h"
+#include "sharedempty_p.h"
 
 #include "pass_p.h"
 
@@ -9,7 +10,7 @@
 namespace Zentrin {
 
 FieldStyle::FieldStyle()
-    : FieldStyle(QJsonObject())
+    : d(sharedEmpty<FieldStylePrivate>())
 { }
 
 FieldStyle::FieldStyle(const QJsonObject &fieldObject)
@@ -17,9 +18,19 @@ FieldStyle::FieldStyle(const QJsonObject &fieldObject)
 { }
 
 FieldStyle::FieldStyle(const FieldStyle &other) = default;
-FieldStyle::FieldStyle(FieldStyle &&other) noexcept = default;
+// A moved-from value reads as a default-constructed one.
+FieldStyle::FieldStyle(FieldStyle &&other) noexcept
+    : d(takeLeavingEmpty(other.d))
+{ }
+
 FieldStyle &FieldStyle::operator=(const FieldStyle &other) = default;
-FieldStyle &FieldStyle::operator=(FieldStyle &&other) noexcept = default;
+
+FieldStyle &FieldStyle::operator=(FieldStyle &&other) noexcept
+{
+    FieldStyle moved(std::move(other));
+    swap(moved);
+    return *this;
+}
 FieldStyle::~FieldStyle() = default;
 
 namespace {

@@ -9,7 +9,7 @@ namespace Zentrin {
 class FieldStylePrivate : public QSharedData
 {
 public:
-    explicit FieldStylePrivate(const QJsonObject &o)
+    explicit FieldStylePrivate(const QJsonObject &o = {})
         : obj(o)
     { }
 

@@ -1,3 +1,6 @@
+#include "nfcpayload_p.h"
+#include "sharedempty_p.h"
+
 #include <zentrin/nfcpayload.h>
 
 #include "jsonmembers_p.h"
@@ -5,14 +8,8 @@
 
 namespace Zentrin {
 
-class NfcPayloadPrivate : public PresenceData
-{
-public:
-    using PresenceData::PresenceData;
-};
-
 NfcPayload::NfcPayload()
-    : d(new NfcPayloadPrivate(QJsonObject(), false))
+    : d(sharedEmpty<NfcPayloadPrivate>())
 { }
 
 NfcPayload::NfcPayload(const QJsonObject &object)
@@ -20,9 +17,19 @@ NfcPayload::NfcPayload(const QJsonObject &object)
 { }
 
 NfcPayload::NfcPayload(const NfcPayload &other) = default;
-NfcPayload::NfcPayload(NfcPayload &&other) noexcept = default;
+// A moved-from value reads as a default-constructed one.
+NfcPayload::NfcPayload(NfcPayload &&other) noexcept
+    : d(takeLeavingEmpty(other.d))
+{ }
+
 NfcPayload &NfcPayload::operator=(const NfcPayload &other) = default;
-NfcPayload &NfcPayload::operator=(NfcPayload &&other) noexcept = default;
+
+NfcPayload &NfcPayload::operator=(NfcPayload &&other) noexcept
+{
+    NfcPayload moved(std::move(other));
+    swap(moved);
+    return *this;
+}
 NfcPayload::~NfcPayload() = default;
 
 bool NfcPayload::isPresent() const

@@ -133,7 +133,7 @@ public:
 class JsonData : public QSharedData
 {
 public:
-    explicit JsonData(const QJsonObject &o)
+    explicit JsonData(const QJsonObject &o = {})
         : obj(o)
     { }
 
@@ -144,7 +144,7 @@ public:
 class PresenceData : public JsonData
 {
 public:
-    PresenceData(const QJsonObject &object, bool p)
+    explicit PresenceData(const QJsonObject &object = {}, bool p = false)
         : JsonData(object)
         , present(p)
     { }

@@ -1,3 +1,6 @@
+#include "passappearance_p.h"
+#include "sharedempty_p.h"
+
 #include <zentrin/passappearance.h>
 
 #include "jsonmembers_p.h"
@@ -5,14 +8,8 @@
 
 namespace Zentrin {
 
-class PassAppearancePrivate : public PassBoundData
-{
-public:
-    using PassBoundData::PassBoundData;
-};
-
 PassAppearance::PassAppearance()
-    : PassAppearance(QJsonObject(), nullptr)
+    : d(sharedEmpty<PassAppearancePrivate>())
 { }
 
 PassAppearance::PassAppearance(const QJsonObject &object, const Pass *pass)
@@ -20,9 +17,19 @@ PassAppearance::PassAppearance(const QJsonObject &object, const Pass *pass)
 { }
 
 PassAppearance::PassAppearance(const PassAppearance &other) = default;
-PassAppearance::PassAppearance(PassAppearance &&other) noexcept = default;
+// A moved-from value reads as a default-constructed one.
+PassAppearance::PassAppearance(PassAppearance &&other) noexcept
+    : d(takeLeavingEmpty(other.d))
+{ }
+
 PassAppearance &PassAppearance::operator=(const PassAppearance &other) = default;
-PassAppearance &PassAppearance::operator=(PassAppearance &&other) noexcept = default;
+
+PassAppearance &PassAppearance::operator=(PassAppearance &&other) noexcept
+{
+    PassAppearance moved(std::move(other));
+    swap(moved);
+    return *this;
+}
 PassAppearance::~PassAppearance() = default;
 
 QColor PassAppearance::footerBackgroundColor() const

@@ -1,11 +1,12 @@
 #include "passcatalog_p.h"
+#include "sharedempty_p.h"
 
 #include <zentrin/passcatalog.h>
 
 namespace Zentrin {
 
 PassCatalog::PassCatalog()
-    : d(new PassCatalogPrivate({}, {}))
+    : d(sharedEmpty<PassCatalogPrivate>())
 { }
 
 PassCatalog::PassCatalog(PassCatalogPrivate *data)
@@ -13,9 +14,19 @@ PassCatalog::PassCatalog(PassCatalogPrivate *data)
 { }
 
 PassCatalog::PassCatalog(const PassCatalog &other) = default;
-PassCatalog::PassCatalog(PassCatalog &&other) noexcept = default;
+// A moved-from value reads as a default-constructed one.
+PassCatalog::PassCatalog(PassCatalog &&other) noexcept
+    : d(takeLeavingEmpty(other.d))
+{ }
+
 PassCatalog &PassCatalog::operator=(const PassCatalog &other) = default;
-PassCatalog &PassCatalog::operator=(PassCatalog &&other) noexcept = default;
+
+PassCatalog &PassCatalog::operator=(PassCatalog &&other) noexcept
+{
+    PassCatalog moved(std::move(other));
+    swap(moved);
+    return *this;
+}
 PassCatalog::~PassCatalog() = default;
 
 QString PassCatalog::language() const

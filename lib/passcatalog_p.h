@@ -11,6 +11,7 @@ namespace Zentrin {
 class PassCatalogPrivate : public QSharedData
 {
 public:
+    PassCatalogPrivate() = default;
     PassCatalogPrivate(const QString &l, const StringsTable &m)
         : language(l)
         , messages(m)

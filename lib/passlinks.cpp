@@ -1,3 +1,6 @@
+#include "passlinks_p.h"
+#include "sharedempty_p.h"
+
 #include <zentrin/passlinks.h>
 
 #include "pass_p.h"
@@ -5,14 +8,8 @@
 
 namespace Zentrin {
 
-class PassLinksPrivate : public JsonData
-{
-public:
-    using JsonData::JsonData;
-};
-
 PassLinks::PassLinks()
-    : PassLinks(QJsonObject())
+    : d(sharedEmpty<PassLinksPrivate>())
 { }
 
 PassLinks::PassLinks(const QJsonObject &object)
@@ -20,9 +17,19 @@ PassLinks::PassLinks(const QJsonObject &object)
 { }
 
 PassLinks::PassLinks(const PassLinks &other) = default;
-PassLinks::PassLinks(PassLinks &&other) noexcept = default;
+// A moved-from value reads as a default-constructed one.
+PassLinks::PassLinks(PassLinks &&other) noexcept
+    : d(takeLeavingEmpty(other.d))
+{ }
+
 PassLinks &PassLinks::operator=(const PassLinks &other) = default;
-PassLinks &PassLinks::operator=(PassLinks &&other) noexcept = default;
+
+PassLinks &PassLinks::operator=(PassLinks &&other) noexcept
+{
+    PassLinks moved(std::move(other));
+    swap(moved);
+    return *this;
+}
 PassLinks::~PassLinks() = default;
 
 namespace {

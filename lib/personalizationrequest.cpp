@@ -1,3 +1,6 @@
+#include "personalizationrequest_p.h"
+#include "sharedempty_p.h"
+
 #include <zentrin/personalizationrequest.h>
 
 #include "jsonmembers_p.h"
@@ -5,14 +8,8 @@
 
 namespace Zentrin {
 
-class PersonalizationRequestPrivate : public PresenceData
-{
-public:
-    using PresenceData::PresenceData;
-};
-
 PersonalizationRequest::PersonalizationRequest()
-    : d(new PersonalizationRequestPrivate(QJsonObject(), false))
+    : d(sharedEmpty<PersonalizationRequestPrivate>())
 { }
 
 PersonalizationRequest::PersonalizationRequest(const QJsonObject &object)
@@ -20,9 +17,19 @@ PersonalizationRequest::PersonalizationRequest(const QJsonObject &object)
 { }
 
 PersonalizationRequest::PersonalizationRequest(const PersonalizationRequest &other) = default;
-PersonalizationRequest::PersonalizationRequest(PersonalizationRequest &&other) noexcept = default;
+// A moved-from value reads as a default-constructed one.
+PersonalizationRequest::PersonalizationRequest(PersonalizationRequest &&other) noexcept
+    : d(takeLeavingEmpty(other.d))
+{ }
+
 PersonalizationRequest &PersonalizationRequest::operator=(const PersonalizationRequest &other) = default;
-PersonalizationRequest &PersonalizationRequest::operator=(PersonalizationRequest &&other) noexcept = default;
+
+PersonalizationRequest &PersonalizationRequest::operator=(PersonalizationRequest &&other) noexcept
+{
+    PersonalizationRequest moved(std::move(other));
+    swap(moved);
+    return *this;
+}
 PersonalizationRequest::~PersonalizationRequest() = default;
 
 bool PersonalizationRequest::isPresent() const

@@ -1,17 +1,14 @@
+#include "personname_p.h"
+#include "sharedempty_p.h"
+
 #include <zentrin/personname.h>
 
 #include "pass_p.h"
 
 namespace Zentrin {
 
-class PersonNamePrivate : public JsonData
-{
-public:
-    using JsonData::JsonData;
-};
-
 PersonName::PersonName()
-    : PersonName(QJsonObject())
+    : d(sharedEmpty<PersonNamePrivate>())
 { }
 
 PersonName::PersonName(const QJsonObject &object)
@@ -19,9 +16,19 @@ PersonName::PersonName(const QJsonObject &object)
 { }
 
 PersonName::PersonName(const PersonName &other) = default;
-PersonName::PersonName(PersonName &&other) noexcept = default;
+// A moved-from value reads as a default-constructed one.
+PersonName::PersonName(PersonName &&other) noexcept
+    : d(takeLeavingEmpty(other.d))
+{ }
+
 PersonName &PersonName::operator=(const PersonName &other) = default;
-PersonName &PersonName::operator=(PersonName &&other) noexcept = default;
+
+PersonName &PersonName::operator=(PersonName &&other) noexcept
+{
+    PersonName moved(std::move(other));
+    swap(moved);
+    return *this;
+}
 PersonName::~PersonName() = default;
 
 QString PersonName::givenName() const

@@ -1,3 +1,6 @@
+#include "relevantdate_p.h"
+#include "sharedempty_p.h"
+
 #include <zentrin/relevantdate.h>
 
 #include "lenientdate_p.h"
@@ -5,14 +8,8 @@
 
 namespace Zentrin {
 
-class RelevantDatePrivate : public JsonData
-{
-public:
-    using JsonData::JsonData;
-};
-
 RelevantDate::RelevantDate()
-    : RelevantDate(QJsonObject())
+    : d(sharedEmpty<RelevantDatePrivate>())
 { }
 
 RelevantDate::RelevantDate(const QJsonObject &object)
@@ -20,9 +17,19 @@ RelevantDate::RelevantDate(const QJsonObject &object)
 { }
 
 RelevantDate::RelevantDate(const RelevantDate &other) = default;
-RelevantDate::RelevantDate(RelevantDate &&other) noexcept = default;
+// A moved-from value reads as a default-constructed one.
+RelevantDate::RelevantDate(RelevantDate &&other) noexcept
+    : d(takeLeavingEmpty(other.d))
+{ }
+
 RelevantDate &RelevantDate::operator=(const RelevantDate &other) = default;
-RelevantDate &RelevantDate::operator=(RelevantDate &&other) noexcept = default;
+
+RelevantDate &RelevantDate::operator=(RelevantDate &&other) noexcept
+{
+    RelevantDate moved(std::move(other));
+    swap(moved);
+    return *this;
+}
 RelevantDate::~RelevantDate() = default;
 
 bool RelevantDate::isInterval() const

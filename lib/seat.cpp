@@ -1,3 +1,6 @@
+#include "seat_p.h"
+#include "sharedempty_p.h"
+
 #include <zentrin/seat.h>
 
 #include "jsonmembers_p.h"
@@ -5,14 +8,8 @@
 
 namespace Zentrin {
 
-class SeatPrivate : public PassBoundData
-{
-public:
-    using PassBoundData::PassBoundData;
-};
-
 Seat::Seat()
-    : Seat(QJsonObject(), nullptr)
+    : d(sharedEmpty<SeatPrivate>())
 { }
 
 Seat::Seat(const QJsonObject &object, const Pass *pass)
@@ -20,9 +17,19 @@ Seat::Seat(const QJsonObject &object, const Pass *pass)
 { }
 
 Seat::Seat(const Seat &other) = default;
-Seat::Seat(Seat &&other) noexcept = default;
+// A moved-from value reads as a default-constructed one.
+Seat::Seat(Seat &&other) noexcept
+    : d(takeLeavingEmpty(other.d))
+{ }
+
 Seat &Seat::operator=(const Seat &other) = default;
-Seat &Seat::operator=(Seat &&other) noexcept = default;
+
+Seat &Seat::operator=(Seat &&other) noexcept
+{
+    Seat moved(std::move(other));
+    swap(moved);
+    return *this;
+}
 Seat::~Seat() = default;
 
 QString Seat::section() const

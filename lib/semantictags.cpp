@@ -1,3 +1,6 @@
+#include "semantictags_p.h"
+#include "sharedempty_p.h"
+
 #include <zentrin/semantictags.h>
 
 #include "jsonmembers_p.h"
@@ -6,14 +9,8 @@
 
 namespace Zentrin {
 
-class SemanticTagsPrivate : public PassBoundData
-{
-public:
-    using PassBoundData::PassBoundData;
-};
-
 SemanticTags::SemanticTags()
-    : SemanticTags(QJsonObject(), nullptr)
+    : d(sharedEmpty<SemanticTagsPrivate>())
 { }
 
 SemanticTags::SemanticTags(const QJsonObject &object, const Pass *pass)
@@ -21,9 +18,19 @@ SemanticTags::SemanticTags(const QJsonObject &object, const Pass *pass)
 { }
 
 SemanticTags::SemanticTags(const SemanticTags &other) = default;
-SemanticTags::SemanticTags(SemanticTags &&other) noexcept = default;
+// A moved-from value reads as a default-constructed one.
+SemanticTags::SemanticTags(SemanticTags &&other) noexcept
+    : d(takeLeavingEmpty(other.d))
+{ }
+
 SemanticTags &SemanticTags::operator=(const SemanticTags &other) = default;
-SemanticTags &SemanticTags::operator=(SemanticTags &&other) noexcept = default;
+
+SemanticTags &SemanticTags::operator=(SemanticTags &&other) noexcept
+{
+    SemanticTags moved(std::move(other));
+    swap(moved);
+    return *this;
+}
 SemanticTags::~SemanticTags() = default;
 
 namespace {

@@ -1,3 +1,6 @@
+#include "sharedempty_p.h"
+#include "upcomingevent_p.h"
+
 #include <zentrin/upcomingevent.h>
 
 #include "jsonmembers_p.h"
@@ -6,14 +9,8 @@
 
 namespace Zentrin {
 
-class UpcomingEventPrivate : public PassBoundData
-{
-public:
-    using PassBoundData::PassBoundData;
-};
-
 UpcomingEvent::UpcomingEvent()
-    : UpcomingEvent(QJsonObject(), nullptr)
+    : d(sharedEmpty<UpcomingEventPrivate>())
 { }
 
 UpcomingEvent::UpcomingEvent(const QJsonObject &object, const Pass *pass)
@@ -21,9 +18,19 @@ UpcomingEvent::UpcomingEvent(const QJsonObject &object, const Pass *pass)
 { }
 
 UpcomingEvent::UpcomingEvent(const UpcomingEvent &other) = default;
-UpcomingEvent::UpcomingEvent(UpcomingEvent &&other) noexcept = default;
+// A moved-from value reads as a default-constructed one.
+UpcomingEvent::UpcomingEvent(UpcomingEvent &&other) noexcept
+    : d(takeLeavingEmpty(other.d))
+{ }
+
 UpcomingEvent &UpcomingEvent::operator=(const UpcomingEvent &other) = default;
-UpcomingEvent &UpcomingEvent::operator=(UpcomingEvent &&other) noexcept = default;
+
+UpcomingEvent &UpcomingEvent::operator=(UpcomingEvent &&other) noexcept
+{
+    UpcomingEvent moved(std::move(other));
+    swap(moved);
+    return *this;
+}
 UpcomingEvent::~UpcomingEvent() = default;
 
 namespace {

@@ -1,17 +1,14 @@
+#include "sharedempty_p.h"
+#include "wifinetwork_p.h"
+
 #include <zentrin/wifinetwork.h>
 
 #include "pass_p.h"
 
 namespace Zentrin {
 
-class WifiNetworkPrivate : public JsonData
-{
-public:
-    using JsonData::JsonData;
-};
-
 WifiNetwork::WifiNetwork()
-    : WifiNetwork(QJsonObject())
+    : d(sharedEmpty<WifiNetworkPrivate>())
 { }
 
 WifiNetwork::WifiNetwork(const QJsonObject &object)
@@ -19,9 +16,19 @@ WifiNetwork::WifiNetwork(const QJsonObject &object)
 { }
 
 WifiNetwork::WifiNetwork(const WifiNetwork &other) = default;
-WifiNetwork::WifiNetwork(WifiNetwork &&other) noexcept = default;
+// A moved-from value reads as a default-constructed one.
+WifiNetwork::WifiNetwork(WifiNetwork &&other) noexcept
+    : d(takeLeavingEmpty(other.d))
+{ }
+
 WifiNetwork &WifiNetwork::operator=(const WifiNetwork &other) = default;
-WifiNetwork &WifiNetwork::operator=(WifiNetwork &&other) noexcept = default;
+
+WifiNetwork &WifiNetwork::operator=(WifiNetwork &&other) noexcept
+{
+    WifiNetwork moved(std::move(other));
+    swap(moved);
+    return *this;
+}
 WifiNetwork::~WifiNetwork() = default;
 
 QString WifiNetwork::ssid() const

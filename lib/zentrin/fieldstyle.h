@@ -3,10 +3,10 @@
 
 #include <zentrin/zentrin_export.h>
 
+#include <QExplicitlySharedDataPointer>
 #include <QFlags>
 #include <QJsonObject>
 #include <QMetaType>
-#include <QSharedDataPointer>
 
 namespace Zentrin {
 
@@ -78,7 +78,7 @@ public:
     int row() const;
 
 private:
-    QSharedDataPointer<const FieldStylePrivate> d;
+    QExplicitlySharedDataPointer<const FieldStylePrivate> d;
 };
 
 } // namespace Zentrin

@@ -3,7 +3,7 @@
 
 #include <zentrin/zentrin_export.h>
 
-#include <QSharedDataPointer>
+#include <QExplicitlySharedDataPointer>
 #include <QString>
 
 namespace Zentrin {
@@ -44,7 +44,7 @@ public:
     explicit PassCatalog(PassCatalogPrivate *data);
 
 private:
-    QSharedDataPointer<const PassCatalogPrivate> d;
+    QExplicitlySharedDataPointer<const PassCatalogPrivate> d;
 };
 
 } // namespace Zentrin

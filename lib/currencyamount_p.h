@@ -1,0 +1,16 @@
+#ifndef ZENTRIN_CURRENCYAMOUNT_P_H
+#define ZENTRIN_CURRENCYAMOUNT_P_H
+
+#include "pass_p.h"
+
+namespace Zentrin {
+
+class CurrencyAmountPrivate : public JsonData
+{
+public:
+    using JsonData::JsonData;
+};
+
+} // namespace Zentrin
+
+#endif

@@ -1,0 +1,16 @@
+#ifndef ZENTRIN_EVENTDATEINFO_P_H
+#define ZENTRIN_EVENTDATEINFO_P_H
+
+#include "pass_p.h"
+
+namespace Zentrin {
+
+class EventDateInfoPrivate : public JsonData
+{
+public:
+    using JsonData::JsonData;
+};
+
+} // namespace Zentrin
+
+#endif

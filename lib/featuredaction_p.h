@@ -1,0 +1,16 @@
+#ifndef ZENTRIN_FEATUREDACTION_P_H
+#define ZENTRIN_FEATUREDACTION_P_H
+
+#include "pass_p.h"
+
+namespace Zentrin {
+
+class FeaturedActionPrivate : public JsonData
+{
+public:
+    using JsonData::JsonData;
+};
+
+} // namespace Zentrin
+
+#endif

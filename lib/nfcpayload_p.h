@@ -1,0 +1,16 @@
+#ifndef ZENTRIN_NFCPAYLOAD_P_H
+#define ZENTRIN_NFCPAYLOAD_P_H
+
+#include "pass_p.h"
+
+namespace Zentrin {
+
+class NfcPayloadPrivate : public PresenceData
+{
+public:
+    using PresenceData::PresenceData;
+};
+
+} // namespace Zentrin
+
+#endif

@@ -1,0 +1,16 @@
+#ifndef ZENTRIN_PERSONNAME_P_H
+#define ZENTRIN_PERSONNAME_P_H
+
+#include "pass_p.h"
+
+namespace Zentrin {
+
+class PersonNamePrivate : public JsonData
+{
+public:
+    using JsonData::JsonData;
+};
+
+} // namespace Zentrin
+
+#endif

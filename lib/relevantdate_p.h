@@ -1,0 +1,16 @@
+#ifndef ZENTRIN_RELEVANTDATE_P_H
+#define ZENTRIN_RELEVANTDATE_P_H
+
+#include "pass_p.h"
+
+namespace Zentrin {
+
+class RelevantDatePrivate : public JsonData
+{
+public:
+    using JsonData::JsonData;
+};
+
+} // namespace Zentrin
+
+#endif

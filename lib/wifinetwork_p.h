@@ -1,0 +1,16 @@
+#ifndef ZENTRIN_WIFINETWORK_P_H
+#define ZENTRIN_WIFINETWORK_P_H
+
+#include "pass_p.h"
+
+namespace Zentrin {
+
+class WifiNetworkPrivate : public JsonData
+{
+public:
+    using JsonData::JsonData;
+};
+
+} // namespace Zentrin
+
+#endif
