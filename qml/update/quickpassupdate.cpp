@@ -143,13 +143,13 @@ void QuickPassUpdate::check()
     const QString fileName = m_source.toLocalFile();
     QFile file(fileName);
     if (!passUpdater || fileName.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-        setResult(UpdateResult(), QStringLiteral("The pass file cannot be read"));
+        failLater(QStringLiteral("The pass file cannot be read"));
         return;
     }
     const QDateTime since = m_lastModified.isValid() ? m_lastModified : QFileInfo(file).lastModified();
     // The bound of the updater's downloads serves for the file as well.
     if (file.size() > Zentrin::PassUpdater::maximumPackageSize) {
-        setResult(UpdateResult(), QStringLiteral("The pass file is too large"));
+        failLater(QStringLiteral("The pass file is too large"));
         return;
     }
     m_watcher.setFuture(passUpdater->fetchUpdate(file.readAll(), since));
@@ -199,6 +199,13 @@ void QuickPassUpdate::setResult(const UpdateResult &result, const QString &local
         QQmlEngine::setObjectOwnership(pass, QQmlEngine::CppOwnership);
     setError(localError.isEmpty() ? m_result.errorString() : localError);
     Q_EMIT finished();
+}
+
+void QuickPassUpdate::failLater(const QString &reason)
+{
+    // Like every other outcome, from the event loop: finished() never comes from within check().
+    QMetaObject::invokeMethod(
+        this, [this, reason] { setResult(UpdateResult(), reason); }, Qt::QueuedConnection);
 }
 
 void QuickPassUpdate::setError(const QString &error)

@@ -95,6 +95,7 @@ private:
     Zentrin::PassUpdater *updater();
     void setResult(const Zentrin::UpdateResult &result, const QString &localError = QString());
     void setError(const QString &error);
+    void failLater(const QString &reason);
 
     QUrl m_source;
     QDateTime m_lastModified;

@@ -153,7 +153,8 @@ void tst_UpdateQml::failures()
         QVERIFY2(object, qPrintable(component.errorString()));
         QSignalSpy finished(object.get(), SIGNAL(finished()));
         QVERIFY(QMetaObject::invokeMethod(object.get(), "check"));
-        QVERIFY(finished.count() == 1 || finished.wait(10000));
+        QCOMPARE(finished.count(), 0);
+        QVERIFY(finished.wait(10000));
         QCOMPARE(object->property("status").toInt(), 6); // PassUpdate.Failed
         QCOMPARE(object->property("errorString").toString(), reason);
         QVERIFY(!object->property("updated").toBool());
