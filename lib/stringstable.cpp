@@ -255,8 +255,9 @@ public:
     // that lost, so that no bytes are held for them.
     static void index(StringsTable &table)
     {
+        // A table lives as long as its pass, so the index may fill up to three quarters.
         qsizetype slotCount = 2;
-        while (slotCount < table.m_entries.size() * 2)
+        while (slotCount * 3 < table.m_entries.size() * 4)
             slotCount *= 2;
         table.m_slots.fill(0, slotCount);
         qsizetype used = 0;

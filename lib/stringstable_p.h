@@ -54,7 +54,8 @@ private:
 
     QByteArray m_text;
     QList<Entry> m_entries;
-    // An entry's index plus one, or zero for a free slot; a power of two in size, at most half used.
+    // An entry's index plus one, or zero for a free slot; a power of two in size, at most three
+    // quarters used.
     QList<quint32> m_slots;
     bool m_holdsLoneSurrogates = false;
 };
