@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -85,6 +86,7 @@ private Q_SLOTS:
     void statusesAndExitCodes_data();
     void statusesAndExitCodes();
     void bundleCheckedButLeftAlone();
+    void folderOfPassesApplied();
     void plainHttpOnlyWhenAllowed();
     void updateMustVerify();
     void wrongCommandLines_data();
@@ -317,6 +319,33 @@ void tst_CheckUpdate::bundleCheckedButLeftAlone()
     }
     QCOMPARE(m_server->requests().size(), 2);
     QCOMPARE(readFile(bundle), bytes);
+}
+
+void tst_CheckUpdate::folderOfPassesApplied()
+{
+    const QUrl service = m_server->url(u"/passes/"_s);
+    // Built once: a package built again may differ in its members' times.
+    const QHash<QByteArray, QByteArray> updates { { "1", gatePass(service, u"D1"_s, u"1"_s) },
+                                                  { "2", gatePass(service, u"D2"_s, u"2"_s) } };
+    m_server->setHandler([&updates](const ReceivedRequest &request, QTcpSocket *socket) {
+        LoopbackServer::respond(socket, 200, updates.value(request.target.mid(request.target.lastIndexOf('/') + 1)));
+    });
+    QVERIFY(QDir(m_folder->path()).mkdir(u"passes"_s));
+    const auto path = [this](const QByteArray &serial) {
+        return m_folder->filePath(u"passes/"_s + QString::fromLatin1(serial) + u".pkpass"_s);
+    };
+    for (auto it = updates.cbegin(); it != updates.cend(); ++it)
+        QVERIFY(writeFile(path(it.key()), gatePass(service, u"A1"_s, QString::fromLatin1(it.key()))));
+
+    const Run run = runInfo({ u"--check-update"_s, u"--apply"_s, u"--json"_s, u"--tls-ca"_s, m_authorityFile,
+                              m_folder->filePath(u"passes"_s) });
+    QCOMPARE(run.exitCode, 0);
+    const QJsonArray reports = QJsonDocument::fromJson(run.out).array();
+    QCOMPARE(reports.size(), 2);
+    for (const QJsonValue &report : reports)
+        QVERIFY(report.toObject().value(u"update"_s).toObject().value(u"applied"_s).toBool());
+    for (auto it = updates.cbegin(); it != updates.cend(); ++it)
+        QCOMPARE(readFile(path(it.key())), it.value());
 }
 
 void tst_CheckUpdate::plainHttpOnlyWhenAllowed()
