@@ -390,6 +390,14 @@ bool PassCollection::importFile(const QString &fileName, QString *errorString)
     return importData(bytes, errorString);
 }
 
+QString PassCollection::importUrl(const QUrl &url)
+{
+    if (!url.isLocalFile())
+        return QStringLiteral("not a local file: %1").arg(url.toDisplayString());
+    QString error;
+    return importFile(url.toLocalFile(), &error) ? QString() : error;
+}
+
 namespace {
 
 // One file written or removed by an import, and how to undo it.

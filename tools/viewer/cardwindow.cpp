@@ -19,15 +19,15 @@ namespace {
 // The status values of Qt Quick's Image items.
 constexpr int imageLoading = 2;
 
-bool isLoading(const QQuickItem *item)
+} // namespace
+
+bool isLoadingPictures(const QQuickItem *item)
 {
     if (item->inherits("QQuickImageBase") && item->property("status").toInt() == imageLoading)
         return true;
     const QList<QQuickItem *> children = item->childItems();
-    return std::any_of(children.cbegin(), children.cend(), isLoading);
+    return std::any_of(children.cbegin(), children.cend(), isLoadingPictures);
 }
-
-} // namespace
 
 CardWindow::CardWindow(QQmlEngine *engine)
     : m_engine(engine)
@@ -102,7 +102,7 @@ bool CardWindow::waitUntilLoaded(int timeoutMilliseconds)
         rendered = false;
         while (!deadline.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            if (!m_window->isExposed() || isLoading(m_card.get()))
+            if (!m_window->isExposed() || isLoadingPictures(m_card.get()))
                 continue;
             if (m_window->size() != wantedSize()) {
                 m_window->resize(wantedSize());

@@ -15,6 +15,9 @@ namespace Zentrin {
 class Pass;
 }
 
+// True while an image of the item or of an item inside it is still loading.
+bool isLoadingPictures(const QQuickItem *item);
+
 // One PassCard in a window of its own, for still pictures: the viewer's screenshots
 // and the tests. The engine must find "ambrel.pkpass.view" in its import paths.
 class CardWindow

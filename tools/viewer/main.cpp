@@ -2,6 +2,7 @@
 // card into a PNG file without a display.
 
 #include "cardwindow.h"
+#include "folderwindow.h"
 #include "passdeck.h"
 
 #include <zentrin/pass.h>
@@ -51,6 +52,16 @@ bool parseSize(const QString &text, QSize *size)
     return size->width() > 0;
 }
 
+int savePicture(const QImage &image, const QString &fileName)
+{
+    if (image.isNull() || !QDir().mkpath(QFileInfo(fileName).absolutePath()) || !image.save(fileName, "PNG")) {
+        fail(QStringLiteral("cannot write %1").arg(fileName));
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(QFileInfo(fileName).absoluteFilePath()));
+    return 0;
+}
+
 int screenshot(Zentrin::Pass *pass, bool back, QSize size, const QString &fileName)
 {
     QImage image;
@@ -70,12 +81,37 @@ int screenshot(Zentrin::Pass *pass, bool back, QSize size, const QString &fileNa
     }
     // What the engine handed over for deletion goes before the application does.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (image.isNull() || !QDir().mkpath(QFileInfo(fileName).absolutePath()) || !image.save(fileName, "PNG")) {
-        fail(QStringLiteral("cannot write %1").arg(fileName));
-        return 1;
+    return savePicture(image, fileName);
+}
+
+// A folder of passes, or the collection the files are added to, as a stack of cards
+// on screen or in a picture.
+int showFolder(const QString &folder, const QStringList &imports, int cardWidth, const QString &pictureFile)
+{
+    QImage image;
+    bool imported = true;
+    {
+        QQmlEngine engine;
+        addImportPath(engine);
+        FolderWindow window(&engine, folder);
+        imported = window.import(imports);
+        if (!imported)
+            fail(window.errorString());
+        if (!window.show(cardWidth)) {
+            fail(window.errorString());
+            return 1;
+        }
+        if (pictureFile.isEmpty())
+            return QGuiApplication::exec();
+        if (!window.waitUntilLoaded()) {
+            fail(QStringLiteral("the folder did not finish loading"));
+            return 1;
+        }
+        image = window.grab();
     }
-    std::printf("%s\n", qPrintable(QFileInfo(fileName).absoluteFilePath()));
-    return 0;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const int status = savePicture(image, pictureFile);
+    return status == 0 && !imported ? 1 : status;
 }
 
 } // namespace
@@ -86,7 +122,8 @@ int main(int argc, char **argv)
     parser.setApplicationDescription(QStringLiteral("Shows Wallet passes as cards."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A .pkpass file or a bundle of passes."));
+    parser.addPositionalArgument(QStringLiteral("file"),
+                                 QStringLiteral("A .pkpass file, a bundle of passes, or a folder of them."));
     const QCommandLineOption screenshotFile(QStringLiteral("screenshot"),
                                             QStringLiteral("Render the card into a PNG file and exit."),
                                             QStringLiteral("FILE.png"));
@@ -100,7 +137,13 @@ int main(int argc, char **argv)
     const QCommandLineOption entry(QStringLiteral("entry"),
                                    QStringLiteral("Which entry of a bundle to show, from 1 (default 1)."),
                                    QStringLiteral("N"));
-    parser.addOptions({ screenshotFile, back, size, ratio, entry });
+    const QCommandLineOption import(QStringLiteral("import"),
+                                    QStringLiteral("Add the files to the pass collection and show the collection."));
+    const QCommandLineOption folder(
+        QStringLiteral("folder"),
+        QStringLiteral("The folder of the collection (default: \"passes\" in the viewer's data folder)."),
+        QStringLiteral("DIR"));
+    parser.addOptions({ screenshotFile, back, size, ratio, entry, import, folder });
 
     // Read before the application object exists: the options decide the platform, and
     // help, version and usage errors need no display.
@@ -115,7 +158,9 @@ int main(int argc, char **argv)
         return 2;
     }
     const QStringList files = parser.positionalArguments();
-    if (files.size() != 1) {
+    const bool folderMode
+        = parser.isSet(import) || parser.isSet(folder) || (files.size() == 1 && QFileInfo(files.first()).isDir());
+    if (!folderMode && files.size() != 1) {
         fail(QStringLiteral("give one pass or bundle file"));
         return 2;
     }
@@ -150,6 +195,18 @@ int main(int argc, char **argv)
     // incorrect sRGB profile", which Qt passes on as information); a picture that cannot
     // be shown is left out of the card. Rules in QT_LOGGING_RULES still take precedence.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio.info=false\nqt.gui.imageio.warning=false"));
+
+    if (folderMode) {
+        const bool imports = parser.isSet(import);
+        const QString folderName
+            = parser.isSet(folder) ? parser.value(folder) : (imports || files.isEmpty() ? QString() : files.first());
+        if (!imports && parser.isSet(folder) && !files.isEmpty()) {
+            fail(QStringLiteral("give files to add with --import, or a folder alone"));
+            return 2;
+        }
+        return showFolder(folderName, imports ? files : QStringList(), cardSize.width(),
+                          toFile ? parser.value(screenshotFile) : QString());
+    }
 
     QString error;
     const std::unique_ptr<PassDeck> deck = PassDeck::open(files.first(), &error);

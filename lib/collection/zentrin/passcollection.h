@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <memory>
 
@@ -105,6 +106,9 @@ public:
     // folder and collection are as they were.
     bool importData(const QByteArray &data, QString *errorString = nullptr);
     bool importFile(const QString &fileName, QString *errorString = nullptr);
+    // importFile() for a local file URL, as dropped on a window; the reason, or empty
+    // when the import succeeded.
+    Q_INVOKABLE QString importUrl(const QUrl &url);
     // Removes the pass and its file. Fails for a pass that is one of a bundle file's.
     bool remove(Pass *pass, QString *errorString = nullptr);
 

@@ -241,6 +241,14 @@ void tst_Collection::imports()
         QCOMPARE(file.readAll(), collection->packageData(held));
     }
 
+    // The same for a file URL, as dropped on a window.
+    const QString dropped = dir.filePath(u"dropped.pkpass"_qs);
+    QVERIFY(writeFile(dropped, pass(u"4"_qs, u"Dropped"_qs)));
+    QCOMPARE(collection->importUrl(QUrl::fromLocalFile(dropped)), QString());
+    QVERIFY(collection->find(u"pass.example.test"_qs, u"4"_qs));
+    QVERIFY(collection->importUrl(QUrl(u"https://example.com/ticket.pkpass"_qs)).startsWith(u"not a local file"_qs));
+    QVERIFY(!collection->importUrl(QUrl::fromLocalFile(dir.filePath(u"missing.pkpass"_qs))).isEmpty());
+
     // A second collection over the folder finds what the first imported.
     const auto again = listed(folder);
     QVERIFY(again);

@@ -1,0 +1,50 @@
+#ifndef ZENTRIN_VIEWER_FOLDERWINDOW_H
+#define ZENTRIN_VIEWER_FOLDERWINDOW_H
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QQmlEngine;
+class QQuickWindow;
+
+namespace Zentrin {
+class PassCollection;
+}
+
+// The viewer's folder mode: the passes of a collection as a stack of cards
+// (FolderViewer.qml), shown or rendered into a picture. The engine must find
+// "ambrel.pkpass.view" and "ambrel.pkpass.collection" in its import paths.
+class FolderWindow
+{
+public:
+    // The collection of `folder`, or of the default folder when it is empty.
+    FolderWindow(QQmlEngine *engine, const QString &folder);
+    ~FolderWindow();
+
+    // Adds each file to the collection; false, with the reasons in errorString(), when
+    // one of them is not added.
+    bool import(const QStringList &files);
+    // Makes the window with cards `cardWidth` points wide. False, with errorString(),
+    // when it cannot be made.
+    bool show(int cardWidth);
+    // Runs the event loop until the folder is listed and no picture is loading, with the
+    // window as high as its stack (up to 5000 points), and waits for a frame of it.
+    bool waitUntilLoaded(int timeoutMilliseconds = 20000);
+    QImage grab();
+
+    QString errorString() const { return m_error; }
+    Zentrin::PassCollection *collection() const { return m_collection.get(); }
+    QQuickWindow *window() const { return m_window.get(); }
+
+private:
+    QQmlEngine *m_engine;
+    std::unique_ptr<Zentrin::PassCollection> m_collection;
+    std::unique_ptr<QQuickWindow> m_window;
+    QString m_error;
+};
+
+#endif
