@@ -18,7 +18,8 @@ ListView {
         required property url logoSource // decoded only when the Image asks
         readonly property string line: organizationName + ": " + description
         spacing: 8
-        Image { source: logoSource; sourceSize.height: 24 }
+        // Decoded when shown, and not kept once the row is gone.
+        Image { source: logoSource; sourceSize.height: 24; cache: false }
         Text { text: line }
     }
 }

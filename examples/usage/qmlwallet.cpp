@@ -4,6 +4,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 
+#include <algorithm>
 #include <cstdio>
 
 int main(int argc, char **argv)
@@ -34,5 +35,20 @@ int main(int argc, char **argv)
         if (const QQuickItem *item = itemAt(row))
             std::printf("%s\n", qPrintable(item->property("line").toString()));
     }
-    return list->property("count").toInt() == rows ? 0 : 1;
+    // The logos load on the engine's threads; the program ends once they are in.
+    const auto loading = [list] {
+        const QList<QQuickItem *> items = list->findChildren<QQuickItem *>();
+        return std::any_of(items.cbegin(), items.cend(), [](const QQuickItem *item) {
+            return item->inherits("QQuickImageBase") && item->property("status").toInt() == 2;
+        });
+    };
+    while (!deadline.hasExpired() && loading())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    const int shown = list->property("count").toInt();
+    // The scene graph frees the textures of pictures that are gone when it next draws:
+    // the list goes, the empty view draws once, then goes.
+    view.setSource(QUrl());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    view.grabWindow();
+    return shown == rows ? 0 : 1;
 }
