@@ -16,7 +16,7 @@ samples=${ZENTRIN_SAMPLES_DIR:-build/examples/passes}
 targets=(pass passes catalog format)
 
 mkdir -p "$build"
-CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+CC=clang-14 CXX=clang++-14 "$root/scripts/configure" . "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DZENTRIN_FUZZ=ON -DZENTRIN_SANITIZE=ON -DZENTRIN_WERROR=ON -DBUILD_TESTING=OFF >"$build/configure.log" 2>&1 ||
     { cat "$build/configure.log"; exit 1; }
 cmake --build "$build" -j "$(nproc)" --target zentrin_fuzz_seeds "${targets[@]/#/zentrin_fuzz_}"
