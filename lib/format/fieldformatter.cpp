@@ -71,9 +71,11 @@ TextSpans FieldFormatterPrivate::spans(const ValueRequest &request)
         result.append({ text, QString() });
     } else if (request.value.isString()) {
         const QString written = request.value.toString();
+        bool cut = false;
+        const QStringView readable = readablePart(written, request.markup, &cut);
         QString date;
-        if (request.isDate) {
-            const IsoDateTime value = IsoDateTime::parse(written);
+        if (request.isDate && !cut) {
+            const IsoDateTime value = IsoDateTime::parse(readable);
             if (value.isValid()) {
                 const qint64 reference
                     = referenceTime.isValid() ? referenceTime.toMSecsSinceEpoch() : QDateTime::currentMSecsSinceEpoch();
@@ -85,10 +87,10 @@ TextSpans FieldFormatterPrivate::spans(const ValueRequest &request)
             result.append({ date, QString() });
         } else {
             if (request.markup)
-                result = spansFromMarkup(written.trimmed());
+                result = spansFromMarkup(readable.trimmed());
             else
-                result.append({ written.trimmed(), QString() });
-            limitSpans(result);
+                result.append({ readable.trimmed().toString(), QString() });
+            limitSpans(result, cut);
             // Text as written is searched; dates and numbers the formatter wrote are not.
             detector.detect(result, request.detection);
             return result;

@@ -116,7 +116,40 @@ bool isAsciiLetter(QChar c)
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
+// As in HTML, only "<" before a letter, "/" or "!" opens a tag: "1 < 2" is text.
+bool opensTag(QStringView markup, qsizetype pos)
+{
+    return markup[pos] == u'<' && pos + 1 < markup.size()
+        && (isAsciiLetter(markup[pos + 1]) || markup[pos + 1] == u'/' || markup[pos + 1] == u'!');
+}
+
+// Cuts text to `keep` characters (one fewer where that would split a surrogate pair) and ends it with "…".
+void cutWithEllipsis(QString &text, qsizetype keep)
+{
+    if (keep > 0 && text[keep - 1].isHighSurrogate())
+        --keep;
+    text.truncate(qMax<qsizetype>(keep, 0));
+    text.append(ellipsis);
+}
+
 } // namespace
+
+QStringView readablePart(QStringView value, bool markup, bool *cut)
+{
+    *cut = value.size() > TextLimits::maximumInputLength;
+    if (!*cut)
+        return value;
+    qsizetype keep = TextLimits::maximumInputLength;
+    if (value[keep - 1].isHighSurrogate())
+        --keep;
+    QStringView part = value.first(keep);
+    if (markup) {
+        const qsizetype open = part.lastIndexOf(u'<');
+        if (open >= 0 && part.indexOf(u'>', open) < 0 && opensTag(value, open))
+            part = part.first(open);
+    }
+    return part;
+}
 
 void appendSpan(TextSpans &spans, const QString &text, const QString &link)
 {
@@ -159,10 +192,7 @@ TextSpans spansFromMarkup(QStringView markup)
     };
     for (qsizetype pos = 0; pos < markup.size();) {
         qsizetype end = -1;
-        // As in HTML, only "<" before a letter, "/" or "!" opens a tag: "1 < 2" is text.
-        const bool opensTag = markup[pos] == u'<' && pos + 1 < markup.size()
-            && (isAsciiLetter(markup[pos + 1]) || markup[pos + 1] == u'/' || markup[pos + 1] == u'!');
-        if (opensTag) {
+        if (opensTag(markup, pos)) {
             // The next ">" is looked for again only once it is passed: linear in the markup.
             if (nextClose <= pos) {
                 nextClose = markup.indexOf(u'>', pos + 1);
@@ -201,23 +231,23 @@ TextSpans spansFromMarkup(QStringView markup)
     return spans;
 }
 
-void limitSpans(TextSpans &spans)
+void limitSpans(TextSpans &spans, bool textGoesOn)
 {
     qsizetype length = 0;
     for (qsizetype i = 0; i < spans.size(); ++i) {
         QString &text = spans[i].text;
-        if (length + text.size() <= TextLimits::maximumTextLength) {
+        // The last span leaves room for the "…" of a value read in part.
+        const qsizetype room = TextLimits::maximumTextLength - length - (textGoesOn && i + 1 == spans.size() ? 1 : 0);
+        if (text.size() <= room) {
             length += text.size();
             continue;
         }
-        qsizetype keep = TextLimits::maximumTextLength - 1 - length;
-        if (keep > 0 && text[keep - 1].isHighSurrogate())
-            --keep;
-        text.truncate(qMax<qsizetype>(keep, 0));
-        text.append(ellipsis);
+        cutWithEllipsis(text, TextLimits::maximumTextLength - 1 - length);
         spans.resize(i + 1);
         return;
     }
+    if (textGoesOn)
+        appendSpan(spans, QString(ellipsis), QString());
 }
 
 QString plainText(const TextSpans &spans)

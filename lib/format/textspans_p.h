@@ -32,8 +32,14 @@ QString linkTarget(const QString &href);
 // Appends text (nothing when it is empty) to the spans, to the last one when it has the same link.
 void appendSpan(TextSpans &spans, const QString &text, const QString &link);
 
-// The spans cut to maximumTextLength characters, without splitting a surrogate pair.
-void limitSpans(TextSpans &spans);
+// The part of a value that is read: its first maximumInputLength characters, without
+// splitting a surrogate pair and, for markup, without a tag the cut opens. `cut` tells
+// whether anything was left out.
+QStringView readablePart(QStringView value, bool markup, bool *cut);
+
+// The spans cut to maximumTextLength characters, without splitting a surrogate pair;
+// with `textGoesOn` (the value was read in part) they end with "…" in any case.
+void limitSpans(TextSpans &spans, bool textGoesOn = false);
 
 QString plainText(const TextSpans &spans);
 // HTML that QML's Text shows (styled or rich text): every character of the text

@@ -58,7 +58,10 @@ class Pass;
       calendar events are not detected.
 
     Every result holds at most maximumTextLength characters of text (longer text is
-    cut and ends with "…") and maximumLinks links. ICU's formatters are built once
+    cut and ends with "…") and maximumLinks links. Only the first maximumInputLength
+    characters of a value are read (as markup, a tag the cut opens is dropped), and a
+    value cut there ends with "…" too: the work and memory a field costs stay bounded
+    however long its value is. ICU's formatters are built once
     per locale, style and zone and kept (a bounded number) while the locale stays.
     A formatter is for one thread at a time.
 */
@@ -67,6 +70,9 @@ class ZENTRINFORMAT_EXPORT FieldFormatter
 public:
     // Characters of a plain text result; the rich form escapes them and adds links.
     static constexpr int maximumTextLength = 16 * 1024;
+    // Characters of a value that are read: room for the text and for the markup,
+    // references and spaces that an attributedValue spends on it.
+    static constexpr int maximumInputLength = 8 * maximumTextLength;
     // Links in one value.
     static constexpr int maximumLinks = 32;
     // Characters of a link target; longer targets stay text.

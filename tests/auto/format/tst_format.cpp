@@ -160,6 +160,8 @@ private Q_SLOTS:
     void escaping_data();
     void escaping();
     void bounds();
+    void longValuesAreReadInPart_data();
+    void longValuesAreReadInPart();
     void repeatedDetectionsStayRight();
     void localizedTexts();
     void manyLocalesAndCurrenciesStayRight();
@@ -631,6 +633,58 @@ void tst_Format::bounds()
                      { QStringLiteral("value"), -1e300 },
                      { QStringLiteral("numberStyle"), QStringLiteral("PKNumberStyleSpellOut") } });
     QVERIFY(formatter.text(huge->backFields().value(0)).size() <= FieldFormatter::maximumTextLength);
+}
+
+void tst_Format::longValuesAreReadInPart_data()
+{
+    QTest::addColumn<QString>("member");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("expected");
+
+    constexpr int readable = FieldFormatter::maximumInputLength;
+    const QString ellipsis(QChar(0x2026));
+    const QString emptyTag = u"<i></i>"_qs;
+    // Markup that fills `length` characters and shows nothing.
+    const auto invisible = [&](int length) {
+        return QString(emptyTag.repeated(length / emptyTag.size()) + QString(length % emptyTag.size(), u' '));
+    };
+    const QString tail = u"visible 030 1234567 https://example.com"_qs;
+    const QString lorem = u"Lorem ipsum "_qs.repeated(350000);
+    QTest::newRow("text beyond the read part of markup is not shown")
+        << u"attributedValue"_qs << QString(invisible(readable) + tail) << ellipsis;
+    QTest::newRow("markup that ends at the bound is read whole")
+        << u"attributedValue"_qs << QString(u"the end"_qs + invisible(readable - 7)) << u"the end"_qs;
+    QTest::newRow("a tag the cut opens is dropped")
+        << u"attributedValue"_qs
+        << QString(u"start "_qs + invisible(readable - 20) + u"<a href='https://example.com/'>link</a>"_qs)
+        << QString(u"start "_qs + ellipsis);
+    QTest::newRow("spaces beyond the read part are not kept")
+        << u"value"_qs << QString(u"start"_qs + QString(readable, u' ') + tail) << QString(u"start"_qs + ellipsis);
+    QTest::newRow("a long plain value keeps its first characters")
+        << u"value"_qs << lorem << QString(lorem.first(FieldFormatter::maximumTextLength - 1) + ellipsis);
+}
+
+void tst_Format::longValuesAreReadInPart()
+{
+    QFETCH(QString, member);
+    QFETCH(QString, value);
+    QFETCH(QString, expected);
+    // Through the catalog, as a long text shared by many fields comes.
+    const std::unique_ptr<Pass> pass
+        = passWith({ { QStringLiteral("key"), QStringLiteral("b") }, { member, QStringLiteral("long") } }, "backFields",
+                   {}, "\"long\" = \"" + value.toUtf8().replace('"', "\\\"") + "\";\n");
+    QVERIFY(pass);
+    const Field field = pass->backFields().value(0);
+    QCOMPARE(field.rawValue().toString().size(), value.size());
+
+    const FieldFormatter formatter { QLocale(QStringLiteral("en_US")) };
+    QCOMPARE(formatter.text(field), expected);
+    // What the cut leaves out is not searched either: no link from beyond it.
+    QString text;
+    QList<Link> links;
+    readRichText(formatter.richText(field, FieldFormatter::Side::Back), &text, &links);
+    QCOMPARE(text, expected);
+    QVERIFY(links.isEmpty());
 }
 
 void tst_Format::repeatedDetectionsStayRight()
