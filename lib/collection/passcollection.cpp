@@ -458,21 +458,25 @@ bool PassCollection::importData(const QByteArray &data, QString *errorString)
         const QString target = dir.absoluteFilePath(fileNameForIdentity(identity));
         steps.push_back({ std::move(pass), identity, target, replaced });
     }
+    const bool folderExisted = QFileInfo(d->folder).isDir();
     if (!QDir().mkpath(d->folder))
         return fail(errorString, QStringLiteral("cannot make the folder %1").arg(d->folder));
 
     std::vector<Undo> undo;
+    // Puts back what was written, and the folder made for it, and fails.
+    const auto abandon = [&](const QString &why) {
+        undoAll(undo, &d->stamps);
+        if (!folderExisted)
+            QDir().rmdir(d->folder);
+        return fail(errorString, why);
+    };
     for (const Step &step : steps) {
         const QFileInfo info(step.target);
         Undo undoStep { step.target, info.exists(), {} };
-        if (info.isFile() && !readPackageFile(step.target, &undoStep.previous, &reason)) {
-            undoAll(undo, &d->stamps);
-            return fail(errorString, QStringLiteral("cannot read %1 before replacing it: %2").arg(step.target, reason));
-        }
-        if (!writeFileAtomically(step.target, step.loaded.bytes, &reason)) {
-            undoAll(undo, &d->stamps);
-            return fail(errorString, QStringLiteral("cannot write %1: %2").arg(step.target, reason));
-        }
+        if (info.isFile() && !readPackageFile(step.target, &undoStep.previous, &reason))
+            return abandon(QStringLiteral("cannot read %1 before replacing it: %2").arg(step.target, reason));
+        if (!writeFileAtomically(step.target, step.loaded.bytes, &reason))
+            return abandon(QStringLiteral("cannot write %1: %2").arg(step.target, reason));
         undo.push_back(std::move(undoStep));
     }
     // One file per identity: a replaced pass that another file held leaves with it.
@@ -480,11 +484,8 @@ bool PassCollection::importData(const QByteArray &data, QString *errorString)
         if (!step.replaced || step.replaced->fileName == step.target)
             continue;
         QFile file(step.replaced->fileName);
-        if (!file.remove()) {
-            undoAll(undo, &d->stamps);
-            return fail(errorString,
-                        QStringLiteral("cannot remove %1: %2").arg(step.replaced->fileName, file.errorString()));
-        }
+        if (!file.remove())
+            return abandon(QStringLiteral("cannot remove %1: %2").arg(step.replaced->fileName, file.errorString()));
         undo.push_back({ step.replaced->fileName, true, step.replaced->bytes });
     }
 
