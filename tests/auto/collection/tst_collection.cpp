@@ -64,6 +64,8 @@ class tst_Collection : public QObject
 private Q_SLOTS:
     void listsFolder();
     void firstPassesComeBeforeTheRest();
+    void anotherFolderWhileListing();
+    void destroyedWhileListing();
     void followsFolder_data();
     void followsFolder();
     void ownWritesAreNoChanges();
@@ -134,6 +136,44 @@ void tst_Collection::firstPassesComeBeforeTheRest()
     QVERIFY2(batchSizes.size() > 2, qPrintable(u"%1 batches"_qs.arg(batchSizes.size())));
     QVERIFY(batchSizes.first() <= total / 4);
     QVERIFY(loadingAtBatch.first());
+}
+
+// A listing cut short by another folder leaves nothing of the first behind.
+void tst_Collection::anotherFolderWhileListing()
+{
+    QTemporaryDir first;
+    QTemporaryDir second;
+    for (int i = 0; i < 100; ++i)
+        QVERIFY(writeFile(first.filePath(u"%1.pkpass"_qs.arg(i)), pass(QString::number(i), u"First folder"_qs)));
+    QVERIFY(writeFile(second.filePath(u"a.pkpass"_qs), pass(u"a"_qs, u"Second folder"_qs)));
+    PassCollection collection;
+    QSignalSpy folderChanged(&collection, &PassCollection::folderChanged);
+    collection.setFolder(first.path());
+    collection.setFolder(second.path());
+    QTRY_VERIFY(!collection.isLoading());
+    QTest::qWait(100);
+    QCOMPARE(descriptions(collection), QStringList { u"Second folder"_qs });
+    QCOMPARE(collection.folder(), QDir(second.path()).absolutePath());
+    QCOMPARE(folderChanged.count(), 2);
+}
+
+// The pool thread may still be reading when the collection goes.
+void tst_Collection::destroyedWhileListing()
+{
+    QTemporaryDir dir;
+    for (int i = 0; i < 200; ++i)
+        QVERIFY(writeFile(dir.filePath(u"%1.pkpass"_qs.arg(i)), pass(QString::number(i), u"Pass"_qs)));
+    QList<int> counts;
+    for (int wait : { 0, 1, 5 }) {
+        auto collection = std::make_unique<PassCollection>();
+        collection->setFolder(dir.path());
+        QTest::qWait(wait);
+        counts.append(collection->count());
+        collection.reset();
+    }
+    // Batches sent to a collection that is gone are dropped, with their passes.
+    QTest::qWait(200);
+    QVERIFY(counts.first() < 200);
 }
 
 void tst_Collection::followsFolder_data()
