@@ -1,17 +1,32 @@
 #include "formattedvalues.h"
 
 #include <zentrin/fieldformatter.h>
+#include <zentrin/pass.h>
 
 #include <QJsonValue>
 
 using namespace Qt::StringLiterals;
 
-QString formattedValue(const Zentrin::Field &field)
+namespace {
+
+const Zentrin::FieldFormatter &formatter()
 {
-    // Made at the first field, after the command line has set the default locale; its
+    // Made at the first use, after the command line has set the default locale; its
     // ICU formatters then serve every pass of the run.
     static const Zentrin::FieldFormatter formatter;
-    return formatter.text(field);
+    return formatter;
+}
+
+} // namespace
+
+QString formattedValue(const Zentrin::Field &field)
+{
+    return formatter().text(field);
+}
+
+QString localizedPassText(const Zentrin::Pass &pass, Zentrin::FieldFormatter::PassText which)
+{
+    return formatter().passText(pass, which);
 }
 
 void addValueMembers(QJsonObject &object, const Zentrin::Field &field, const QString &formatted)

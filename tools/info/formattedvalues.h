@@ -2,13 +2,21 @@
 #define ZENTRIN_INFO_FORMATTEDVALUES_H
 
 #include <zentrin/field.h>
+#include <zentrin/fieldformatter.h>
 
 #include <QJsonObject>
 #include <QString>
 
+namespace Zentrin {
+class Pass;
+}
+
 // A field's value as the formatter shows it: in the default locale (the
 // environment's language, or --lang) and the environment's time zone.
 QString formattedValue(const Zentrin::Field &field);
+
+// A pass-level text translated through the pass's catalog, as the formatter gives it.
+QString localizedPassText(const Zentrin::Pass &pass, Zentrin::FieldFormatter::PassText which);
 
 // Adds what the JSON report gives a field beside its specified display string
 // ("value"): "rawValue" (as pass.json writes it, translated) and "formattedValue".

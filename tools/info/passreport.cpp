@@ -157,6 +157,14 @@ void textMember(ReportWriter &writer, const QString &key, const char *label, con
     writer.member(key, value, { { 1, wording(label), value } });
 }
 
+// The JSON member holds the specified accessor's text; the summary shows it as the
+// holder reads it, through the pass's catalog.
+void localizedMember(ReportWriter &writer, const QString &key, const char *label, const QString &value,
+                     const QString &localized)
+{
+    writer.member(key, value, { { 1, wording(label), localized } });
+}
+
 // One field at a time, so that only one field's texts are held at once.
 void writeFields(const Pass &pass, ReportWriter &writer)
 {
@@ -229,8 +237,15 @@ void writePassReport(const Pass &pass, ReportWriter &writer)
     const QJsonValue transit = transitType(pass);
     writer.member(u"type"_s, type, { { 1, wording("Type"), typeTitle(type, transit) } });
     writer.member(u"transitType"_s, transit, {});
-    textMember(writer, u"organizationName"_s, "Organization", pass.organizationName());
-    textMember(writer, u"description"_s, "Description", pass.description());
+    using PassText = FieldFormatter::PassText;
+    const QJsonObject localized { { u"organizationName"_s, localizedPassText(pass, PassText::OrganizationName) },
+                                  { u"description"_s, localizedPassText(pass, PassText::Description) },
+                                  { u"logoText"_s, localizedPassText(pass, PassText::LogoText) },
+                                  { u"eventLogoText"_s, localizedPassText(pass, PassText::EventLogoText) } };
+    localizedMember(writer, u"organizationName"_s, "Organization", pass.organizationName(),
+                    localized[u"organizationName"_s].toString());
+    localizedMember(writer, u"description"_s, "Description", pass.description(),
+                    localized[u"description"_s].toString());
     textMember(writer, u"serialNumber"_s, "Serial number", pass.serialNumber());
     textMember(writer, u"passTypeIdentifier"_s, "Pass type ID", pass.passTypeIdentifier());
     const QString grouping = pass.groupingIdentifier();
@@ -247,7 +262,8 @@ void writePassReport(const Pass &pass, ReportWriter &writer)
                                { u"foreground"_s, colorValue(pass.foregroundColor()) },
                                { u"label"_s, colorValue(pass.labelColor()) } };
     writer.member(u"colors"_s, colors, { { 1, wording("Colours"), colorsText(colors) } });
-    textMember(writer, u"logoText"_s, "Logo text", pass.logoText());
+    localizedMember(writer, u"logoText"_s, "Logo text", pass.logoText(), localized[u"logoText"_s].toString());
+    writer.member(u"localizedTexts"_s, localized, {});
 
     writeFields(pass, writer);
     writeBarcodes(pass, writer);

@@ -124,6 +124,7 @@ private Q_SLOTS:
     void unopenableFiles();
     void oversizedFileIsNotRead();
     void repairedPassLoadsWithWarning();
+    void passTextsThroughTheCatalog();
     void tokenIsNeverPrinted_data();
     void tokenIsNeverPrinted();
     void commandLineErrors_data();
@@ -670,6 +671,45 @@ void tst_Info::repairedPassLoadsWithWarning()
     QCOMPARE(run.json().object()["organizationName"_L1].toString(), u"Repaired"_s);
     QCOMPARE(run.errorLines().size(), 1);
     QVERIFY(run.errorLines().constFirst().startsWith(repaired + u": warning: Error parsing pass.json:"_s));
+}
+
+// The summary shows the pass's own texts as the holder reads them, through the catalog of
+// the language asked for; JSON keeps the specified accessors' texts and adds the translations.
+void tst_Info::passTextsThroughTheCatalog()
+{
+    QJsonObject json = PackageBuilder::passObject("eventTicket");
+    json.insert(u"organizationName"_s, u"Example Hall"_s);
+    json.insert(u"description"_s, u"Concert ticket"_s);
+    json.insert(u"logoText"_s, u"Hall"_s);
+    json.insert(u"eventLogoText"_s, u"Autumn night"_s);
+    const QString fileName
+        = writeFile(u"translated.pkpass"_s,
+                    PackageBuilder()
+                        .addPassJson(json)
+                        .addFile(u"de.lproj/pass.strings"_s,
+                                 "\"Example Hall\" = \"Beispielhalle\";\n\"Concert ticket\" = \"Konzertkarte\";\n"
+                                 "\"Hall\" = \"Halle\";\n\"Autumn night\" = \"Herbstnacht\";\n")
+                        .build());
+
+    const ToolRun text = runInfo({ u"--lang"_s, u"de"_s, fileName });
+    QCOMPARE(text.exitCode, 0);
+    for (const char *line : { "  Organisation       Beispielhalle\n", "  Beschreibung       Konzertkarte\n",
+                              "  Logotext           Halle\n" })
+        QVERIFY2(text.out.contains(line), text.out.constData());
+
+    const ToolRun run = runInfo({ u"--json"_s, u"--lang"_s, u"de"_s, fileName });
+    QCOMPARE(run.exitCode, 0);
+    const QJsonObject report = run.json().object();
+    QCOMPARE(report["organizationName"_L1].toString(), u"Example Hall"_s);
+    const QJsonObject localized = report["localizedTexts"_L1].toObject();
+    QCOMPARE(localized["organizationName"_L1].toString(), u"Beispielhalle"_s);
+    QCOMPARE(localized["description"_L1].toString(), u"Konzertkarte"_s);
+    QCOMPARE(localized["logoText"_L1].toString(), u"Halle"_s);
+    QCOMPARE(localized["eventLogoText"_L1].toString(), u"Herbstnacht"_s);
+
+    // Without a catalog for the language the texts stay as written.
+    const ToolRun english = runInfo({ u"--json"_s, u"--lang"_s, u"en"_s, fileName });
+    QCOMPARE(english.json().object()["localizedTexts"_L1]["organizationName"_L1].toString(), u"Example Hall"_s);
 }
 
 void tst_Info::tokenIsNeverPrinted_data()
