@@ -1,5 +1,7 @@
 // Loads the input as a pass package, from memory and from a file, and reads everything a viewer would.
 #include <zentrin/pass.h>
+#include <zentrin/passloader.h>
+#include <zentrin/textbounds.h>
 
 #include "contentreading.h"
 #include "fuzzsupport.h"
@@ -19,7 +21,9 @@ void readField(const Field &field)
     field.label();
     field.value();
     field.valueDisplayString();
-    field.changeMessage();
+    // The one text composed from pass data stays within its bound.
+    if (field.changeMessage().size() > maximumComposedTextLength)
+        __builtin_trap();
     field.textAlignment();
     field.currencyCode();
 }
@@ -108,6 +112,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::unique_ptr<Pass> pass(Pass::fromData(package));
     const std::unique_ptr<Pass> filePass(Pass::fromFile(inputFile(package)));
     if (bool(pass) != bool(filePass) || (pass && !sameReading(*pass, *filePass)))
+        __builtin_trap();
+    // The loader that gives reasons loads exactly what the specified one does.
+    PassLoader loader;
+    const std::unique_ptr<Pass> loaderPass(loader.fromData(package));
+    if (bool(loaderPass) != bool(pass) || loader.errorString().isEmpty() != bool(pass)
+        || (loader.error() == PassLoader::Error::NoError) != bool(pass))
         __builtin_trap();
     if (!pass)
         return 0;

@@ -32,7 +32,14 @@ for strings in examples/passes/*/*.lproj/pass.strings; do
 done
 shopt -u nullglob
 
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+# Memory bounds, so that an input that expands far beyond what the library needs is a
+# finding. The worst legitimate input, a pass.json at the 32 MiB member bound that goes
+# through the trailing-comma repair, peaks at 349 MB of RSS in the pass target, its
+# largest single allocation 96 MiB (measured with the quarantine below). The bounds are
+# those and a margin; the quarantine is kept small so that freed memory does not count.
+rss_limit_mb=640
+malloc_limit_mb=160
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:quarantine_size_mb=16"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export QT_QPA_PLATFORM=offscreen LANGUAGE=en_US LC_ALL=C.UTF-8
@@ -48,8 +55,8 @@ for target in "${targets[@]}"; do
     largest=$(find "$seeds/$target" "$corpus" -type f -printf '%s\n' | sort -n | tail -n 1)
     max_len=$(( ${largest:-0} > 65536 ? ${largest:-0} : 65536 ))
     "$build/fuzz/zentrin_fuzz_$target" "$corpus" "$seeds/$target" \
-        -dict=fuzz/zentrin.dict -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -malloc_limit_mb=2048 -max_len="$max_len" -print_final_stats=1 \
+        -dict=fuzz/zentrin.dict -max_total_time="$seconds" -timeout=10 -rss_limit_mb="$rss_limit_mb" \
+        -malloc_limit_mb="$malloc_limit_mb" -max_len="$max_len" -print_final_stats=1 \
         -artifact_prefix="$findings/" >"$build/fuzz/$target.log" 2>&1 &
     pids+=($!)
 done
