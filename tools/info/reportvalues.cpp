@@ -11,8 +11,9 @@ QJsonValue dateValue(const QDateTime &date)
 {
     if (!date.isValid())
         return QJsonValue::Null;
+    // As written in "iso"; in the reader's own time zone in "text".
     return QJsonObject { { u"iso"_s, date.toString(Qt::ISODate) },
-                         { u"text"_s, QLocale().toString(date, QLocale::LongFormat) } };
+                         { u"text"_s, QLocale().toString(date.toLocalTime(), QLocale::LongFormat) } };
 }
 
 QJsonValue colorValue(const QColor &color)

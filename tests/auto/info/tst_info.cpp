@@ -326,7 +326,8 @@ void tst_Info::languages()
     QCOMPARE(reports.size(), 2);
     const QString expectedDate
         = QLocale(dateLocale)
-              .toString(QDateTime::fromString(u"2025-06-14T07:10:00+02:00"_s, Qt::ISODate), QLocale::LongFormat);
+              .toString(QDateTime::fromString(u"2025-06-14T07:10:00+02:00"_s, Qt::ISODate).toLocalTime(),
+                        QLocale::LongFormat);
     for (const QJsonValue &value : reports) {
         const QJsonObject report = value.toObject();
         QCOMPARE(report["language"_L1], language);
@@ -445,6 +446,14 @@ void tst_Info::jsonValues()
                  formatted(fileName, key, u"en_US"_s, QTimeZone(QByteArray(zone))));
         // The specified display string shows a date in its own offset, in any zone.
         QCOMPARE(field["value"_L1].toString(), displayString);
+        // Pass-level dates are written as the pass gives them, and read in the environment's zone.
+        const QJsonValue relevant = run.json().object()["relevantDate"_L1];
+        if (relevant.isObject()) {
+            const QDateTime written = QDateTime::fromString(relevant["iso"_L1].toString(), Qt::ISODate);
+            QCOMPARE(
+                relevant["text"_L1].toString(),
+                QLocale(u"en_US"_s).toString(written.toTimeZone(QTimeZone(QByteArray(zone))), QLocale::LongFormat));
+        }
     }
 }
 
@@ -457,8 +466,9 @@ void tst_Info::summaryLanguages_data()
 
     const QLocale american(u"en_US"_s);
     const QLocale german(u"de"_s);
-    const QDateTime boarding = QDateTime::fromString(u"2025-06-14T07:10:00+02:00"_s, Qt::ISODate);
-    const QDateTime couponEnd = QDateTime::fromString(u"2025-12-31T23:59:59Z"_s, Qt::ISODate);
+    // Pass-level dates are shown in the environment's zone, as this process's.
+    const QDateTime boarding = QDateTime::fromString(u"2025-06-14T07:10:00+02:00"_s, Qt::ISODate).toLocalTime();
+    const QDateTime couponEnd = QDateTime::fromString(u"2025-12-31T23:59:59Z"_s, Qt::ISODate).toLocalTime();
 
     QTest::addRow("boarding pass, English")
         << u"boarding.pkpass"_s << u"en"_s
