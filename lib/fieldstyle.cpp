@@ -6,6 +6,7 @@
 #include <zentrin/fieldstyle.h>
 
 #include <QJsonArray>
+#include <QMetaEnum>
 
 namespace Zentrin {
 
@@ -114,6 +115,17 @@ bool FieldStyle::hasRow() const
 int FieldStyle::row() const
 {
     return d->obj.value(QLatin1String("row")).toInt(0);
+}
+
+QStringList FieldStyle::dataDetectorNames(DataDetectors detectors)
+{
+    QStringList names;
+    const QMetaEnum detectorEnum = QMetaEnum::fromType<DataDetectors>();
+    for (int i = 0; i < detectorEnum.keyCount(); ++i) {
+        if (detectors.testFlag(DataDetector(detectorEnum.value(i))))
+            names.append(QLatin1String(detectorEnum.key(i)));
+    }
+    return names;
 }
 
 } // namespace Zentrin

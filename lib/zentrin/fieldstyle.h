@@ -7,6 +7,7 @@
 #include <QFlags>
 #include <QJsonObject>
 #include <QMetaType>
+#include <QStringList>
 
 namespace Zentrin {
 
@@ -73,6 +74,9 @@ public:
     // All four detectors when the key is absent; none for an empty list or a value that
     // is not a list. Unknown names are ignored.
     DataDetectors dataDetectorTypes() const;
+    // The names of the detectors in `detectors` ("PhoneNumber", "Link", "Address",
+    // "CalendarEvent"), in that order.
+    static QStringList dataDetectorNames(DataDetectors detectors);
     // Whether the field gives a "row" number, and that number (0 when it does not).
     bool hasRow() const;
     int row() const;

@@ -137,19 +137,14 @@ QVariantMap personalization(const PersonalizationRequest &request)
 
 QVariantMap fieldStyle(const FieldStyle &style)
 {
-    QStringList detectors;
-    const QMetaEnum detectorEnum = QMetaEnum::fromType<FieldStyle::DataDetectors>();
-    for (int i = 0; i < detectorEnum.keyCount(); ++i) {
-        if (style.dataDetectorTypes().testFlag(FieldStyle::DataDetector(detectorEnum.value(i))))
-            detectors.append(QLatin1String(detectorEnum.key(i)));
-    }
     QVariantMap map { { QStringLiteral("dateStyle"), enumeratorName(style.dateStyle()) },
                       { QStringLiteral("timeStyle"), enumeratorName(style.timeStyle()) },
                       { QStringLiteral("numberStyle"), enumeratorName(style.numberStyle()) },
                       { QStringLiteral("isDate"), style.isDate() },
                       { QStringLiteral("isRelative"), style.isRelative() },
                       { QStringLiteral("ignoresTimeZone"), style.ignoresTimeZone() },
-                      { QStringLiteral("dataDetectorTypes"), detectors } };
+                      { QStringLiteral("dataDetectorTypes"),
+                        FieldStyle::dataDetectorNames(style.dataDetectorTypes()) } };
     if (style.hasRow())
         map.insert(QStringLiteral("row"), style.row());
     return map;

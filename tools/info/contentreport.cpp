@@ -65,19 +65,14 @@ QString identifiersText(const QList<qint64> &identifiers)
 
 QJsonObject styleObject(const FieldStyle &style)
 {
-    QJsonArray detectors;
-    const QMetaEnum detectorEnum = QMetaEnum::fromType<FieldStyle::DataDetectors>();
-    for (int i = 0; i < detectorEnum.keyCount(); ++i) {
-        if (style.dataDetectorTypes().testFlag(FieldStyle::DataDetector(detectorEnum.value(i))))
-            detectors.append(QLatin1String(detectorEnum.key(i)));
-    }
     return { { u"dateStyle"_s, enumeratorName(style.dateStyle()) },
              { u"timeStyle"_s, enumeratorName(style.timeStyle()) },
              { u"numberStyle"_s, enumeratorName(style.numberStyle()) },
              { u"isDate"_s, style.isDate() },
              { u"isRelative"_s, style.isRelative() },
              { u"ignoresTimeZone"_s, style.ignoresTimeZone() },
-             { u"dataDetectorTypes"_s, detectors },
+             { u"dataDetectorTypes"_s,
+               QJsonArray::fromStringList(FieldStyle::dataDetectorNames(style.dataDetectorTypes())) },
              { u"row"_s, style.hasRow() ? QJsonValue(style.row()) : QJsonValue(QJsonValue::Null) } };
 }
 

@@ -44,6 +44,18 @@ QByteArray utf16(const QString &text, QStringConverter::Encoding encoding, bool 
     return encoder.encode(text);
 }
 
+// A catalog in each of `folders` (names without ".lproj") that translates "greeting"
+// into the folder's name.
+QByteArray packageOfFolders(const QStringList &folders)
+{
+    CatalogPackage package;
+    for (const QString &folder : folders) {
+        package.builder().addFile(folder + QLatin1String(".lproj/pass.strings"),
+                                  "\"greeting\" = \"" + folder.toUtf8() + "\";");
+    }
+    return package.build();
+}
+
 Catalog catalogOf(const Pass &pass)
 {
     return PassPrivate::get(&pass)->messages;
@@ -178,7 +190,8 @@ void tst_Catalog::localeLanguages_data()
     QTest::addColumn<QString>("chosen");
 
     const auto list = [](const char *text) { return QString::fromLatin1(text).split(u' ', Qt::SkipEmptyParts); };
-    // Qt 6.4 gives "de-CH de-Latn-CH" for de_CH and "zh-CN zh-Hans-CN zh" for zh_CN.
+    // Qt 6.4 on Debian 12 gives "de-Latn-CH de-CH" for de_CH and "zh-Hans-CN zh-CN zh" for
+    // zh_CN; explicitLanguages holds these lists and the other orders as well.
     QTest::addRow("de_CH: de-CH before de") << "de_CH" << list("de de-CH") << QStringLiteral("de-CH");
     QTest::addRow("de_CH: de-Latn-CH, as Qt lists it")
         << "de_CH" << list("de de-Latn-CH") << QStringLiteral("de-Latn-CH");
@@ -200,14 +213,10 @@ void tst_Catalog::localeLanguages()
     QFETCH(QStringList, folders);
     QFETCH(QString, chosen);
 
-    CatalogPackage package;
-    for (const QString &folder : folders) {
-        package.builder().addFile(folder + QLatin1String(".lproj/pass.strings"),
-                                  "\"greeting\" = \"" + folder.toUtf8() + "\";");
-    }
+    const QByteArray package = packageOfFolders(folders);
     const QLocale previous;
     QLocale::setDefault(QLocale(locale));
-    std::unique_ptr<Pass> pass(Pass::fromData(package.build()));
+    std::unique_ptr<Pass> pass(Pass::fromData(package));
     QLocale::setDefault(previous);
     QVERIFY(pass);
     QCOMPARE(pass->catalog().language(), chosen);
@@ -232,6 +241,27 @@ void tst_Catalog::explicitLanguages_data()
     QTest::addRow("tags in any case") << list("ZH-hant-tw") << list("zh-Hant") << QStringLiteral("zh-Hant");
     QTest::addRow("underscores in the languages asked for")
         << list("de_CH") << list("de de-CH") << QStringLiteral("de-CH");
+    // The lists Qt gives for de_CH and zh_CN, in both orders of their first two tags.
+    QTest::addRow("de-Latn-CH de-CH: de-CH before de")
+        << list("de-Latn-CH de-CH") << list("de de-CH") << QStringLiteral("de-CH");
+    QTest::addRow("de-CH de-Latn-CH: de-CH before de")
+        << list("de-CH de-Latn-CH") << list("de de-CH") << QStringLiteral("de-CH");
+    QTest::addRow("de-Latn-CH de-CH: de-CH before de-Latn")
+        << list("de-Latn-CH de-CH") << list("de-Latn de-CH de") << QStringLiteral("de-CH");
+    QTest::addRow("de-Latn-CH de-CH: de-Latn before de")
+        << list("de-Latn-CH de-CH") << list("de de-Latn") << QStringLiteral("de-Latn");
+    QTest::addRow("zh-CN zh-Hans-CN zh: zh-Hans before zh")
+        << list("zh-CN zh-Hans-CN zh") << list("zh zh-Hans") << QStringLiteral("zh-Hans");
+    QTest::addRow("zh-Hans-CN zh-CN zh: zh-Hans before zh")
+        << list("zh-Hans-CN zh-CN zh") << list("zh zh-Hans") << QStringLiteral("zh-Hans");
+    QTest::addRow("zh-Hans-CN zh-CN zh: zh-CN before zh-Hans")
+        << list("zh-Hans-CN zh-CN zh") << list("zh-Hans zh-CN zh") << QStringLiteral("zh-CN");
+    QTest::addRow("zh-Hans-CN zh-CN zh: zh_Hans.lproj with an underscore")
+        << list("zh-Hans-CN zh-CN zh") << list("zh zh_Hans") << QStringLiteral("zh_Hans");
+    QTest::addRow("zh-Hans-CN zh-CN zh: zh-Hans-CN.lproj as written")
+        << list("zh-Hans-CN zh-CN zh") << list("zh-Hans zh-CN zh-Hans-CN") << QStringLiteral("zh-Hans-CN");
+    QTest::addRow("zh-CN zh-Hans-CN zh: never zh-Hant")
+        << list("zh-CN zh-Hans-CN zh") << list("zh-Hant zh-TW en") << QStringLiteral("en");
     QTest::addRow("an empty list is the default locale's: German")
         << QStringList() << list("en de") << QStringLiteral("de");
     QTest::addRow("English asked for although German is the default")
@@ -244,15 +274,11 @@ void tst_Catalog::explicitLanguages()
     QFETCH(QStringList, folders);
     QFETCH(QString, chosen);
 
-    CatalogPackage package;
-    for (const QString &folder : folders) {
-        package.builder().addFile(folder + QLatin1String(".lproj/pass.strings"),
-                                  "\"greeting\" = \"" + folder.toUtf8() + "\";");
-    }
+    const QByteArray package = packageOfFolders(folders);
     PassLoader loader;
     loader.setLanguages(languages);
     QCOMPARE(loader.languages(), languages.isEmpty() ? QLocale().uiLanguages() : languages);
-    std::unique_ptr<Pass> pass(loader.fromData(package.build()));
+    std::unique_ptr<Pass> pass(loader.fromData(package));
     QVERIFY(pass);
     QCOMPARE(pass->catalog().language(), chosen);
     QCOMPARE(pass->logoText(), chosen);

@@ -35,6 +35,7 @@ std::unique_ptr<Pass> passWithField(const QJsonObject &field)
 using DateStyle = FieldStyle::DateStyle;
 using NumberStyle = FieldStyle::NumberStyle;
 using Detectors = FieldStyle::DataDetectors;
+using namespace Qt::StringLiterals;
 
 class tst_Content : public QObject
 {
@@ -43,6 +44,8 @@ class tst_Content : public QObject
 private Q_SLOTS:
     void fieldStyle_data();
     void fieldStyle();
+    void detectorNames_data();
+    void detectorNames();
     void attributedValue_data();
     void attributedValue();
     void symbology_data();
@@ -155,6 +158,26 @@ void tst_Content::fieldStyle()
     QCOMPARE(style.row(), row);
     // A default style is that of a field without style keys.
     QCOMPARE(FieldStyle().dataDetectorTypes(), FieldStyle(QJsonObject()).dataDetectorTypes());
+}
+
+void tst_Content::detectorNames_data()
+{
+    QTest::addColumn<Detectors>("detectors");
+    QTest::addColumn<QStringList>("names");
+    QTest::addRow("none") << Detectors() << QStringList();
+    QTest::addRow("all four, in declaration order")
+        << Detectors(FieldStyle::CalendarEvent | FieldStyle::Address | FieldStyle::Link | FieldStyle::PhoneNumber)
+        << QStringList { u"PhoneNumber"_s, u"Link"_s, u"Address"_s, u"CalendarEvent"_s };
+    QTest::addRow("one") << Detectors(FieldStyle::Address) << QStringList { u"Address"_s };
+    QTest::addRow("bits beyond the four are not named")
+        << Detectors::fromInt(int(FieldStyle::Link) | 64) << QStringList { u"Link"_s };
+}
+
+void tst_Content::detectorNames()
+{
+    QFETCH(Detectors, detectors);
+    QFETCH(QStringList, names);
+    QCOMPARE(FieldStyle::dataDetectorNames(detectors), names);
 }
 
 void tst_Content::attributedValue_data()
