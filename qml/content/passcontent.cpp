@@ -81,6 +81,11 @@ QVariantList PassContent::auxiliaryStoreIdentifiers() const
     return m_pass ? ContentMaps::identifiers(m_pass->auxiliaryStoreIdentifiers()) : QVariantList();
 }
 
+QVariantMap PassContent::passJson() const
+{
+    return m_pass ? m_pass->passJson().toVariantMap() : QVariantMap();
+}
+
 QVariant PassContent::userInfo() const
 {
     return m_pass ? m_pass->userInfo().toVariant() : QVariant();

@@ -54,6 +54,8 @@ class PassContent : public QObject
     Q_PROPERTY(QVariantMap personalization READ personalization NOTIFY passChanged)
     Q_PROPERTY(QList<Zentrin::Field> additionalInfoFields READ additionalInfoFields NOTIFY passChanged)
     Q_PROPERTY(QList<Zentrin::Field> footerFields READ footerFields NOTIFY passChanged)
+    // The whole parsed "pass.json", for keys no other property models.
+    Q_PROPERTY(QVariantMap passJson READ passJson NOTIFY passChanged)
 
 public:
     explicit PassContent(QObject *parent = nullptr);
@@ -81,6 +83,7 @@ public:
     QVariantMap personalization() const;
     QList<Zentrin::Field> additionalInfoFields() const;
     QList<Zentrin::Field> footerFields() const;
+    QVariantMap passJson() const;
 
     // A field's styles: enumerator names ("Medium", "NoStyle", "Percent"), flags and
     // the detectors as a list of names ("PhoneNumber"); "row" only when given.

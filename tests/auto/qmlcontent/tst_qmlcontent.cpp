@@ -140,6 +140,8 @@ void tst_QmlContent::readsNewData_data()
     row("no attributed value", true, "attributedValue(pass.primaryFields[0]) === undefined", true);
     row("field semantics", true, "fieldSemantics(pass.headerFields[0]).departureGate", QStringLiteral("B7"));
     row("newer symbology", false, "symbology(pass.barcodes[0])", QStringLiteral("EAN13"));
+    row("pass.json: a key nothing models", true, "passJson.businessChatIdentifier", QStringLiteral("chat-123"));
+    row("pass.json: a nested value", false, "passJson.nfc.message", QStringLiteral("TICKET-0815-ENTRY"));
     row("no authentication token anywhere", false,
         "JSON.stringify([nfc, semantics, appearance, links, userInfo]).indexOf('vxwxd7J8') < 0", true);
 }
