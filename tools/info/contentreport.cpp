@@ -1,5 +1,6 @@
 #include "contentreport.h"
 
+#include "formattedvalues.h"
 #include "reportvalues.h"
 #include "wording.h"
 
@@ -130,6 +131,7 @@ void writeRelevance(const Pass &pass, ReportWriter &writer)
     for (const Beacon &beacon : pass.beacons()) {
         const QJsonValue major = beacon.hasMajor() ? QJsonValue(beacon.majorNumber()) : QJsonValue(QJsonValue::Null);
         const QJsonValue minor = beacon.hasMinor() ? QJsonValue(beacon.minorNumber()) : QJsonValue(QJsonValue::Null);
+        const QString localized = localizedRelevantText(pass, beacon);
         QString where = beacon.proximityUuid();
         if (beacon.hasMajor())
             where += wording(" major %1").arg(beacon.majorNumber());
@@ -138,8 +140,9 @@ void writeRelevance(const Pass &pass, ReportWriter &writer)
         writer.element(QJsonObject { { u"proximityUuid"_s, beacon.proximityUuid() },
                                      { u"major"_s, major },
                                      { u"minor"_s, minor },
-                                     { u"relevantText"_s, beacon.relevantText() } },
-                       { { 2, where, beacon.relevantText() } });
+                                     { u"relevantText"_s, beacon.relevantText() },
+                                     { u"localizedRelevantText"_s, localized } },
+                       { { 2, where, localized } });
     }
     writer.endArray();
 }

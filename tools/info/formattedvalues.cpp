@@ -29,6 +29,16 @@ QString localizedPassText(const Zentrin::Pass &pass, Zentrin::FieldFormatter::Pa
     return formatter().passText(pass, which);
 }
 
+QString localizedRelevantText(const Zentrin::Pass &pass, const Zentrin::Location &location)
+{
+    return formatter().relevantText(pass, location);
+}
+
+QString localizedRelevantText(const Zentrin::Pass &pass, const Zentrin::Beacon &beacon)
+{
+    return formatter().relevantText(pass, beacon);
+}
+
 void addValueMembers(QJsonObject &object, const Zentrin::Field &field, const QString &formatted)
 {
     const QJsonValue raw = field.rawValue();

@@ -8,8 +8,10 @@
 #include <QString>
 
 namespace Zentrin {
+class Beacon;
+class Location;
 class Pass;
-}
+} // namespace Zentrin
 
 // A field's value as the formatter shows it: in the default locale (the
 // environment's language, or --lang) and the environment's time zone.
@@ -17,6 +19,10 @@ QString formattedValue(const Zentrin::Field &field);
 
 // A pass-level text translated through the pass's catalog, as the formatter gives it.
 QString localizedPassText(const Zentrin::Pass &pass, Zentrin::FieldFormatter::PassText which);
+
+// A location's or a beacon's relevant text translated through the pass's catalog.
+QString localizedRelevantText(const Zentrin::Pass &pass, const Zentrin::Location &location);
+QString localizedRelevantText(const Zentrin::Pass &pass, const Zentrin::Beacon &beacon);
 
 // Adds what the JSON report gives a field beside its specified display string
 // ("value"): "rawValue" (as pass.json writes it, translated) and "formattedValue".

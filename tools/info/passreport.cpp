@@ -220,11 +220,13 @@ void writeLocations(const Pass &pass, ReportWriter &writer)
                       { 1, wording("Locations (relevant within %1 m)").arg(pass.maximumDistance()), {} },
                       { { 1, wording("Locations"), wording("none") } });
     for (const Location &location : pass.locations()) {
+        const QString localized = localizedRelevantText(pass, location);
         writer.element(QJsonObject { { u"latitude"_s, coordinate(location.latitude()) },
                                      { u"longitude"_s, coordinate(location.longitude()) },
                                      { u"altitude"_s, coordinate(location.altitude()) },
-                                     { u"relevantText"_s, location.relevantText() } },
-                       { { 2, placeText(location), location.relevantText() } });
+                                     { u"relevantText"_s, location.relevantText() },
+                                     { u"localizedRelevantText"_s, localized } },
+                       { { 2, placeText(location), localized } });
     }
     writer.endArray();
 }

@@ -692,14 +692,22 @@ void tst_Info::passTextsThroughTheCatalog()
     json.insert(u"description"_s, u"Concert ticket"_s);
     json.insert(u"logoText"_s, u"Hall"_s);
     json.insert(u"eventLogoText"_s, u"Autumn night"_s);
-    const QString fileName
-        = writeFile(u"translated.pkpass"_s,
-                    PackageBuilder()
-                        .addPassJson(json)
-                        .addFile(u"de.lproj/pass.strings"_s,
-                                 "\"Example Hall\" = \"Beispielhalle\";\n\"Concert ticket\" = \"Konzertkarte\";\n"
-                                 "\"Hall\" = \"Halle\";\n\"Autumn night\" = \"Herbstnacht\";\n")
-                        .build());
+    json.insert(u"locations"_s,
+                QJsonArray { QJsonObject { { u"latitude"_s, 52.5 },
+                                           { u"longitude"_s, 13.4 },
+                                           { u"relevantText"_s, u"Welcome to the hall"_s } } });
+    json.insert(u"beacons"_s,
+                QJsonArray { QJsonObject { { u"proximityUUID"_s, u"E2C56DB5-DFFB-48D2-B060-D0F5A71096E0"_s },
+                                           { u"relevantText"_s, u"At the door"_s } } });
+    const QString fileName = writeFile(
+        u"translated.pkpass"_s,
+        PackageBuilder()
+            .addPassJson(json)
+            .addFile(u"de.lproj/pass.strings"_s,
+                     "\"Example Hall\" = \"Beispielhalle\";\n\"Concert ticket\" = \"Konzertkarte\";\n"
+                     "\"Hall\" = \"Halle\";\n\"Autumn night\" = \"Herbstnacht\";\n"
+                     "\"Welcome to the hall\" = \"Willkommen in der Halle\";\n\"At the door\" = \"An der Tür\";\n")
+            .build());
 
     const ToolRun text = runInfo({ u"--lang"_s, u"de"_s, fileName });
     QCOMPARE(text.exitCode, 0);
@@ -716,6 +724,12 @@ void tst_Info::passTextsThroughTheCatalog()
     QCOMPARE(localized["description"_L1].toString(), u"Konzertkarte"_s);
     QCOMPARE(localized["logoText"_L1].toString(), u"Halle"_s);
     QCOMPARE(localized["eventLogoText"_L1].toString(), u"Herbstnacht"_s);
+    const QJsonObject location = report["locations"_L1][0].toObject();
+    QCOMPARE(location["relevantText"_L1].toString(), u"Welcome to the hall"_s);
+    QCOMPARE(location["localizedRelevantText"_L1].toString(), u"Willkommen in der Halle"_s);
+    QCOMPARE(report["beacons"_L1][0]["localizedRelevantText"_L1].toString(), u"An der Tür"_s);
+    for (const char *shown : { "Willkommen in der Halle\n", "An der Tür\n" })
+        QVERIFY2(text.out.contains(shown), text.out.constData());
 
     // Without a catalog for the language the texts stay as written.
     const ToolRun english = runInfo({ u"--json"_s, u"--lang"_s, u"en"_s, fileName });
