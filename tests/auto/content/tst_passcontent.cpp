@@ -55,6 +55,19 @@ QByteArray eventTicketPackage(const QByteArray &personalization = {})
 
 using Row = std::pair<QVariant, QVariant>;
 
+// The columns of a table whose rows each hold a value read and the value expected.
+void addValueColumns()
+{
+    QTest::addColumn<QVariant>("actual");
+    QTest::addColumn<QVariant>("expected");
+}
+
+// A row of such a table.
+void row(const char *name, const QVariant &actual, const QVariant &expected)
+{
+    QTest::addRow("%s", name) << actual << expected;
+}
+
 } // namespace
 
 class tst_PassContent : public QObject
@@ -185,13 +198,9 @@ void tst_PassContent::nfc()
 
 void tst_PassContent::boardingSemantics_data()
 {
-    QTest::addColumn<QVariant>("actual");
-    QTest::addColumn<QVariant>("expected");
+    addValueColumns();
 
     const SemanticTags tags = m_boarding->semantics();
-    const auto row = [](const char *name, const QVariant &actual, const QVariant &expected) {
-        QTest::addRow("%s", name) << actual << expected;
-    };
     row("airline code", tags.airlineCode(), QStringLiteral("EX"));
     row("flight code", tags.flightCode(), QStringLiteral("EX123"));
     row("flight number", tags.flightNumber(), 123);
@@ -263,13 +272,9 @@ void tst_PassContent::boardingSemantics()
 
 void tst_PassContent::eventSemantics_data()
 {
-    QTest::addColumn<QVariant>("actual");
-    QTest::addColumn<QVariant>("expected");
+    addValueColumns();
 
     const SemanticTags tags = m_event->semantics();
-    const auto row = [](const char *name, const QVariant &actual, const QVariant &expected) {
-        QTest::addRow("%s", name) << actual << expected;
-    };
     row("event name, translated", tags.eventName(), QStringLiteral("FC Example v Sample United"));
     row("event type as written", tags.eventType(), QStringLiteral("PKEventTypeSports"));
     row("start", tags.eventStartDate(), at(2026, 8, 15, 18, 30, 120));
@@ -352,14 +357,10 @@ void tst_PassContent::wholeSemanticsObject()
 
 void tst_PassContent::otherKeys_data()
 {
-    QTest::addColumn<QVariant>("actual");
-    QTest::addColumn<QVariant>("expected");
+    addValueColumns();
 
     const Pass &boarding = *m_boarding;
     const Pass &event = *m_event;
-    const auto row = [](const char *name, const QVariant &actual, const QVariant &expected) {
-        QTest::addRow("%s", name) << actual << expected;
-    };
     row("team", boarding.teamIdentifier(), QStringLiteral("A1B2C3D4E5"));
     row("launch URL", boarding.appLaunchUrl(), QUrl(QStringLiteral("exampleair://boarding/EX123")));
     row("no launch URL", event.appLaunchUrl(), QUrl());
