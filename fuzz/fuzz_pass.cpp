@@ -9,6 +9,7 @@
 #include <QMetaProperty>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Zentrin;
@@ -149,8 +150,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             readField(field);
     }
     const QList<Field> fields = pass->fields();
-    for (const Field &field : fields)
-        readField(pass->field(field.key()));
+    // Each lookup walks the fields: looking up every one would make a pass of many
+    // fields a timeout of this loop rather than of the library.
+    constexpr qsizetype keysLookedUp = 64;
+    for (qsizetype i = 0; i < std::min(fields.size(), keysLookedUp); ++i)
+        readField(pass->field(fields.at(i).key()));
     readField(pass->field(QStringLiteral("no such key")));
     pass->fieldsVariantMap();
     const QList<Barcode> barcodes = pass->barcodes();

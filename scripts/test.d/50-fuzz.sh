@@ -33,11 +33,13 @@ done
 shopt -u nullglob
 
 # Memory bounds, so that an input that expands far beyond what the library needs is a
-# finding. The worst legitimate input, a pass.json at the 32 MiB member bound that goes
-# through the trailing-comma repair, peaks at 349 MB of RSS in the pass target, its
-# largest single allocation 96 MiB (measured with the quarantine below). The bounds are
-# those and a margin; the quarantine is kept small so that freed memory does not count.
-rss_limit_mb=640
+# finding. The worst legitimate inputs are a pass.json at the 32 MiB member bound that
+# goes through the trailing-comma repair: one long string value peaks at 349 MB of RSS in
+# the pass target, 345 000 plain fields at 1442 MB, and no single allocation of either
+# exceeds 128 MiB (the largest is 96 MiB); measured with
+# the quarantine below. The bounds are those and a margin; the quarantine is kept small
+# so that freed memory does not count.
+rss_limit_mb=2048
 malloc_limit_mb=160
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:quarantine_size_mb=16"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
