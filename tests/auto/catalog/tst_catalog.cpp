@@ -236,8 +236,12 @@ void tst_Catalog::explicitLanguages_data()
     QTest::addRow("a later group before English") << list("de fr") << list("en fr") << QStringLiteral("fr");
     QTest::addRow("tags as written before derived ones")
         << list("sr-Latn-RS sr-ME") << list("sr-Latn sr-ME") << QStringLiteral("sr-ME");
+    // A bare language is tried after the rest of its group wherever it is listed: Qt
+    // lists "zh" itself for zh_CN, which must still get zh-Hans.lproj first.
     QTest::addRow("a bare language listed first still comes last in its group")
         << list("de de-AT") << list("de de-AT") << QStringLiteral("de-AT");
+    QTest::addRow("a bare language listed first: after the derived de-CH")
+        << list("de de-Latn-CH") << list("de de-CH") << QStringLiteral("de-CH");
     QTest::addRow("tags in any case") << list("ZH-hant-tw") << list("zh-Hant") << QStringLiteral("zh-Hant");
     QTest::addRow("underscores in the languages asked for")
         << list("de_CH") << list("de de-CH") << QStringLiteral("de-CH");
