@@ -1,5 +1,6 @@
 #include "toolrun.h"
 
+#include <QFile>
 #include <QProcess>
 
 ToolRun runTool(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment)
@@ -14,4 +15,12 @@ ToolRun runTool(const QString &program, const QStringList &arguments, const QPro
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
     return run;
+}
+
+QString writeFixtureFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    return path;
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QJsonDocument>
 #include <QProcessEnvironment>
+#include <QString>
 #include <QStringList>
 
 // What a command-line program printed and how it ended; exitCode stays -1 when it
@@ -19,3 +20,6 @@ struct ToolRun
 
 ToolRun runTool(const QString &program, const QStringList &arguments,
                 const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
+
+// Writes a fixture file for a program to read: the path, or empty when it cannot be written.
+QString writeFixtureFile(const QString &path, const QByteArray &bytes);

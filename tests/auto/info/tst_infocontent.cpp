@@ -2,7 +2,6 @@
 #include "realpasses.h"
 #include "toolrun.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -76,9 +75,8 @@ private:
 
 QString tst_InfoContent::write(const QString &name, const QByteArray &bytes)
 {
-    const QString path = m_dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+    const QString path = writeFixtureFile(m_dir.filePath(name), bytes);
+    if (path.isEmpty())
         qFatal("cannot write a fixture file");
     return path;
 }
