@@ -89,7 +89,12 @@ void FolderScanner::scan(const QString &folder, const QHash<QString, FileStamp> 
                 file.passes = loadPackage(bytes, &file.error);
             for (const LoadedPass &loaded : file.passes)
                 loaded.pass->moveToThread(receiverThread);
-            batch->files.push_back(std::move(file));
+            // Bytes that do not load from a file that changed meanwhile are likely half
+            // of a write in place, not a broken file.
+            if (file.passes.empty() && file.stamp.isValid() && FileStamp::of(fileName) != file.stamp)
+                batch->unsettled = true;
+            else
+                batch->files.push_back(std::move(file));
             ++batch->filesRead;
             if (batch->files.size() >= batchSize) {
                 auto next = std::make_shared<ScanBatch>();

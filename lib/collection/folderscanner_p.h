@@ -32,6 +32,8 @@ struct ScanBatch
     int filesRead = 0;
     int filesToRead = 0;
     bool last = false;
+    // A file changed while it was read: left out, for a scan after this one.
+    bool unsettled = false;
 };
 
 // Compares a folder with what the collection has seen of it, and reads what changed,

@@ -125,6 +125,8 @@ void PassCollectionPrivate::applyBatch(const std::shared_ptr<ScanBatch> &batch)
     }
     if (!added.isEmpty())
         Q_EMIT q->passesAdded(added);
+    if (batch->unsettled)
+        scheduleScan();
     // Changes made in place show only on the file itself.
     if (!watching)
         watchFolder();

@@ -167,13 +167,16 @@ void tst_Collection::destroyedWhileListing()
     for (int wait : { 0, 1, 5 }) {
         auto collection = std::make_unique<PassCollection>();
         collection->setFolder(dir.path());
-        QTest::qWait(wait);
+        // Without a turn of the event loop no batch can have arrived, however far the
+        // pool thread got; with one, some may have.
+        if (wait > 0)
+            QTest::qWait(wait);
         counts.append(collection->count());
         collection.reset();
     }
     // Batches sent to a collection that is gone are dropped, with their passes.
     QTest::qWait(200);
-    QVERIFY(counts.first() < 200);
+    QCOMPARE(counts.first(), 0);
 }
 
 void tst_Collection::followsFolder_data()

@@ -6,13 +6,16 @@
 
 #include <QJsonArray>
 #include <QNetworkAccessManager>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 using namespace Zentrin;
 using namespace CollectionFixtures;
@@ -54,20 +57,39 @@ void tst_CollectionUpdate::updatesAllBoundedAndAtomically()
     const QUrl service = server.url(u"/service"_qs);
     int inFlight = 0;
     int mostInFlight = 0;
+    int received = 0;
+    std::vector<std::function<void()>> held;
+    // What the server sent for each serial: a package built again would differ in
+    // its members' times once a second has passed.
+    QHash<QString, QByteArray> served;
     server.setHandler([&](const ReceivedRequest &request, QTcpSocket *socket) {
         mostInFlight = std::max(mostInFlight, ++inFlight);
         const QString serial = QString::fromUtf8(request.target.split('/').last());
         const bool conditional = !request.headerValues("If-Modified-Since").isEmpty();
-        // Answered a little later, so that exchanges overlap.
-        QTimer::singleShot(30, socket, [&, socket, serial, conditional] {
+        held.push_back([&, socket = QPointer<QTcpSocket>(socket), serial, conditional] {
             --inFlight;
-            if (conditional)
+            if (!socket)
+                return;
+            if (conditional) {
                 LoopbackServer::respond(socket, 304);
-            else
-                LoopbackServer::respond(
-                    socket, 200, servicePass(service, serial, u"B7"_qs),
-                    { { "Last-Modified", lastModifiedText }, { "Content-Type", "application/vnd.apple.pkpass" } });
+                return;
+            }
+            const QByteArray body = servicePass(service, serial, u"B7"_qs);
+            served.insert(serial, body);
+            LoopbackServer::respond(
+                socket, 200, body,
+                { { "Last-Modified", lastModifiedText }, { "Content-Type", "application/vnd.apple.pkpass" } });
         });
+        // Answers wait until the bound is reached (or the round's last pass has asked),
+        // however slowly the requests come, and then a little longer, so that a
+        // request beyond the bound would be counted in flight.
+        ++received;
+        if (inFlight == PassCollection::maximumConcurrentUpdates || received % 6 == 0) {
+            QTimer::singleShot(30, &server, [answers = std::exchange(held, {})] {
+                for (const auto &answer : answers)
+                    answer();
+            });
+        }
     });
 
     QTemporaryDir dir;
@@ -102,7 +124,9 @@ void tst_CollectionUpdate::updatesAllBoundedAndAtomically()
         QCOMPARE(held->field(u"gate"_qs).valueDisplayString(), u"B7"_qs);
         QFile file(collection.fileName(held));
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), servicePass(service, QString::number(i), u"B7"_qs));
+        QVERIFY(served.contains(QString::number(i)));
+        QCOMPARE(file.readAll(), served.value(QString::number(i)));
+        QCOMPARE(collection.packageData(held), served.value(QString::number(i)));
     }
     QCOMPARE(collection.count(), 7);
 
