@@ -116,6 +116,13 @@ QUrl Pass::passUpdateUrl() const
     QUrl url = webServiceUrl();
     if (!url.isValid())
         return {};
+    // A segment "." or ".." would be read as a step in the path and address another
+    // resource; QUrl decodes "%2E" back to ".", so no URL can carry such an identifier.
+    const auto isDotSegment = [](const QString &identifier) {
+        return identifier == QLatin1String(".") || identifier == QLatin1String("..");
+    };
+    if (isDotSegment(passTypeIdentifier()) || isDotSegment(serialNumber()))
+        return {};
     // One "/" before "v1" whether or not the service path ends in one, and each
     // identifier one path segment: "/", "?", "#" and "%" inside it are encoded.
     QByteArray path = url.path(QUrl::FullyEncoded).toUtf8();

@@ -12,6 +12,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <optional>
 
 namespace Zentrin {
 
@@ -173,24 +174,33 @@ bool readSerialNumbers(const QByteArray &body, ServiceResultPrivate *result)
     return true;
 }
 
-// The request to a pass's registration for a device, or why there is none.
-std::pair<ExchangeRequest, QString> registrationRequest(const Pass &pass, const QString &deviceLibraryIdentifier,
-                                                        const QByteArray &method)
+// The answer when an endpoint's address cannot be formed, as serviceEndpoint() left it.
+ServiceResult serviceAddressAnswer(const QString &refusal)
+{
+    return refusal.isEmpty() ? serviceResult(ServiceResult::NoService, UpdateResult::NoFailure, noServiceReason)
+                             : serviceResult(ServiceResult::Failed, UpdateResult::IdentifierRefused, refusal);
+}
+
+// The request to a pass's registration for a device, or the answer given instead.
+std::pair<ExchangeRequest, std::optional<ServiceResult>>
+registrationRequest(const Pass &pass, const QString &deviceLibraryIdentifier, const QByteArray &method)
 {
     const PassIdentity identity(pass);
     ExchangeRequest request;
     request.method = method;
+    QString refusal;
     request.url = serviceEndpoint(identity.service,
                                   { QStringLiteral("devices"), deviceLibraryIdentifier, QStringLiteral("registrations"),
-                                    identity.passTypeIdentifier, identity.serialNumber });
+                                    identity.passTypeIdentifier, identity.serialNumber },
+                                  &refusal);
     if (request.url.isEmpty())
-        return { request, noServiceReason };
+        return { request, serviceAddressAnswer(refusal) };
     if (identity.authorization.isEmpty())
-        return { request, noTokenReason };
+        return { request, serviceResult(ServiceResult::NoService, UpdateResult::NoFailure, noTokenReason) };
     request.authorization = identity.authorization;
     // Nothing of the answer is read but its status: the bound keeps an error page small.
     request.maximumBodySize = PassUpdater::maximumServiceResponseSize;
-    return { request, QString() };
+    return { request, std::nullopt };
 }
 
 QByteArray compactJson(const QJsonObject &object)
@@ -285,8 +295,11 @@ QFuture<UpdateResult> PassUpdater::fetchUpdate(const QByteArray &package, const 
                                            QStringLiteral("The package to update is not a pass")));
     const PassIdentity identity(*old);
     ExchangeRequest request;
-    request.url = serviceEndpoint(identity.service,
-                                  { QStringLiteral("passes"), identity.passTypeIdentifier, identity.serialNumber });
+    QString refusal;
+    request.url = serviceEndpoint(
+        identity.service, { QStringLiteral("passes"), identity.passTypeIdentifier, identity.serialNumber }, &refusal);
+    if (!refusal.isEmpty())
+        return d->answerLater(updateResult(UpdateResult::Failed, UpdateResult::IdentifierRefused, refusal));
     if (request.url.isEmpty() || identity.authorization.isEmpty())
         return d->answerLater(updateResult(UpdateResult::NoService, UpdateResult::NoFailure,
                                            request.url.isEmpty() ? noServiceReason : noTokenReason));
@@ -302,9 +315,9 @@ QFuture<UpdateResult> PassUpdater::fetchUpdate(const QByteArray &package, const 
 QFuture<ServiceResult> PassUpdater::registerDevice(const Pass &pass, const QString &deviceLibraryIdentifier,
                                                    const QString &pushToken)
 {
-    auto [request, noService] = registrationRequest(pass, deviceLibraryIdentifier, "POST");
-    if (!noService.isEmpty())
-        return d->answerLater(serviceResult(ServiceResult::NoService, UpdateResult::NoFailure, noService));
+    auto [request, answer] = registrationRequest(pass, deviceLibraryIdentifier, "POST");
+    if (answer)
+        return d->answerLater(*answer);
     request.contentType = "application/json";
     request.body = compactJson({ { QStringLiteral("pushToken"), pushToken } });
     return d->run<ServiceResult>(std::move(request), [](const ExchangeOutcome &outcome) {
@@ -316,9 +329,9 @@ QFuture<ServiceResult> PassUpdater::registerDevice(const Pass &pass, const QStri
 
 QFuture<ServiceResult> PassUpdater::unregisterDevice(const Pass &pass, const QString &deviceLibraryIdentifier)
 {
-    auto [request, noService] = registrationRequest(pass, deviceLibraryIdentifier, "DELETE");
-    if (!noService.isEmpty())
-        return d->answerLater(serviceResult(ServiceResult::NoService, UpdateResult::NoFailure, noService));
+    auto [request, answer] = registrationRequest(pass, deviceLibraryIdentifier, "DELETE");
+    if (answer)
+        return d->answerLater(*answer);
     return d->run<ServiceResult>(std::move(request), [](const ExchangeOutcome &outcome) {
         return ServiceResult(serviceAnswer(outcome, { 200 }));
     });
@@ -328,11 +341,13 @@ QFuture<ServiceResult> PassUpdater::fetchUpdatedSerialNumbers(const Pass &pass, 
                                                               const QString &passesUpdatedSince)
 {
     ExchangeRequest request;
+    QString refusal;
     request.url = serviceEndpoint(pass.webServiceUrl(),
                                   { QStringLiteral("devices"), deviceLibraryIdentifier, QStringLiteral("registrations"),
-                                    pass.passTypeIdentifier() });
+                                    pass.passTypeIdentifier() },
+                                  &refusal);
     if (request.url.isEmpty())
-        return d->answerLater(serviceResult(ServiceResult::NoService, UpdateResult::NoFailure, noServiceReason));
+        return d->answerLater(serviceAddressAnswer(refusal));
     if (!passesUpdatedSince.isEmpty()) {
         QByteArray query = request.url.query(QUrl::FullyEncoded).toLatin1();
         if (!query.isEmpty())
@@ -359,9 +374,10 @@ QFuture<ServiceResult> PassUpdater::sendLogMessages(const QUrl &webServiceUrl, c
 {
     ExchangeRequest request;
     request.method = "POST";
-    request.url = serviceEndpoint(webServiceUrl, { QStringLiteral("log") });
+    QString refusal;
+    request.url = serviceEndpoint(webServiceUrl, { QStringLiteral("log") }, &refusal);
     if (request.url.isEmpty())
-        return d->answerLater(serviceResult(ServiceResult::NoService, UpdateResult::NoFailure, noServiceReason));
+        return d->answerLater(serviceAddressAnswer(refusal));
     request.contentType = "application/json";
     request.body = compactJson({ { QStringLiteral("logs"), QJsonArray::fromStringList(messages) } });
     request.maximumBodySize = maximumServiceResponseSize;

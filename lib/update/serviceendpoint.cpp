@@ -9,12 +9,40 @@ int portOf(const QUrl &url)
     return url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
 }
 
+// How many layers of percent-encoding are peeled off a segment to see whether some
+// server that decodes again would read it as a dot segment.
+constexpr int maximumDecodingRounds = 8;
+
+bool addressesAnotherResource(const QString &segment)
+{
+    QByteArray decoded = segment.toUtf8();
+    for (int round = 0; round <= maximumDecodingRounds; ++round) {
+        if (decoded.isEmpty() || decoded == "." || decoded == "..")
+            return true;
+        const QByteArray next = QByteArray::fromPercentEncoding(decoded);
+        if (next == decoded)
+            break;
+        decoded = next;
+    }
+    return false;
+}
+
 } // namespace
 
-QUrl serviceEndpoint(const QUrl &webServiceUrl, const QStringList &segments)
+QUrl serviceEndpoint(const QUrl &webServiceUrl, const QStringList &segments, QString *refusal)
 {
     if (!webServiceUrl.isValid() || webServiceUrl.isEmpty())
         return {};
+    for (const QString &segment : segments) {
+        if (addressesAnotherResource(segment)) {
+            *refusal = segment.isEmpty()
+                ? QStringLiteral("An empty identifier cannot be sent: the address would name another resource")
+                : QStringLiteral("The identifier \"%1\" cannot be sent: a server may read it as a step in the "
+                                 "address, which would name another resource")
+                      .arg(segment);
+            return {};
+        }
+    }
     // The characters RFC 3986 allows in a path segment besides the unreserved ones.
     static const QByteArray segmentCharacters = "!$&'()*+,;=:@";
     QByteArray path = webServiceUrl.path(QUrl::FullyEncoded).toUtf8();

@@ -126,6 +126,8 @@ public:
     QUrl webServiceUrl() const;
     // webServiceUrl() with "/v1/passes/<passTypeIdentifier>/<serialNumber>" appended to its path
     // without its trailing "/"; each identifier is one percent-encoded path segment.
+    // Empty when webServiceUrl() is not valid, or when an identifier is "." or "..",
+    // which a server would read as a step in the path.
     QUrl passUpdateUrl() const;
 
     // Fields and barcodes refer to this pass for translations without keeping it

@@ -102,6 +102,8 @@ public:
 
     // GET <service>/v1/passes/<type>/<serial> with the pass's token, and
     // If-Modified-Since when lastModified is valid.
+    // Each identifier is one percent-encoded path segment in every endpoint; one that is
+    // empty, "." or ".." gives Failed (IdentifierRefused) before anything is sent.
     QFuture<UpdateResult> fetchUpdate(const Pass &pass, const QDateTime &lastModified = QDateTime());
     // The same for a package's bytes; Failed (NotAPass) when they are not a pass.
     QFuture<UpdateResult> fetchUpdate(const QByteArray &package, const QDateTime &lastModified = QDateTime());

@@ -77,6 +77,9 @@ public:
         SchemeRefused,
         // The updater holds trust anchors and the new package does not verify: see verification().
         NotVerified,
+        // A pass type identifier, serial number or device identifier is empty, "." or ".."
+        // (also after percent-decoding), which would address another resource; nothing was sent.
+        IdentifierRefused,
     };
     Q_ENUM(Failure)
 

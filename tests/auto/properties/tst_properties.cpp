@@ -450,6 +450,17 @@ void tst_Properties::passUpdateUrl_data()
         << text("https://example.com") << absent << absent << QByteArray("https://example.com/v1/passes//");
     QTest::addRow("relative service URL is valid")
         << text("service") << type << serial << QByteArray("service/v1/passes/pass.example.test/0001");
+    QTest::addRow("serial number \"..\" gives no URL")
+        << text("https://example.com/s") << type << text("..") << QByteArray();
+    QTest::addRow("serial number \".\" gives no URL")
+        << text("https://example.com/s") << type << text(".") << QByteArray();
+    QTest::addRow("type identifier \"..\" gives no URL")
+        << text("https://example.com/s") << text("..") << serial << QByteArray();
+    QTest::addRow("three dots are a name") << text("https://example.com") << type << text("...")
+                                           << QByteArray("https://example.com/v1/passes/pass.example.test/...");
+    QTest::addRow("encoded dot stays encoded, not a step")
+        << text("https://example.com") << type << text("%2E%2E")
+        << QByteArray("https://example.com/v1/passes/pass.example.test/%252E%252E");
     QTest::addRow("web service absent") << absent << type << serial << QByteArray();
     QTest::addRow("web service empty") << text("") << type << serial << QByteArray();
     QTest::addRow("web service a number") << QJsonValue(8080) << type << serial << QByteArray();

@@ -112,6 +112,8 @@ private Q_SLOTS:
     void userInfoNeverSent();
     void noService_data();
     void noService();
+    void dotIdentifiersNeverSent_data();
+    void dotIdentifiersNeverSent();
     void updateMustVerify();
     void registration_data();
     void registration();
@@ -556,6 +558,84 @@ void tst_PassUpdater::noService()
     const UpdateResult notAPass = await(passUpdater->fetchUpdate(QByteArray("not a zip")));
     QCOMPARE(notAPass.status(), UpdateResult::Failed);
     QCOMPARE(notAPass.failure(), UpdateResult::NotAPass);
+}
+
+void tst_PassUpdater::dotIdentifiersNeverSent_data()
+{
+    QTest::addColumn<QString>("passTypeIdentifier");
+    QTest::addColumn<QString>("serialNumber");
+    QTest::addColumn<QString>("device");
+
+    const QString type = u"pass.example.test"_s;
+    QTest::addRow("serial number \"..\"") << type << u".."_s << u"device-1"_s;
+    QTest::addRow("serial number \".\"") << type << u"."_s << u"device-1"_s;
+    QTest::addRow("serial number empty") << type << QString() << u"device-1"_s;
+    QTest::addRow("serial number \"%%2E%%2E\"") << type << u"%2E%2E"_s << u"device-1"_s;
+    QTest::addRow("serial number \"%%252e\", encoded twice") << type << u"%252e"_s << u"device-1"_s;
+    QTest::addRow("serial number \".%%2e\"") << type << u".%2e"_s << u"device-1"_s;
+    QTest::addRow("type identifier \"..\"") << u".."_s << u"0001"_s << u"device-1"_s;
+    QTest::addRow("type identifier \"%%2e\"") << u"%2e"_s << u"0001"_s << u"device-1"_s;
+    QTest::addRow("device \"..\"") << type << u"0001"_s << u".."_s;
+    QTest::addRow("device empty") << type << u"0001"_s << QString();
+    QTest::addRow("three dots are a name") << type << u"..."_s << u"..."_s;
+    QTest::addRow("dots inside a name") << type << u"..%2F.."_s << u"a..b"_s;
+}
+
+// A segment "." or ".." (or one that decodes to it, or none) would let a server or
+// proxy that normalises paths address another resource: such requests are never sent.
+void tst_PassUpdater::dotIdentifiersNeverSent()
+{
+    QFETCH(QString, passTypeIdentifier);
+    QFETCH(QString, serialNumber);
+    QFETCH(QString, device);
+
+    const auto isDotSegment = [](QString segment) {
+        for (QString decoded; (decoded = QUrl::fromPercentEncoding(segment.toUtf8())) != segment;)
+            segment = decoded;
+        return segment.isEmpty() || segment == u"."_s || segment == u".."_s;
+    };
+    const bool typeRefused = isDotSegment(passTypeIdentifier);
+    const bool serialRefused = typeRefused || isDotSegment(serialNumber);
+    const bool deviceRefused = isDotSegment(device);
+
+    serve(404);
+    QJsonObject object = passJson(serviceUrl(), gateAndSeat(u"A1"_s));
+    object.insert(u"passTypeIdentifier"_s, passTypeIdentifier);
+    const QByteArray package = with(object, u"serialNumber"_s, serialNumber);
+    const std::unique_ptr<Zentrin::Pass> pass(Zentrin::Pass::fromData(package));
+    QVERIFY(pass);
+    const auto passUpdater = updater();
+
+    const auto checkRefused = [](bool refused, bool failed, UpdateResult::Failure failure, const QString &reason) {
+        QCOMPARE(failure == UpdateResult::IdentifierRefused, refused);
+        if (refused) {
+            QVERIFY(failed);
+            QVERIFY2(reason.contains(u"cannot be sent"_s), qPrintable(reason));
+        }
+    };
+    const UpdateResult update = await(passUpdater->fetchUpdate(package));
+    checkRefused(serialRefused, update.status() == UpdateResult::Failed, update.failure(), update.errorString());
+    for (const auto &registration :
+         { passUpdater->registerDevice(*pass, device, u"push"_s), passUpdater->unregisterDevice(*pass, device) }) {
+        const ServiceResult answer = await(registration);
+        checkRefused(serialRefused || deviceRefused, answer.status() == ServiceResult::Failed, answer.failure(),
+                     answer.errorString());
+    }
+    const ServiceResult list = await(passUpdater->fetchUpdatedSerialNumbers(*pass, device));
+    checkRefused(typeRefused || deviceRefused, list.status() == ServiceResult::Failed, list.failure(),
+                 list.errorString());
+
+    // What was not refused reached the server, each identifier one segment of its own.
+    const int sent
+        = int(!serialRefused) + 2 * int(!serialRefused && !deviceRefused) + int(!typeRefused && !deviceRefused);
+    QCOMPARE(m_server->requests().size(), sent);
+    for (const ReceivedRequest &request : m_server->requests()) {
+        const QList<QByteArray> segments = request.target.split('/');
+        for (const QByteArray &segment : segments.mid(1))
+            QVERIFY2(!isDotSegment(QString::fromLatin1(segment)), request.target.constData());
+    }
+    if (sent == 0)
+        QCOMPARE(m_server->connectionCount(), 0);
 }
 
 void tst_PassUpdater::updateMustVerify()
