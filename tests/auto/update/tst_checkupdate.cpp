@@ -136,13 +136,6 @@ Run tst_CheckUpdate::runProgram(const QString &program, const QStringList &argum
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"LANGUAGE"_s, u"en_US"_s);
-    // Under the sanitizers: see childleaks.supp. Whole stacks, so that it can match.
-    if (environment.contains(u"ASAN_OPTIONS"_s)) {
-        environment.insert(u"ASAN_OPTIONS"_s, environment.value(u"ASAN_OPTIONS"_s) + u":fast_unwind_on_malloc=0"_s);
-        environment.insert(u"LSAN_OPTIONS"_s,
-                           environment.value(u"LSAN_OPTIONS"_s) + u":suppressions="_s
-                               + QStringLiteral(CHILD_LEAK_SUPPRESSIONS));
-    }
     process.setProcessEnvironment(environment);
     process.start(program, arguments);
     Run run;
