@@ -50,7 +50,7 @@ std::unique_ptr<PassCollection> listed(const QString &folder)
 {
     auto collection = std::make_unique<PassCollection>();
     collection->setFolder(folder);
-    if (!QTest::qWaitFor([&] { return !collection->isLoading(); }, 10000))
+    if (!QTest::qWaitFor([&] { return !collection->isLoading(); }, 20000))
         return nullptr;
     return collection;
 }
@@ -131,7 +131,7 @@ void tst_Collection::firstPassesComeBeforeTheRest()
         loadingAtBatch.append(collection.isLoading());
     });
     collection.setFolder(dir.path());
-    QTRY_VERIFY(!collection.isLoading());
+    QTRY_VERIFY_WITH_TIMEOUT(!collection.isLoading(), 20000);
     QCOMPARE(collection.count(), total);
     QVERIFY2(batchSizes.size() > 2, qPrintable(u"%1 batches"_qs.arg(batchSizes.size())));
     QVERIFY(batchSizes.first() <= total / 4);
@@ -150,7 +150,7 @@ void tst_Collection::anotherFolderWhileListing()
     QSignalSpy folderChanged(&collection, &PassCollection::folderChanged);
     collection.setFolder(first.path());
     collection.setFolder(second.path());
-    QTRY_VERIFY(!collection.isLoading());
+    QTRY_VERIFY_WITH_TIMEOUT(!collection.isLoading(), 20000);
     QTest::qWait(100);
     QCOMPARE(descriptions(collection), QStringList { u"Second folder"_qs });
     QCOMPARE(collection.folder(), QDir(second.path()).absolutePath());

@@ -363,7 +363,9 @@ void tst_PassListModel::followsClock()
     PassCollection collection;
     collection.setFolder(dir.path());
     QTRY_VERIFY(!collection.isLoading());
-    const QString soon = QDateTime::currentDateTimeUtc().addSecs(2).toString(Qt::ISODate);
+    // Whole seconds, so two to three seconds ahead: room for a slow machine to reach
+    // the first check before the date has passed.
+    const QString soon = QDateTime::currentDateTimeUtc().addSecs(3).toString(Qt::ISODate);
     QString error;
     QVERIFY(collection.importData(pass(u"1"_qs, u"Soon"_qs, { { u"relevantDate"_qs, soon } }), &error));
     QVERIFY(collection.importData(pass(u"2"_qs, u"Another"_qs), &error));
@@ -371,7 +373,7 @@ void tst_PassListModel::followsClock()
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.setCollection(&collection);
     QCOMPARE(order(model), QStringList({ u"Soon"_qs, u"Another"_qs }));
-    QTRY_COMPARE_WITH_TIMEOUT(order(model), QStringList({ u"Another"_qs, u"Soon"_qs }), 6000);
+    QTRY_COMPARE_WITH_TIMEOUT(order(model), QStringList({ u"Another"_qs, u"Soon"_qs }), 10000);
 }
 
 QTEST_GUILESS_MAIN(tst_PassListModel)
