@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using Signing::Credential;
@@ -76,7 +77,8 @@ Result await(const QFuture<Result> &future)
     QFutureWatcher<Result> watcher;
     QEventLoop loop;
     QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    // Far beyond any timeout the tests set: only a hang gets here.
+    QTimer::singleShot(90000, &loop, &QEventLoop::quit);
     watcher.setFuture(future);
     if (!future.isFinished())
         loop.exec();
@@ -97,6 +99,7 @@ private Q_SLOTS:
     void cleanup();
 
     void updateWithChanges();
+    void resultOutlivesPassAndUpdater();
     void notModifiedSendsIfModifiedSince();
     void answers_data();
     void answers();
@@ -171,7 +174,8 @@ std::unique_ptr<PassUpdater> tst_PassUpdater::updater()
     auto updater = std::make_unique<PassUpdater>(m_manager.get());
     updater->setSslConfiguration(LoopbackServer::trusting(m_authority));
     updater->setMaximumPackageSize(testPackageBound);
-    updater->setTimeout(5000);
+    // Generous: CI runs the tests in parallel under the sanitizers on two cores.
+    updater->setTimeout(30000);
     return updater;
 }
 
@@ -247,6 +251,33 @@ void tst_PassUpdater::updateWithChanges()
           u"2026-10-21T07:40:00Z, 2026-10-21T06:00:00Z/2026-10-21T09:00:00Z"_s, QString() },
     };
     QCOMPARE(described, expected);
+}
+
+// The old pass may go as soon as the update is asked for, and the updater before the
+// result is read: the result's pass, package and texts are its own (run under ASan).
+void tst_PassUpdater::resultOutlivesPassAndUpdater()
+{
+    const QByteArray newPackage = PackageBuilder::package(passJson(serviceUrl(), gateAndSeat(u"B7"_s)));
+    serve(200, newPackage);
+    auto old = std::unique_ptr<Zentrin::Pass>(Zentrin::Pass::fromData(oldPackage()));
+    auto passUpdater = updater();
+    QFuture<UpdateResult> future = passUpdater->fetchUpdate(*old);
+    old.reset();
+    std::optional<UpdateResult> result = await(future);
+    passUpdater.reset();
+    future = QFuture<UpdateResult>();
+    const UpdateResult copy = *result;
+    result.reset();
+
+    QCOMPARE(copy.status(), UpdateResult::Updated);
+    QCOMPARE(copy.newPackage(), newPackage);
+    QVERIFY(copy.newPass());
+    QCOMPARE(copy.newPass()->primaryFields().constFirst().value().toString(), u"B7"_s);
+    QCOMPARE(copy.changes().size(), 1);
+    const PassChange change = copy.changes().constFirst();
+    QCOMPARE(change.oldText(), u"A1"_s);
+    QCOMPARE(change.newText(), u"B7"_s);
+    QCOMPARE(change.message(), u"Gate changed to B7."_s);
 }
 
 void tst_PassUpdater::notModifiedSendsIfModifiedSince()
@@ -326,16 +357,21 @@ void tst_PassUpdater::answers()
 
 void tst_PassUpdater::stallingServerTimesOut()
 {
-    m_server->setHandler([](const ReceivedRequest &, QTcpSocket *) {});
+    // The first request is answered, so that the second can go over the connection it
+    // opened: the handshake, slow on a loaded machine, is then not part of the timeout.
+    m_server->setHandler([answered = std::make_shared<int>(0)](const ReceivedRequest &, QTcpSocket *socket) {
+        if ((*answered)++ == 0)
+            LoopbackServer::respond(socket, 304);
+    });
     const auto passUpdater = updater();
-    // Long enough for a handshake on a loaded machine: it is the server that stalls.
+    QCOMPARE(await(passUpdater->fetchUpdate(oldPackage())).status(), UpdateResult::NotModified);
     passUpdater->setTimeout(1000);
     const UpdateResult result = await(passUpdater->fetchUpdate(oldPackage()));
 
     QCOMPARE(result.status(), UpdateResult::Failed);
     QCOMPARE(result.failure(), UpdateResult::Timeout);
     QCOMPARE(result.errorString(), u"The server did not answer within 1000 ms"_s);
-    QCOMPARE(m_server->requests().size(), 1);
+    QCOMPARE(m_server->requests().size(), 2);
 }
 
 void tst_PassUpdater::bodyOverTheBound_data()
@@ -791,14 +827,14 @@ void tst_PassUpdater::cancelAndDestroyEndExchanges()
     m_server->setHandler([](const ReceivedRequest &, QTcpSocket *) {});
     auto passUpdater = updater();
     QFuture<UpdateResult> cancelled = passUpdater->fetchUpdate(oldPackage());
-    QTRY_COMPARE(m_server->requests().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->requests().size(), 1, 30000);
     cancelled.cancel();
-    QTRY_VERIFY(cancelled.isFinished());
+    QTRY_VERIFY_WITH_TIMEOUT(cancelled.isFinished(), 30000);
     QVERIFY(cancelled.isCanceled());
     QCOMPARE(cancelled.resultCount(), 0);
 
     QFuture<UpdateResult> orphaned = passUpdater->fetchUpdate(oldPackage());
-    QTRY_COMPARE(m_server->requests().size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->requests().size(), 2, 30000);
     passUpdater.reset();
     QVERIFY(orphaned.isFinished());
     QVERIFY(orphaned.isCanceled());
