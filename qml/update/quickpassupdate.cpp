@@ -139,6 +139,7 @@ Zentrin::PassUpdater *QuickPassUpdate::updater()
 void QuickPassUpdate::check()
 {
     cancel();
+    m_checkedSource = m_source;
     Zentrin::PassUpdater *passUpdater = updater();
     const QString fileName = m_source.toLocalFile();
     QFile file(fileName);
@@ -169,6 +170,10 @@ bool QuickPassUpdate::apply()
 {
     if (m_result.status() != UpdateResult::Updated || m_source.toLocalFile().isEmpty()) {
         setError(QStringLiteral("There is no update to apply"));
+        return false;
+    }
+    if (m_source != m_checkedSource) {
+        setError(QStringLiteral("The update is for another file; check the source again"));
         return false;
     }
     QString error;

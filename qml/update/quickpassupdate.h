@@ -77,7 +77,8 @@ public:
     Q_INVOKABLE void check();
     Q_INVOKABLE void cancel();
     // Replaces the source file with the update of the last check, atomically; false
-    // with errorString set when there is no update or the file cannot be written.
+    // with errorString set when there is no update, the source is no longer the file
+    // checked, or the file cannot be written.
     Q_INVOKABLE bool apply();
     // Updates must then verify against the PEM certificates of the file; returns how many were read.
     Q_INVOKABLE int addTrustAnchorsFromFile(const QUrl &file);
@@ -98,6 +99,8 @@ private:
     void failLater(const QString &reason);
 
     QUrl m_source;
+    // The source of the last check, so that apply() never writes its update over another file.
+    QUrl m_checkedSource;
     QDateTime m_lastModified;
     bool m_plainHttpAllowed = false;
     int m_timeout = Zentrin::PassUpdater::defaultTimeout;

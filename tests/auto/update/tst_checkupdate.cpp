@@ -261,12 +261,21 @@ void tst_CheckUpdate::statusesAndExitCodes_data()
     QTest::addColumn<bool>("withService");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("serialNumber");
 
-    QTest::addRow("no service: completed") << 0 << false << 0 << u"no web service: The pass names no web service"_s;
+    const QString serial = u"0001"_s;
+    QTest::addRow("no service: completed")
+        << 0 << false << 0 << u"no web service: The pass names no web service"_s << serial;
     QTest::addRow("401: failed") << 401 << true << 1
-                                 << u"not authorized: The server does not accept the pass's authentication token"_s;
-    QTest::addRow("410: failed") << 410 << true << 1 << u"gone: The server no longer knows the pass (410)"_s;
-    QTest::addRow("500: failed") << 500 << true << 1 << u"failed: The server answered 500"_s;
+                                 << u"not authorized: The server does not accept the pass's authentication token"_s
+                                 << serial;
+    QTest::addRow("410: failed") << 410 << true << 1 << u"gone: The server no longer knows the pass (410)"_s << serial;
+    QTest::addRow("500: failed") << 500 << true << 1 << u"failed: The server answered 500"_s << serial;
+    QTest::addRow("serial number \"..\": failed, nothing sent")
+        << 0 << true << 1
+        << u"failed: The identifier \"..\" cannot be sent: a server may read it as a step in the address, which "
+           u"would name another resource"_s
+        << u".."_s;
 }
 
 void tst_CheckUpdate::statusesAndExitCodes()
@@ -275,15 +284,17 @@ void tst_CheckUpdate::statusesAndExitCodes()
     QFETCH(bool, withService);
     QFETCH(int, exitCode);
     QFETCH(QString, line);
+    QFETCH(QString, serialNumber);
 
     serve(httpStatus);
-    const QByteArray package = withService ? gatePass(m_server->url(u"/passes/"_s), u"A1"_s)
+    const QByteArray package = withService ? gatePass(m_server->url(u"/passes/"_s), u"A1"_s, serialNumber)
                                            : PackageBuilder::package(PackageBuilder::passObject("generic"));
     QVERIFY(writeFile(passFile(), package));
     const Run run = runInfo({ u"--check-update"_s, u"--apply"_s, u"--tls-ca"_s, m_authorityFile, passFile() });
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(QString::fromUtf8(run.out).contains(u"  Update             "_s + line + u'\n'), run.out.constData());
     QCOMPARE(readFile(passFile()), package);
+    QCOMPARE(m_server->requests().size(), httpStatus == 0 ? 0 : 1);
 }
 
 void tst_CheckUpdate::bundleCheckedButLeftAlone()

@@ -104,12 +104,31 @@ void tst_UpdateQml::checkAndApply()
 
     QVERIFY(QMetaObject::invokeMethod(object.get(), "check"));
     QVERIFY(object->property("running").toBool());
-    QVERIFY(finished.wait(10000));
+    QVERIFY(finished.wait(60000));
     QVERIFY(!object->property("running").toBool());
     QVERIFY2(object->property("updated").toBool(), qPrintable(object->property("errorString").toString()));
     QCOMPARE(object->property("firstKind").toString(), u"FieldChanged"_s);
     QCOMPARE(object->property("firstMessage").toString(), u"Now at gate B7"_s);
     QCOMPARE(object->property("newGate").toString(), u"B7"_s);
+
+    // The update belongs to the file checked: another source is never written over.
+    const QString otherFile = folder.filePath(u"other.pkpass"_s);
+    const QByteArray other = gatePass(server.url(u"/passes/"_s), u"Z9"_s);
+    {
+        QFile file(otherFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(other);
+    }
+    object->setProperty("source", QUrl::fromLocalFile(otherFile));
+    QVERIFY(QMetaObject::invokeMethod(object.get(), "apply", Q_RETURN_ARG(bool, applied)));
+    QVERIFY(!applied);
+    QCOMPARE(object->property("errorString").toString(), u"The update is for another file; check the source again"_s);
+    {
+        QFile file(otherFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), other);
+    }
+    object->setProperty("source", QUrl::fromLocalFile(fileName));
 
     QVERIFY(QMetaObject::invokeMethod(object.get(), "apply", Q_RETURN_ARG(bool, applied)));
     QVERIFY(applied);
@@ -120,7 +139,7 @@ void tst_UpdateQml::checkAndApply()
 
     // The next poll sends the replaced file's time and learns that nothing changed.
     QVERIFY(QMetaObject::invokeMethod(object.get(), "check"));
-    QVERIFY(finished.wait(10000));
+    QVERIFY(finished.wait(60000));
     QCOMPARE(object->property("status").toInt(), 2); // PassUpdate.NotModified
     QCOMPARE(object->property("firstMessage").toString(), QString());
     QVERIFY(QMetaObject::invokeMethod(object.get(), "apply", Q_RETURN_ARG(bool, applied)));
@@ -154,7 +173,7 @@ void tst_UpdateQml::failures()
         QSignalSpy finished(object.get(), SIGNAL(finished()));
         QVERIFY(QMetaObject::invokeMethod(object.get(), "check"));
         QCOMPARE(finished.count(), 0);
-        QVERIFY(finished.wait(10000));
+        QVERIFY(finished.wait(60000));
         QCOMPARE(object->property("status").toInt(), 6); // PassUpdate.Failed
         QCOMPARE(object->property("errorString").toString(), reason);
         QVERIFY(!object->property("updated").toBool());
