@@ -144,7 +144,8 @@ Run tst_CheckUpdate::runProgram(const QString &program, const QStringList &argum
     // The server lives in this thread: the event loop must turn while the inspector runs.
     QEventLoop loop;
     connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    // Generous: under the sanitizers on a loaded machine a run takes seconds.
+    QTimer::singleShot(90000, &loop, &QEventLoop::quit);
     if (process.state() != QProcess::NotRunning)
         loop.exec();
     if (process.state() != QProcess::NotRunning) {
