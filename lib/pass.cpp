@@ -79,9 +79,41 @@ const char *readErrorText(ZipEntry::ReadError error)
     }
 }
 
-bool isJsonWhitespace(QChar c)
+// For a QChar or a UTF-8 byte.
+template<typename Char>
+bool isJsonWhitespace(Char c)
 {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+// Calls visit(i) for the index of each character of the JSON text outside its string
+// literals (quotes included). Works on UTF-8 bytes as on QString: a quote or backslash
+// byte in UTF-8 is always that character.
+template<typename Text, typename Visit>
+void forEachOutsideStrings(const Text &text, Visit visit)
+{
+    bool inString = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const auto c = text.at(i);
+        if (inString) {
+            if (c == u'\\')
+                ++i;
+            else
+                inString = c != u'"';
+        } else if (c == u'"') {
+            inString = true;
+        } else {
+            visit(i);
+        }
+    }
+}
+
+template<typename Text>
+qsizetype nextNonWhitespace(const Text &text, qsizetype from)
+{
+    while (from < text.size() && isJsonWhitespace(text.at(from)))
+        ++from;
+    return from;
 }
 
 // The text without each comma that only white space separates from a closing "}" or
@@ -90,28 +122,47 @@ QString withoutTrailingCommas(const QString &text)
 {
     QString result;
     result.reserve(text.size());
-    bool inString = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (inString) {
-            if (c == u'\\' && i + 1 < text.size()) {
-                result.append(c);
-                result.append(text.at(++i));
-                continue;
-            }
-            inString = c != u'"';
-        } else if (c == u'"') {
-            inString = true;
-        } else if (c == u',') {
-            qsizetype next = i + 1;
-            while (next < text.size() && isJsonWhitespace(text.at(next)))
-                ++next;
-            if (next < text.size() && (text.at(next) == u'}' || text.at(next) == u']'))
-                continue;
+    qsizetype copied = 0;
+    forEachOutsideStrings(text, [&](qsizetype i) {
+        if (text.at(i) != u',')
+            return;
+        const qsizetype next = nextNonWhitespace(text, i + 1);
+        if (next < text.size() && (text.at(next) == u'}' || text.at(next) == u']')) {
+            result.append(QStringView(text).mid(copied, i - copied));
+            copied = i + 1;
         }
-        result.append(c);
-    }
+    });
+    result.append(QStringView(text).mid(copied));
     return result;
+}
+
+struct JsonTally
+{
+    qsizetype containers = 0;
+    // Keys and values; a trailing comma counts as one more.
+    qsizetype values = 0;
+};
+
+// What the parser would build from the JSON text, counted without parsing it.
+JsonTally tallyJson(const QByteArray &json)
+{
+    JsonTally tally;
+    qsizetype separators = 0;
+    qsizetype emptyContainers = 0;
+    forEachOutsideStrings(json, [&](qsizetype i) {
+        const char c = json.at(i);
+        if (c == ',' || c == ':') {
+            ++separators;
+        } else if (c == '{' || c == '[') {
+            ++tally.containers;
+            const qsizetype next = nextNonWhitespace(json, i + 1);
+            if (next < json.size() && (json.at(next) == '}' || json.at(next) == ']'))
+                ++emptyContainers;
+        }
+    });
+    // The root, the first entry of each container that has one, and one after each separator.
+    tally.values = 1 + tally.containers - emptyContainers + separators;
+    return tally;
 }
 
 // A ZIP archive without a pass is taken for a bundle when its root holds ".pkpass" files.
@@ -196,6 +247,19 @@ Pass *PassPrivate::fromDevice(std::unique_ptr<QIODevice> &device, QObject *paren
         qCWarning(Log) << "pass.json cannot be read:" << reason;
         return fail(outcome, PassLoader::Error::UnreadablePassJson,
                     QStringLiteral("pass.json cannot be read: ") + QLatin1String(reason));
+    }
+
+    const JsonTally tally = tallyJson(bytes);
+    if (tally.containers > maximumJsonContainers) {
+        qCWarning(Log) << "pass.json holds more than the limit of" << maximumJsonContainers << "objects and arrays";
+        return fail(
+            outcome, PassLoader::Error::TooLarge,
+            QStringLiteral("pass.json holds more than the limit of %1 objects and arrays").arg(maximumJsonContainers));
+    }
+    if (tally.values > maximumJsonValues) {
+        qCWarning(Log) << "pass.json holds more than the limit of" << maximumJsonValues << "values";
+        return fail(outcome, PassLoader::Error::TooLarge,
+                    QStringLiteral("pass.json holds more than the limit of %1 values").arg(maximumJsonValues));
     }
 
     bool parsed = false;

@@ -96,6 +96,12 @@ public:
     // The decoded bytes a pass keeps cached; a picture that does not fit any more is
     // returned without being kept.
     static constexpr qint64 maximumImageCacheBytes = 64 * 1024 * 1024;
+    // A "pass.json" with more objects and arrays, or more values (keys counted), than
+    // this is refused before it is parsed: the parser spends about a hundred bytes on
+    // each, so a small file of tiny values would take gigabytes. A real pass holds a
+    // few thousand.
+    static constexpr qsizetype maximumJsonContainers = 64 * 1024;
+    static constexpr qsizetype maximumJsonValues = 1024 * 1024;
 };
 
 // A member read as text; anything but a JSON string reads as empty.

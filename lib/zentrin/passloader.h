@@ -41,7 +41,9 @@ public:
         NoPassJson,
         // "pass.json" is damaged, encrypted or compressed by a method the reader lacks.
         UnreadablePassJson,
-        // "pass.json" is larger than the reader's bound on one member.
+        // "pass.json" is larger than the reader's bound on one member (32 MiB), or
+        // holds more than 65536 objects and arrays or more than 1048576 values (keys
+        // counted), which the parser would spend hundreds of megabytes on.
         TooLarge,
         // "pass.json" is not a JSON document, even after the trailing-comma repair.
         InvalidJson,

@@ -365,17 +365,17 @@ void tst_Hostile::deepNesting_data()
 {
     QTest::addColumn<QByteArray>("passJson");
 
-    constexpr int depth = 100000;
-    QTest::addRow("arrays 100000 deep") << "{\"formatVersion\":1,\"generic\":{},\"x\":" + QByteArray(depth, '[')
+    // Deep, yet below the loader's bound on objects and arrays, so that the parser sees it.
+    constexpr int depth = 60000;
+    QTest::addRow("arrays 60000 deep") << "{\"formatVersion\":1,\"generic\":{},\"x\":" + QByteArray(depth, '[')
             + QByteArray(depth, ']') + "}";
     const QByteArray objects = QByteArray("{\"a\":").repeated(depth);
-    QTest::addRow("objects 100000 deep") << "{\"formatVersion\":1,\"generic\":" + objects + "1" + QByteArray(depth, '}')
+    QTest::addRow("objects 60000 deep") << "{\"formatVersion\":1,\"generic\":" + objects + "1" + QByteArray(depth, '}')
             + "}";
     // The repair turns "}, }" into "}}", so this text only fails deeper in after the first pass.
-    QTest::addRow("objects 100000 deep with a stray comma at every level")
+    QTest::addRow("objects 60000 deep with a stray comma at every level")
         << "{\"formatVersion\":1,\"generic\":" + objects + "{}" + QByteArray("}, ").repeated(depth) + "}";
-    QTest::addRow("megabytes of stray commas")
-        << "{\"formatVersion\":1,\"generic\":{}" + QByteArray(4 * 1024 * 1024, ',') + "}";
+    QTest::addRow("a million stray commas") << "{\"formatVersion\":1,\"generic\":{}" + QByteArray(1000000, ',') + "}";
 }
 
 void tst_Hostile::deepNesting()

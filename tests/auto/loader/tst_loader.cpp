@@ -2,10 +2,12 @@
 
 #include "messagerecorder.h"
 #include "packagebuilder.h"
+#include "pass_p.h"
 #include "rawzip.h"
 #include "ziparchive_p.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -28,6 +30,15 @@ QByteArray unknownCompressionPackage()
     return RawZip().add(member).build();
 }
 
+// A pass whose "x" is an array of `count` copies of `element`. Around them it holds three
+// containers (the root, "generic", "x") and seven values (the root, three keys, their values).
+QByteArray passWithArray(const QByteArray &element, qsizetype count)
+{
+    QByteArray elements = element;
+    elements.append(QByteArray(',' + element).repeated(count - 1));
+    return R"({"formatVersion":1,"generic":{},"x":[)" + elements + "]}";
+}
+
 } // namespace
 
 class tst_Loader : public QObject
@@ -42,6 +53,8 @@ private Q_SLOTS:
     void unreadablePassJson_data();
     void unreadablePassJson();
     void moved();
+    void jsonCounts_data();
+    void jsonCounts();
 };
 
 void tst_Loader::failures_data()
@@ -200,6 +213,66 @@ void tst_Loader::moved()
     QCOMPARE(loader.error(), PassLoader::Error::NoError); // NOLINT(bugprone-use-after-move)
     std::unique_ptr<Pass> pass(loader.fromData(PackageBuilder::package(PackageBuilder::passObject("coupon"))));
     QVERIFY(pass);
+}
+
+void tst_Loader::jsonCounts_data()
+{
+    QTest::addColumn<QByteArray>("passJson");
+    QTest::addColumn<qsizetype>("elements"); // of "x" when the pass loads
+    QTest::addColumn<QString>("warning"); // the only one, when it does not
+
+    const qsizetype containers = PassPrivate::maximumJsonContainers;
+    const qsizetype values = PassPrivate::maximumJsonValues;
+    const QString tooManyContainers
+        = QStringLiteral("pass.json holds more than the limit of %1 objects and arrays").arg(containers);
+    const QString tooManyValues = QStringLiteral("pass.json holds more than the limit of %1 values").arg(values);
+
+    QTest::addRow("objects at the limit") << passWithArray("{}", containers - 3) << containers - 3 << QString();
+    QTest::addRow("one object beyond") << passWithArray("{}", containers - 2) << qsizetype(0) << tooManyContainers;
+    QTest::addRow("one array beyond") << passWithArray("[[]]", (containers - 2) / 2) << qsizetype(0)
+                                      << tooManyContainers;
+    QTest::addRow("numbers at the limit") << passWithArray("0", values - 7) << values - 7 << QString();
+    QTest::addRow("one number beyond") << passWithArray("0", values - 6) << qsizetype(0) << tooManyValues;
+    // Two values each: a key and its value.
+    const QByteArray members = QByteArray(R"("k":0,)").repeated((values - 7) / 2 + 1).chopped(1);
+    QTest::addRow("one member beyond") << R"({"formatVersion":1,"generic":{},"x":{)" + members + "}}" << qsizetype(0)
+                                       << tooManyValues;
+    QTest::addRow("spaced empty objects at the limit")
+        << passWithArray("{ \n}", containers - 3) << containers - 3 << QString();
+    QTest::addRow("trailing commas at the limit, repaired")
+        << passWithArray("{}", containers - 3).replace("]}", ",]}") << containers - 3 << QString();
+    QTest::addRow("arrays 100000 deep") << R"({"formatVersion":1,"generic":{},"x":)" + QByteArray(100000, '[')
+            + QByteArray(100000, ']')
+            + "}" << qsizetype(0) << tooManyContainers;
+    QTest::addRow("4 Mi stray commas") << R"({"formatVersion":1,"generic":{})" + QByteArray(4 * 1024 * 1024, ',') + "}"
+                                       << qsizetype(0) << tooManyValues;
+    const QByteArray brackets = QByteArray(R"([{\"x\":0,)").repeated(containers);
+    QTest::addRow("brackets and commas in strings do not count")
+        << passWithArray('"' + brackets + '"', 2) << qsizetype(2) << QString();
+}
+
+// The parser spends about a hundred bytes on each value; counted before parsing, a
+// small file of millions of tiny values is refused as too large.
+void tst_Loader::jsonCounts()
+{
+    QFETCH(QByteArray, passJson);
+    QFETCH(qsizetype, elements);
+    QFETCH(QString, warning);
+
+    const QByteArray package = packageWithPassJson(passJson);
+    MessageRecorder recorder;
+    PassLoader loader;
+    std::unique_ptr<Pass> pass(loader.fromData(package));
+    if (warning.isEmpty()) {
+        QVERIFY(pass);
+        QCOMPARE(pass->passJson().value(QLatin1String("x")).toArray().size(), elements);
+        QCOMPARE(loader.error(), PassLoader::Error::NoError);
+        return;
+    }
+    QVERIFY(!pass);
+    QCOMPARE(loader.error(), PassLoader::Error::TooLarge);
+    QCOMPARE(loader.errorString(), warning);
+    QCOMPARE(recorder.messages(), QStringList { MessageRecorder::libraryWarning(warning) });
 }
 
 QTEST_GUILESS_MAIN(tst_Loader)
