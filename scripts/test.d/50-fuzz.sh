@@ -34,12 +34,13 @@ shopt -u nullglob
 
 # Memory bounds, so that an input that expands far beyond what the library needs is a
 # finding. The worst legitimate inputs are a pass.json at the 32 MiB member bound that
-# goes through the trailing-comma repair: one long string value peaks at 349 MB of RSS in
-# the pass target, 345 000 plain fields at 1442 MB, and no single allocation of either
-# exceeds 128 MiB (the largest is 96 MiB); measured with
-# the quarantine below. The bounds are those and a margin; the quarantine is kept small
-# so that freed memory does not count.
-rss_limit_mb=2048
+# goes through the trailing-comma repair: 65531 fields (just under the loader's bound on
+# objects and arrays) of 480-character values peak at 658 MB of RSS in the pass target,
+# one long string value at 358 MB, and no single allocation exceeds 128 MiB (the largest
+# is 96 MiB); measured with the quarantine below. (345 000 plain fields took 1442 MB and
+# 28 s before that bound; they are now refused before parsing.) The bounds are those and
+# a margin; the quarantine is kept small so that freed memory does not count.
+rss_limit_mb=1024
 malloc_limit_mb=160
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:quarantine_size_mb=16"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
