@@ -193,10 +193,13 @@ registrationRequest(const Pass &pass, const QString &deviceLibraryIdentifier, co
                                   { QStringLiteral("devices"), deviceLibraryIdentifier, QStringLiteral("registrations"),
                                     identity.passTypeIdentifier, identity.serialNumber },
                                   &refusal);
-    if (request.url.isEmpty())
+    // A pass without a service or token takes no part, whatever its identifiers.
+    if (request.url.isEmpty() && refusal.isEmpty())
         return { request, serviceAddressAnswer(refusal) };
     if (identity.authorization.isEmpty())
         return { request, serviceResult(ServiceResult::NoService, UpdateResult::NoFailure, noTokenReason) };
+    if (!refusal.isEmpty())
+        return { request, serviceAddressAnswer(refusal) };
     request.authorization = identity.authorization;
     // Nothing of the answer is read but its status: the bound keeps an error page small.
     request.maximumBodySize = PassUpdater::maximumServiceResponseSize;
@@ -298,11 +301,13 @@ QFuture<UpdateResult> PassUpdater::fetchUpdate(const QByteArray &package, const 
     QString refusal;
     request.url = serviceEndpoint(
         identity.service, { QStringLiteral("passes"), identity.passTypeIdentifier, identity.serialNumber }, &refusal);
+    // A pass without a service or token takes no part, whatever its identifiers.
+    if ((request.url.isEmpty() && refusal.isEmpty()) || identity.authorization.isEmpty())
+        return d->answerLater(
+            updateResult(UpdateResult::NoService, UpdateResult::NoFailure,
+                         request.url.isEmpty() && refusal.isEmpty() ? noServiceReason : noTokenReason));
     if (!refusal.isEmpty())
         return d->answerLater(updateResult(UpdateResult::Failed, UpdateResult::IdentifierRefused, refusal));
-    if (request.url.isEmpty() || identity.authorization.isEmpty())
-        return d->answerLater(updateResult(UpdateResult::NoService, UpdateResult::NoFailure,
-                                           request.url.isEmpty() ? noServiceReason : noTokenReason));
     request.authorization = identity.authorization;
     request.ifModifiedSince = lastModified;
     request.maximumBodySize = d->maximumPackageSize;

@@ -672,6 +672,13 @@ void tst_PassUpdater::dotIdentifiersNeverSent()
     }
     if (sent == 0)
         QCOMPARE(m_server->connectionCount(), 0);
+
+    // Without a token the pass takes no part: no service, whatever its identifiers.
+    object.remove(u"authenticationToken"_s);
+    const QByteArray tokenless = with(object, u"serialNumber"_s, serialNumber);
+    const std::unique_ptr<Zentrin::Pass> withoutToken(Zentrin::Pass::fromData(tokenless));
+    QCOMPARE(await(passUpdater->fetchUpdate(tokenless)).status(), UpdateResult::NoService);
+    QCOMPARE(await(passUpdater->registerDevice(*withoutToken, device, u"push"_s)).status(), ServiceResult::NoService);
 }
 
 void tst_PassUpdater::updateMustVerify()
