@@ -148,12 +148,14 @@ void QuickPassUpdate::check()
         return;
     }
     const QDateTime since = m_lastModified.isValid() ? m_lastModified : QFileInfo(file).lastModified();
-    // The bound of the updater's downloads serves for the file as well.
-    if (file.size() > Zentrin::PassUpdater::maximumPackageSize) {
+    // The bound of the updater's downloads serves for the file as well, also when it
+    // grows while it is read.
+    const QByteArray package = file.read(Zentrin::PassUpdater::maximumPackageSize + 1);
+    if (package.size() > Zentrin::PassUpdater::maximumPackageSize) {
         failLater(QStringLiteral("The pass file is too large"));
         return;
     }
-    m_watcher.setFuture(passUpdater->fetchUpdate(file.readAll(), since));
+    m_watcher.setFuture(passUpdater->fetchUpdate(package, since));
     Q_EMIT runningChanged();
 }
 

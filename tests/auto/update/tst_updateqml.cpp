@@ -6,6 +6,8 @@
 #include <packagebuilder.h>
 #include <signing.h>
 
+#include <zentrin/passupdater.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -158,6 +160,13 @@ void tst_UpdateQml::failures()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(gatePass(plain.url(u"/passes/"_s), u"A1"_s));
     }
+    // One byte over the bound, sparse so that it costs no disk.
+    const QString largeName = folder.filePath(u"large.pkpass"_s);
+    {
+        QFile file(largeName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(Zentrin::PassUpdater::maximumPackageSize + 1));
+    }
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral(ZENTRIN_QML_BUILD_IMPORT_PATH));
     QQmlComponent component(&engine);
@@ -166,6 +175,7 @@ void tst_UpdateQml::failures()
     const std::pair<QUrl, QString> cases[] = {
         { QUrl::fromLocalFile(fileName), u"Plain http is not allowed"_s },
         { QUrl::fromLocalFile(folder.filePath(u"missing.pkpass"_s)), u"The pass file cannot be read"_s },
+        { QUrl::fromLocalFile(largeName), u"The pass file is too large"_s },
     };
     for (const auto &[source, reason] : cases) {
         std::unique_ptr<QObject> object(component.createWithInitialProperties({ { u"source"_s, source } }));
