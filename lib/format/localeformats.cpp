@@ -226,12 +226,27 @@ QString LocaleFormats::relativeDateTime(qint64 valueMSecs, qint64 referenceMSecs
     return U_SUCCESS(status) ? fromIcu(combined) : QString();
 }
 
-QString LocaleFormats::number(double value, NumberKind kind)
+template<typename Make>
+QString LocaleFormats::formatNumber(const std::string &key, double value, Make make)
 {
-    const std::string key = "number:" + std::to_string(int(kind));
     icu::Format *format = cached(key);
     if (!format) {
         UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::NumberFormat> made = make(status);
+        if (U_FAILURE(status))
+            made.reset();
+        format = store(key, std::move(made));
+        if (!format)
+            return {};
+    }
+    icu::UnicodeString text;
+    static_cast<icu::NumberFormat *>(format)->format(value, text);
+    return fromIcu(text);
+}
+
+QString LocaleFormats::number(double value, NumberKind kind)
+{
+    return formatNumber("number:" + std::to_string(int(kind)), value, [this, kind](UErrorCode &status) {
         std::unique_ptr<icu::NumberFormat> made;
         switch (kind) {
         case NumberKind::Plain:
@@ -256,15 +271,8 @@ QString LocaleFormats::number(double value, NumberKind kind)
             made = std::make_unique<icu::RuleBasedNumberFormat>(icu::URBNF_SPELLOUT, m_icuLocale, status);
             break;
         }
-        if (U_FAILURE(status))
-            made.reset();
-        format = store(key, std::move(made));
-        if (!format)
-            return {};
-    }
-    icu::UnicodeString text;
-    static_cast<icu::NumberFormat *>(format)->format(value, text);
-    return fromIcu(text);
+        return made;
+    });
 }
 
 QString LocaleFormats::currency(double amount, const QString &code)
@@ -276,23 +284,13 @@ QString LocaleFormats::currency(double amount, const QString &code)
             return {};
     }
     const QString upper = code.toUpper();
-    const std::string key = "currency:" + upper.toStdString();
-    icu::Format *format = cached(key);
-    if (!format) {
-        UErrorCode status = U_ZERO_ERROR;
+    return formatNumber("currency:" + upper.toStdString(), amount, [this, &upper](UErrorCode &status) {
         std::unique_ptr<icu::NumberFormat> made(icu::NumberFormat::createInstance(m_icuLocale, UNUM_CURRENCY, status));
         // The currency's own digits (none for JPY, three for BHD) come with it.
         if (made)
             made->setCurrency(toIcu(upper).getTerminatedBuffer(), status);
-        if (U_FAILURE(status))
-            made.reset();
-        format = store(key, std::move(made));
-        if (!format)
-            return {};
-    }
-    icu::UnicodeString text;
-    static_cast<icu::NumberFormat *>(format)->format(amount, text);
-    return fromIcu(text);
+        return made;
+    });
 }
 
 } // namespace Zentrin

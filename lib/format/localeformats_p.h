@@ -63,6 +63,10 @@ private:
     Zone viewerZone(const QTimeZone &zone, qint64 atMSecs);
     icu::Format *cached(const std::string &key);
     icu::Format *store(const std::string &key, std::unique_ptr<icu::Format> format);
+    // `value` through the number format cached under `key`, which `make(status)` makes
+    // when missing; null when ICU cannot make it.
+    template<typename Make>
+    QString formatNumber(const std::string &key, double value, Make make);
     icu::Format *dateFormat(DatePart date, DatePart time, const icu::TimeZone &zone, const std::string &zoneKey);
     QString relativeDateTime(qint64 valueMSecs, qint64 referenceMSecs, bool hasTime, DatePart date, DatePart time,
                              const icu::TimeZone &zone, const std::string &zoneKey);
