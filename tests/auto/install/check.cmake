@@ -67,24 +67,28 @@ run(usage_tests ${CMAKE_CTEST_COMMAND} --test-dir ${WORK_DIR}/usage --output-on-
 
 # With pkg-config and the compiler alone.
 set(ENV{PKG_CONFIG_PATH} ${prefix}/${LIBDIR}/pkgconfig)
-run(pkg_config ${PKG_CONFIG} --cflags --libs zentrin)
-separate_arguments(pkg_flags UNIX_COMMAND "${run_output}")
 separate_arguments(extra_flags UNIX_COMMAND "${CXX_FLAGS}")
-set(program ${WORK_DIR}/pkgconfig-reader)
-run(pkg_config_build ${CXX_COMPILER} -std=c++17 ${extra_flags} ${PKGCONFIG_SOURCE} -o ${program} ${pkg_flags}
-    -Wl,-rpath,${prefix}/${LIBDIR})
-run(pkg_config_run ${program} ${samples}/boarding.pkpass)
+# Compiles SOURCE with the flags pkg-config gives for PACKAGE and further compiler
+# arguments into WORK_DIR/pkgconfig-<name>, the path left in pkg_config_program.
+function(build_with_pkg_config name package source)
+    run(pkg_config_${name} ${PKG_CONFIG} --cflags --libs ${package})
+    separate_arguments(package_flags UNIX_COMMAND "${run_output}")
+    set(program ${WORK_DIR}/pkgconfig-${name})
+    run(pkg_config_${name}_build ${CXX_COMPILER} -std=c++17 ${ARGN} ${extra_flags} ${source} -o ${program}
+        ${package_flags} -Wl,-rpath,${prefix}/${LIBDIR})
+    set(pkg_config_program ${program} PARENT_SCOPE)
+endfunction()
+
+build_with_pkg_config(reader zentrin ${PKGCONFIG_SOURCE})
+run(pkg_config_run ${pkg_config_program} ${samples}/boarding.pkpass)
 if(NOT run_output MATCHES "^Example Air, serial number EXA-20250614-017C\n$")
     message(FATAL_ERROR "The program built with pkg-config printed:\n${run_output}")
 endif()
 
 # The verifier has a pkg-config file of its own; the samples are unsigned, their signed
 # copy verifies.
-run(pkg_config_verify ${PKG_CONFIG} --cflags --libs zentrinverify)
-separate_arguments(verify_flags UNIX_COMMAND "${run_output}")
-set(verifier ${WORK_DIR}/pkgconfig-verifier)
-run(pkg_config_verify_build ${CXX_COMPILER} -std=c++17 ${extra_flags} ${VERIFY_SOURCE} -o ${verifier} ${verify_flags}
-    -Wl,-rpath,${prefix}/${LIBDIR})
+build_with_pkg_config(verifier zentrinverify ${VERIFY_SOURCE})
+set(verifier ${pkg_config_program})
 # The signed sample verifies against its installed anchor.
 run(pkg_config_verify_signed ${verifier} ${samples}/signed/test-anchor.pem ${samples}/signed/event.pkpass)
 if(NOT run_output MATCHES "verified, signed by \"EXAMPLE002\"")
@@ -97,29 +101,18 @@ if(NOT result EQUAL 1 OR NOT output MATCHES "not genuine: Zentrin::VerificationR
 endif()
 
 # So has the formatter; it brings the pass library's flags with it.
-run(pkg_config_format ${PKG_CONFIG} --cflags --libs zentrinformat)
-separate_arguments(format_flags UNIX_COMMAND "${run_output}")
-set(formatter ${WORK_DIR}/pkgconfig-formatter)
-run(pkg_config_format_build ${CXX_COMPILER} -std=c++17 ${extra_flags} -I${USAGE_DIR} ${USAGE_DIR}/formatfields.cpp
-    -o ${formatter} ${format_flags} -Wl,-rpath,${prefix}/${LIBDIR})
-run(pkg_config_format_run ${formatter} ${samples}/boarding.pkpass)
+build_with_pkg_config(formatter zentrinformat ${USAGE_DIR}/formatfields.cpp -I${USAGE_DIR})
+run(pkg_config_format_run ${pkg_config_program} ${samples}/boarding.pkpass)
 if(NOT run_output MATCHES "Boarding: [^\n]*06:10\n")
     message(FATAL_ERROR "The formatter built with pkg-config printed:\n${run_output}")
 endif()
 
 # So has the update library; its example needs a server, so it is built here, not run.
-run(pkg_config_update ${PKG_CONFIG} --cflags --libs zentrinupdate)
-separate_arguments(update_flags UNIX_COMMAND "${run_output}")
-run(pkg_config_update_build ${CXX_COMPILER} -std=c++17 -fPIC ${extra_flags} ${USAGE_DIR}/updatepass.cpp
-    -o ${WORK_DIR}/pkgconfig-updater ${update_flags} -Wl,-rpath,${prefix}/${LIBDIR})
+build_with_pkg_config(updater zentrinupdate ${USAGE_DIR}/updatepass.cpp -fPIC)
 
 # The collection has a pkg-config file of its own too; its example lists a bundle's passes.
-run(pkg_config_collection ${PKG_CONFIG} --cflags --libs zentrincollection)
-separate_arguments(collection_flags UNIX_COMMAND "${run_output}")
-set(wallet ${WORK_DIR}/pkgconfig-wallet)
-run(pkg_config_collection_build ${CXX_COMPILER} -std=c++17 -fPIC ${extra_flags} -I${USAGE_DIR} ${USAGE_DIR}/passwallet.cpp
-    -o ${wallet} ${collection_flags} -Wl,-rpath,${prefix}/${LIBDIR})
-run(pkg_config_collection_run ${wallet} ${samples}/samples.pkpasses)
+build_with_pkg_config(wallet zentrincollection ${USAGE_DIR}/passwallet.cpp -fPIC -I${USAGE_DIR})
+run(pkg_config_collection_run ${pkg_config_program} ${samples}/samples.pkpasses)
 if(NOT run_output MATCHES "^5 passes, most relevant first:\n")
     message(FATAL_ERROR "The collection example built with pkg-config printed:\n${run_output}")
 endif()
