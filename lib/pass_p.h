@@ -102,6 +102,9 @@ public:
     // few thousand.
     static constexpr qsizetype maximumJsonContainers = 64 * 1024;
     static constexpr qsizetype maximumJsonValues = 1024 * 1024;
+    // A larger "personalization.json" is taken for no request: a real one holds a few
+    // hundred bytes, and parsing is what would cost memory.
+    static constexpr qsizetype maximumPersonalizationSize = 64 * 1024;
 };
 
 // A member read as text; anything but a JSON string reads as empty.

@@ -122,9 +122,9 @@ PersonalizationRequest Pass::personalization() const
     const ZipEntry *file = d->archive->directory()->file(QStringLiteral("personalization.json"));
     if (!file)
         return {};
-    QByteArray bytes;
-    if (const std::unique_ptr<QIODevice> member = file->createDevice())
-        bytes = member->readAll();
+    const QByteArray bytes = file->read();
+    if (bytes.size() > PassPrivate::maximumPersonalizationSize)
+        return {};
     const QJsonDocument document = QJsonDocument::fromJson(bytes);
     return document.isObject() ? PersonalizationRequest(document.object()) : PersonalizationRequest();
 }

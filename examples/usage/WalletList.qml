@@ -20,7 +20,7 @@ ListView {
         spacing: 8
         // Decoded when shown, and not kept once the row is gone.
         Image { source: logoSource; sourceSize.height: 24; cache: false }
-        Text { text: line }
+        Text { textFormat: Text.PlainText; text: line } // markup in a pass is not read
     }
 }
 //! [wallet]

@@ -16,7 +16,8 @@ class PersonalizationRequestPrivate;
 /*!
     The rewards sign-up form a package asks for in its "personalization.json". An
     immutable, implicitly shared value, from Pass::personalization(); isPresent() is
-    false for a package without that file or whose file is not a JSON object.
+    false for a package without that file, whose file is not a JSON object, or whose
+    file is larger than 64 KiB (a real one holds a few hundred bytes).
 */
 class ZENTRIN_EXPORT PersonalizationRequest
 {

@@ -508,6 +508,20 @@ void tst_PassContent::personalization_data()
                               << QString();
     QTest::addRow("an empty object is a request without details")
         << eventTicketPackage("{}") << true << QStringList() << QString() << QString();
+    // Parsing a file of tiny values costs many times its size: past 64 KiB the request
+    // is not read at all, however well-formed.
+    const auto signUpOfSize = [](qsizetype size) {
+        const QByteArray head = R"({"description":"Join Example Rewards","requiredPersonalizationFields":[)";
+        QByteArray json = head + QByteArray((size - head.size() - 2) / 3 * 3, ' ');
+        for (qsizetype i = head.size(); i + 3 <= json.size(); i += 3)
+            json.replace(i, 3, i == head.size() ? " []" : ",[]");
+        json += QByteArray(size - json.size() - 2, ' ') + "]}";
+        return json;
+    };
+    QTest::addRow("64 KiB of sign-up form") << eventTicketPackage(signUpOfSize(64 * 1024)) << true << QStringList()
+                                            << QStringLiteral("Join Example Rewards") << QString();
+    QTest::addRow("over 64 KiB is no request")
+        << eventTicketPackage(signUpOfSize(64 * 1024 + 1)) << false << QStringList() << QString() << QString();
     QTest::addRow("unreadable") << PackageBuilder()
                                        .addFile(QStringLiteral("pass.json"), eventTicketJson())
                                        .addUnreadableFile(QStringLiteral("personalization.json"),
