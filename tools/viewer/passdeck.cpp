@@ -19,19 +19,23 @@ std::unique_ptr<PassDeck> PassDeck::open(const QString &fileName, QString *error
         return deck;
     }
 
-    QFile file(fileName);
+    QFile &file = deck->m_file;
+    file.setFileName(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         *error = QStringLiteral("cannot open %1: %2").arg(fileName, file.errorString());
         return nullptr;
     }
-    if (file.size() > maximumBundleSize) {
+    const qint64 size = file.size();
+    if (size > maximumBundleSize) {
         *error = QStringLiteral("%1 is not a pass, and larger than the limit of %2 bytes for a bundle")
                      .arg(fileName)
                      .arg(maximumBundleSize);
         return nullptr;
     }
-    deck->m_bundle.reset(Zentrin::Passes::fromData(file.read(maximumBundleSize)));
-    file.close();
+    // Mapped, the bundle costs only the pages its directory and the loaded entries touch.
+    const uchar *mapped = size > 0 ? file.map(0, size) : nullptr;
+    deck->m_bundle.reset(Zentrin::Passes::fromData(
+        mapped ? QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), size) : file.read(maximumBundleSize)));
     // An archive with a root "pass.json" is a pass that failed to load, not a bundle.
     if (deck->m_bundle)
         deck->m_entries = deck->m_bundle->entries();

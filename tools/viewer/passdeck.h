@@ -2,6 +2,7 @@
 #define ZENTRIN_VIEWER_PASSDECK_H
 
 #include <QAbstractListModel>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -25,8 +26,8 @@ class PassDeck : public QAbstractListModel
 public:
     enum Role { PassRole = Qt::UserRole + 1, EntryRole, ProblemRole };
 
-    // Files that are not a pass are read whole to be tried as a bundle; beyond this size
-    // they are refused unread, as zentrin-info refuses them.
+    // Files that are not a pass are mapped (or, where that fails, read) to be tried as a
+    // bundle; beyond this size they are refused unread, as zentrin-info refuses them.
     static constexpr qint64 maximumBundleSize = qint64(1) << 30;
     // Entries kept loaded on each side of the current one.
     static constexpr int loadedNeighbours = 1;
@@ -60,6 +61,7 @@ private:
     bool isLoaded(int index) const;
     void load(int index);
 
+    QFile m_file; // a bundle's, mapped while the deck lives
     std::unique_ptr<Zentrin::Passes> m_bundle;
     QStringList m_entries; // member names of a bundle; one empty name for a single pass
     std::vector<std::unique_ptr<Zentrin::Pass>> m_passes;
