@@ -25,10 +25,7 @@ namespace {
 // The inspector with the user-interface language `language` and American formats.
 ToolRun runInfo(const QStringList &arguments, const QString &language = u"en_US"_s)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"LANGUAGE"_s, language);
-    environment.insert(u"LC_ALL"_s, u"en_US.UTF-8"_s);
-    return runTool(QStringLiteral(ZENTRIN_INFO), arguments, environment);
+    return runTool(QStringLiteral(ZENTRIN_INFO), arguments, toolEnvironment(language));
 }
 
 QString sample(const QString &fileName)
@@ -434,9 +431,7 @@ void tst_Info::jsonValues()
     QFETCH(QString, displayString);
 
     for (const char *zone : { "Asia/Tokyo", "America/Los_Angeles" }) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"LANGUAGE"_s, u"en_US"_s);
-        environment.insert(u"LC_ALL"_s, u"en_US.UTF-8"_s);
+        QProcessEnvironment environment = toolEnvironment();
         environment.insert(u"TZ"_s, QLatin1String(zone));
         const ToolRun run = runTool(QStringLiteral(ZENTRIN_INFO), { u"--json"_s, sample(fileName) }, environment);
         QCOMPARE(run.exitCode, 0);

@@ -29,17 +29,9 @@ constexpr bool sanitized = false;
 constexpr bool sanitized = false;
 #endif
 
-QProcessEnvironment englishEnvironment()
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"LANGUAGE"_s, u"en_US"_s);
-    environment.insert(u"LC_ALL"_s, u"en_US.UTF-8"_s);
-    return environment;
-}
-
 ToolRun runInfo(const QStringList &arguments)
 {
-    return runTool(QStringLiteral(ZENTRIN_INFO), arguments, englishEnvironment());
+    return runTool(QStringLiteral(ZENTRIN_INFO), arguments, toolEnvironment());
 }
 
 QJsonObject field(const QString &key, const QString &label, const QString &value)
@@ -252,7 +244,7 @@ void tst_InfoBounds::memoryStaysAtOnePass()
         const ToolRun run = runTool(u"bash"_s,
                                     { u"-c"_s, cap + u"set -o pipefail; \"$0\" \"$@\" | wc -c"_s,
                                       QStringLiteral(ZENTRIN_INFO), mode, fileName },
-                                    englishEnvironment());
+                                    toolEnvironment());
         QVERIFY2(run.exitCode == 0, run.err.constData());
         QVERIFY2(run.out.trimmed().toLongLong() >= minimumTextSize, run.out.constData());
     }

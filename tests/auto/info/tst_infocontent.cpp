@@ -15,10 +15,7 @@ const QByteArray token = "vxwxd7J8AlNNFPS8k0a0FfUFtq0ewzFdc";
 
 ToolRun runInfo(const QStringList &arguments)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"LANGUAGE"_s, u"en_US"_s);
-    environment.insert(u"LC_ALL"_s, u"en_US.UTF-8"_s);
-    return runTool(QStringLiteral(ZENTRIN_INFO), arguments, environment);
+    return runTool(QStringLiteral(ZENTRIN_INFO), arguments, toolEnvironment());
 }
 
 // The value at a path such as "fields.header[0].style.dateStyle"; undefined when absent.

@@ -1,23 +1,21 @@
 // zentrin-info --check-update, run as a user runs it, against a server of the test.
 
 #include "loopbackserver.h"
+#include "toolrun.h"
 
 #include <packagebuilder.h>
 #include <signing.h>
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
@@ -30,13 +28,6 @@ const QString token = u"vxwxd7J8AlNNFPS8k0a0FfUFtq0ewzFdc"_s;
 const QByteArray lastModifiedText = "Wed, 21 Oct 2026 07:28:00 GMT";
 const QDateTime lastModifiedTime(QDate(2026, 10, 21), QTime(7, 28), Qt::UTC);
 const QDateTime fileTime(QDate(2026, 9, 1), QTime(12, 0), Qt::UTC);
-
-struct Run
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
 
 QByteArray gatePass(const QUrl &service, const QString &gate, const QString &serialNumber = u"0001"_s)
 {
@@ -60,12 +51,6 @@ bool writeFile(const QString &path, const QByteArray &contents, const QDateTime 
         return false;
     file.close();
     return file.open(QIODevice::ReadWrite) && file.setFileTime(time, QFileDevice::FileModificationTime);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -95,8 +80,8 @@ private Q_SLOTS:
 
 private:
     // Runs the inspector (or another program) while this process's server answers.
-    Run runInfo(const QStringList &arguments) { return runProgram(QStringLiteral(ZENTRIN_INFO), arguments); }
-    Run runProgram(const QString &program, const QStringList &arguments);
+    ToolRun runInfo(const QStringList &arguments) { return runProgram(QStringLiteral(ZENTRIN_INFO), arguments); }
+    ToolRun runProgram(const QString &program, const QStringList &arguments);
     QString passFile() const { return m_folder->filePath(u"ticket.pkpass"_s); }
     void serve(int status, const QByteArray &body = QByteArray(),
                const QList<QPair<QByteArray, QByteArray>> &headers = {});
@@ -131,32 +116,10 @@ void tst_CheckUpdate::cleanup()
     m_folder.reset();
 }
 
-Run tst_CheckUpdate::runProgram(const QString &program, const QStringList &arguments)
+ToolRun tst_CheckUpdate::runProgram(const QString &program, const QStringList &arguments)
 {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"LANGUAGE"_s, u"en_US"_s);
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    Run run;
-    if (!process.waitForStarted())
-        return run;
     // The server lives in this thread: the event loop must turn while the inspector runs.
-    QEventLoop loop;
-    connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    // Generous: under the sanitizers on a loaded machine a run takes seconds.
-    QTimer::singleShot(90000, &loop, &QEventLoop::quit);
-    if (process.state() != QProcess::NotRunning)
-        loop.exec();
-    if (process.state() != QProcess::NotRunning) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    if (process.exitStatus() == QProcess::NormalExit)
-        run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
+    const ToolRun run = runTool(program, arguments, toolEnvironment(), ToolWait::EventLoop);
     [&] {
         QVERIFY2(!run.out.contains(token.toLatin1()), run.out.constData());
         QVERIFY2(!run.err.contains(token.toLatin1()), run.err.constData());
@@ -176,7 +139,7 @@ void tst_CheckUpdate::appliesUpdate()
     serve(200, update, { { "Last-Modified", lastModifiedText } });
     QVERIFY(writeFile(passFile(), gatePass(m_server->url(u"/passes/"_s), u"A1"_s)));
 
-    const Run run = runInfo({ u"--check-update"_s, u"--apply"_s, u"--tls-ca"_s, m_authorityFile, passFile() });
+    const ToolRun run = runInfo({ u"--check-update"_s, u"--apply"_s, u"--tls-ca"_s, m_authorityFile, passFile() });
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QByteArray());
     const QString out = QString::fromUtf8(run.out);
@@ -186,7 +149,7 @@ void tst_CheckUpdate::appliesUpdate()
              qPrintable(out));
     QVERIFY2(out.contains(u"  Applied            file replaced\n"_s), qPrintable(out));
 
-    QCOMPARE(readFile(passFile()), update);
+    QCOMPARE(readFixtureFile(passFile()), update);
     QCOMPARE(QFileInfo(passFile()).lastModified().toUTC(), lastModifiedTime);
     QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden), QStringList { u"ticket.pkpass"_s });
     QCOMPARE(m_server->requests().size(), 1);
@@ -207,12 +170,12 @@ void tst_CheckUpdate::failedApplyLeavesFileAlone()
     QVERIFY(writeFile(passFile(), old));
 
     const QString command = u"trap '' XFSZ; ulimit -f 4; exec \"$0\" \"$@\""_s;
-    const Run run = runProgram(u"/bin/sh"_s,
-                               { u"-c"_s, command, QStringLiteral(ZENTRIN_INFO), u"--check-update"_s, u"--apply"_s,
-                                 u"--tls-ca"_s, m_authorityFile, passFile() });
+    const ToolRun run = runProgram(u"/bin/sh"_s,
+                                   { u"-c"_s, command, QStringLiteral(ZENTRIN_INFO), u"--check-update"_s, u"--apply"_s,
+                                     u"--tls-ca"_s, m_authorityFile, passFile() });
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.out.contains("  Applied            not applied: Cannot write "), run.out.constData());
-    QCOMPARE(readFile(passFile()), old);
+    QCOMPARE(readFixtureFile(passFile()), old);
     QCOMPARE(QFileInfo(passFile()).lastModified().toUTC(), fileTime);
     QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden), QStringList { u"ticket.pkpass"_s });
 }
@@ -223,7 +186,7 @@ void tst_CheckUpdate::reportsChangesAsJson()
     const QByteArray old = gatePass(m_server->url(u"/passes/"_s), u"A1"_s);
     QVERIFY(writeFile(passFile(), old));
 
-    const Run run = runInfo({ u"--check-update"_s, u"--json"_s, u"--tls-ca"_s, m_authorityFile, passFile() });
+    const ToolRun run = runInfo({ u"--check-update"_s, u"--json"_s, u"--tls-ca"_s, m_authorityFile, passFile() });
     QCOMPARE(run.exitCode, 0);
     const QJsonObject update = QJsonDocument::fromJson(run.out).object().value(u"update"_s).toObject();
     QCOMPARE(update.value(u"status"_s).toString(), u"Updated"_s);
@@ -239,7 +202,7 @@ void tst_CheckUpdate::reportsChangesAsJson()
                             { u"new"_s, u"B7"_s },
                             { u"message"_s, u"Gate B7"_s } }));
     // Without --apply the file stays as it was.
-    QCOMPARE(readFile(passFile()), old);
+    QCOMPARE(readFixtureFile(passFile()), old);
     QVERIFY(!update.contains(u"applied"_s));
 }
 
@@ -247,7 +210,7 @@ void tst_CheckUpdate::notModifiedFromFileTime()
 {
     serve(304);
     QVERIFY(writeFile(passFile(), gatePass(m_server->url(u"/passes/"_s), u"A1"_s)));
-    const Run run = runInfo({ u"--check-update"_s, u"--apply"_s, u"--tls-ca"_s, m_authorityFile, passFile() });
+    const ToolRun run = runInfo({ u"--check-update"_s, u"--apply"_s, u"--tls-ca"_s, m_authorityFile, passFile() });
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.contains("  Update             not modified\n"), run.out.constData());
     QCOMPARE(m_server->requests().size(), 1);
@@ -291,10 +254,10 @@ void tst_CheckUpdate::statusesAndExitCodes()
     const QByteArray package = withService ? gatePass(m_server->url(u"/passes/"_s), u"A1"_s, serialNumber)
                                            : PackageBuilder::package(PackageBuilder::passObject("generic"));
     QVERIFY(writeFile(passFile(), package));
-    const Run run = runInfo({ u"--check-update"_s, u"--apply"_s, u"--tls-ca"_s, m_authorityFile, passFile() });
+    const ToolRun run = runInfo({ u"--check-update"_s, u"--apply"_s, u"--tls-ca"_s, m_authorityFile, passFile() });
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(QString::fromUtf8(run.out).contains(u"  Update             "_s + line + u'\n'), run.out.constData());
-    QCOMPARE(readFile(passFile()), package);
+    QCOMPARE(readFixtureFile(passFile()), package);
     QCOMPARE(m_server->requests().size(), httpStatus == 0 ? 0 : 1);
 }
 
@@ -312,7 +275,8 @@ void tst_CheckUpdate::bundleCheckedButLeftAlone()
                                  .build();
     QVERIFY(writeFile(bundle, bytes));
 
-    const Run run = runInfo({ u"--check-update"_s, u"--apply"_s, u"--json"_s, u"--tls-ca"_s, m_authorityFile, bundle });
+    const ToolRun run
+        = runInfo({ u"--check-update"_s, u"--apply"_s, u"--json"_s, u"--tls-ca"_s, m_authorityFile, bundle });
     QCOMPARE(run.exitCode, 0);
     const QJsonArray reports = QJsonDocument::fromJson(run.out).array();
     QCOMPARE(reports.size(), 2);
@@ -323,7 +287,7 @@ void tst_CheckUpdate::bundleCheckedButLeftAlone()
         QCOMPARE(update.value(u"applyNote"_s).toString(), u"bundles are left as they are"_s);
     }
     QCOMPARE(m_server->requests().size(), 2);
-    QCOMPARE(readFile(bundle), bytes);
+    QCOMPARE(readFixtureFile(bundle), bytes);
 }
 
 void tst_CheckUpdate::folderOfPassesApplied()
@@ -342,15 +306,15 @@ void tst_CheckUpdate::folderOfPassesApplied()
     for (auto it = updates.cbegin(); it != updates.cend(); ++it)
         QVERIFY(writeFile(path(it.key()), gatePass(service, u"A1"_s, QString::fromLatin1(it.key()))));
 
-    const Run run = runInfo({ u"--check-update"_s, u"--apply"_s, u"--json"_s, u"--tls-ca"_s, m_authorityFile,
-                              m_folder->filePath(u"passes"_s) });
+    const ToolRun run = runInfo({ u"--check-update"_s, u"--apply"_s, u"--json"_s, u"--tls-ca"_s, m_authorityFile,
+                                  m_folder->filePath(u"passes"_s) });
     QCOMPARE(run.exitCode, 0);
     const QJsonArray reports = QJsonDocument::fromJson(run.out).array();
     QCOMPARE(reports.size(), 2);
     for (const QJsonValue &report : reports)
         QVERIFY(report.toObject().value(u"update"_s).toObject().value(u"applied"_s).toBool());
     for (auto it = updates.cbegin(); it != updates.cend(); ++it)
-        QCOMPARE(readFile(path(it.key())), it.value());
+        QCOMPARE(readFixtureFile(path(it.key())), it.value());
 }
 
 void tst_CheckUpdate::plainHttpOnlyWhenAllowed()
@@ -359,12 +323,12 @@ void tst_CheckUpdate::plainHttpOnlyWhenAllowed()
     plain.setHandler([](const ReceivedRequest &, QTcpSocket *socket) { LoopbackServer::respond(socket, 304); });
     QVERIFY(writeFile(passFile(), gatePass(plain.url(u"/passes"_s), u"A1"_s)));
 
-    const Run refused = runInfo({ u"--check-update"_s, passFile() });
+    const ToolRun refused = runInfo({ u"--check-update"_s, passFile() });
     QCOMPARE(refused.exitCode, 1);
     QVERIFY2(refused.out.contains("  Update             failed: Plain http is not allowed\n"), refused.out.constData());
     QCOMPARE(plain.connectionCount(), 0);
 
-    const Run allowed = runInfo({ u"--check-update"_s, u"--allow-http"_s, passFile() });
+    const ToolRun allowed = runInfo({ u"--check-update"_s, u"--allow-http"_s, passFile() });
     QCOMPARE(allowed.exitCode, 0);
     QCOMPARE(plain.requests().size(), 1);
 }
@@ -374,11 +338,11 @@ void tst_CheckUpdate::updateMustVerify()
     serve(200, gatePass(m_server->url(u"/passes/"_s), u"B7"_s));
     const QByteArray old = gatePass(m_server->url(u"/passes/"_s), u"A1"_s);
     QVERIFY(writeFile(passFile(), old));
-    const Run run = runInfo({ u"--check-update"_s, u"--apply"_s, u"--anchors"_s, m_authorityFile, u"--tls-ca"_s,
-                              m_authorityFile, passFile() });
+    const ToolRun run = runInfo({ u"--check-update"_s, u"--apply"_s, u"--anchors"_s, m_authorityFile, u"--tls-ca"_s,
+                                  m_authorityFile, passFile() });
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.out.contains("  Update             failed: The update does not verify: "), run.out.constData());
-    QCOMPARE(readFile(passFile()), old);
+    QCOMPARE(readFixtureFile(passFile()), old);
 }
 
 void tst_CheckUpdate::wrongCommandLines_data()
@@ -400,7 +364,7 @@ void tst_CheckUpdate::wrongCommandLines()
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
 
-    const Run run = runInfo(arguments);
+    const ToolRun run = runInfo(arguments);
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(QString::fromUtf8(run.err), message);
     QCOMPARE(run.out, QByteArray());
@@ -420,18 +384,18 @@ void tst_CheckUpdate::readmeExample()
     });
     QVERIFY(writeFile(passFile(), gatePass(m_server->url(u"/passes/"_s), u"A1"_s)));
 
-    const Run updated = runProgram(QStringLiteral(UPDATEPASS), { passFile(), m_authorityFile });
+    const ToolRun updated = runProgram(QStringLiteral(UPDATEPASS), { passFile(), m_authorityFile });
     QCOMPARE(updated.exitCode, 0);
     QCOMPARE(updated.out, QByteArray("gate: A1 -> B7 (Gate B7)\n"));
-    QCOMPARE(readFile(passFile()), update);
+    QCOMPARE(readFixtureFile(passFile()), update);
     QCOMPARE(QFileInfo(passFile()).lastModified().toUTC(), lastModifiedTime);
 
-    const Run unchanged = runProgram(QStringLiteral(UPDATEPASS), { passFile(), m_authorityFile });
+    const ToolRun unchanged = runProgram(QStringLiteral(UPDATEPASS), { passFile(), m_authorityFile });
     QCOMPARE(unchanged.exitCode, 0);
     QCOMPARE(unchanged.out, QByteArray("not modified\n"));
 
     // Without the authority the server is a stranger.
-    const Run untrusted = runProgram(QStringLiteral(UPDATEPASS), { passFile() });
+    const ToolRun untrusted = runProgram(QStringLiteral(UPDATEPASS), { passFile() });
     QCOMPARE(untrusted.exitCode, 1);
     QVERIFY2(untrusted.out.startsWith("The server's certificate is refused: "), untrusted.out.constData());
     QCOMPARE(m_server->requests().size(), 2);

@@ -22,9 +22,7 @@ namespace {
 
 ToolRun runInfo(const QStringList &arguments, const QString &language = u"en_US"_s)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"LANGUAGE"_s, language);
-    return runTool(QStringLiteral(ZENTRIN_INFO), arguments, environment);
+    return runTool(QStringLiteral(ZENTRIN_INFO), arguments, toolEnvironment(language));
 }
 
 QString signedSample(const QString &name)
@@ -35,12 +33,6 @@ QString signedSample(const QString &name)
 QString unsignedSample(const QString &name)
 {
     return QStringLiteral(SAMPLE_PASSES_DIR "/") + name;
-}
-
-QByteArray readFile(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -185,8 +177,8 @@ void tst_VerifyInfo::tamperedFileNamed()
 void tst_VerifyInfo::bundle()
 {
     PackageBuilder builder;
-    builder.addFile(u"signed.pkpass"_s, readFile(signedSample(u"boarding.pkpass"_s)), PackageBuilder::Stored)
-        .addFile(u"unsigned.pkpass"_s, readFile(unsignedSample(u"boarding.pkpass"_s)), PackageBuilder::Stored);
+    builder.addFile(u"signed.pkpass"_s, readFixtureFile(signedSample(u"boarding.pkpass"_s)), PackageBuilder::Stored)
+        .addFile(u"unsigned.pkpass"_s, readFixtureFile(unsignedSample(u"boarding.pkpass"_s)), PackageBuilder::Stored);
     const QString bundle = writeFile(u"mixed.pkpasses"_s, builder.build());
 
     for (const bool required : { false, true }) {
