@@ -2,6 +2,7 @@
 #include "cardwindow.h"
 #include "packagebuilder.h"
 #include "testimage.h"
+#include "toolrun.h"
 
 #include <zentrin/fieldformatter.h>
 #include <zentrin/pass.h>
@@ -14,7 +15,6 @@
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QLocale>
-#include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -800,13 +800,10 @@ void tst_View::viewerScreenshots()
                             bundlePath };
     if (back)
         arguments.prepend(QStringLiteral("--back"));
-    QProcess viewer;
-    viewer.start(QStringLiteral(ZENTRIN_VIEWER), arguments);
-    QVERIFY(viewer.waitForFinished(60000));
-    QVERIFY2(viewer.exitStatus() == QProcess::NormalExit && viewer.exitCode() == 0,
-             viewer.readAllStandardError().constData());
+    const ToolRun viewer = runTool(QStringLiteral(ZENTRIN_VIEWER), arguments);
+    QVERIFY2(viewer.exitCode == 0, viewer.err.constData());
     // It says where the picture is.
-    QCOMPARE(QString::fromLocal8Bit(viewer.readAllStandardOutput()).trimmed(), QFileInfo(output).absoluteFilePath());
+    QCOMPARE(QString::fromLocal8Bit(viewer.out).trimmed(), QFileInfo(output).absoluteFilePath());
 
     const QImage picture(output);
     QVERIFY(!picture.isNull());
@@ -830,19 +827,14 @@ void tst_View::viewerRefusesWhatIsNoPass()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString notAPass = dir.filePath(QStringLiteral("notes.pkpass"));
-    QFile file(notAPass);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("not a ZIP archive");
-    file.close();
+    const QString notAPass = writeFixtureFile(dir.filePath(QStringLiteral("notes.pkpass")), "not a ZIP archive");
+    QVERIFY(!notAPass.isEmpty());
     const QString output = dir.filePath(QStringLiteral("card.png"));
 
-    QProcess viewer;
-    viewer.start(QStringLiteral(ZENTRIN_VIEWER), { QStringLiteral("--screenshot"), output, notAPass });
-    QVERIFY(viewer.waitForFinished(60000));
-    QCOMPARE(viewer.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(viewer.exitCode(), 1);
-    QVERIFY(viewer.readAllStandardError().contains("neither a pass nor a bundle"));
+    const ToolRun viewer
+        = runTool(QStringLiteral(ZENTRIN_VIEWER), { QStringLiteral("--screenshot"), output, notAPass });
+    QCOMPARE(viewer.exitCode, 1);
+    QVERIFY(viewer.err.contains("neither a pass nor a bundle"));
     QVERIFY(!QFile::exists(output));
 }
 
