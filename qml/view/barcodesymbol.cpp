@@ -95,7 +95,7 @@ bool itfContent(QByteArrayView bytes)
 struct FormatTraits
 {
     ZXing::BarcodeFormat format;
-    int quietZone; // in modules on each side, as the symbology's specification asks
+    int quietZone; // in modules on each side, as the symbology requires
     bool linear;
     bool (*holds)(QByteArrayView bytes);
 };
