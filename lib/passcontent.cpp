@@ -122,10 +122,8 @@ PersonalizationRequest Pass::personalization() const
     const ZipEntry *file = d->archive->directory()->file(QStringLiteral("personalization.json"));
     if (!file)
         return {};
-    const QByteArray bytes = file->read();
-    if (bytes.size() > PassPrivate::maximumPersonalizationSize)
-        return {};
-    const QJsonDocument document = QJsonDocument::fromJson(bytes);
+    // Empty, and so no object, when the file is larger than the bound.
+    const QJsonDocument document = QJsonDocument::fromJson(file->read(PassPrivate::maximumPersonalizationSize));
     return document.isObject() ? PersonalizationRequest(document.object()) : PersonalizationRequest();
 }
 

@@ -114,10 +114,15 @@ std::unique_ptr<QIODevice> ZipEntry::createDevice(ReadError *error) const
 
 QByteArray ZipEntry::read(ReadError *error) const
 {
+    return read(ZipArchive::maximumMemberSize, error);
+}
+
+QByteArray ZipEntry::read(qint64 limit, ReadError *error) const
+{
     ReadError status = ReadError::Unreadable;
     QByteArray bytes;
     if (m_archive && m_index >= 0)
-        bytes = m_archive->read(m_index, &status);
+        bytes = m_archive->read(m_index, std::min(limit, ZipArchive::maximumMemberSize), &status);
     if (error)
         *error = status;
     return bytes;
@@ -391,7 +396,7 @@ const ZipEntry *ZipArchive::find(const ZipDirectory *directory, const QString &n
     return slot != 0 ? &m_entries[slot - 1] : nullptr;
 }
 
-QByteArray ZipArchive::read(qint64 index, ZipEntry::ReadError *error) const
+QByteArray ZipArchive::read(qint64 index, qint64 limit, ZipEntry::ReadError *error) const
 {
     *error = ZipEntry::ReadError::Unreadable;
     zip_file_t *file = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
@@ -405,7 +410,7 @@ QByteArray ZipArchive::read(qint64 index, ZipEntry::ReadError *error) const
     qint64 expected = 0;
     zip_stat_t stat;
     if (zip_stat_index(m_zip, zip_uint64_t(index), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE))
-        expected = qint64(std::min<zip_uint64_t>(stat.size, zip_uint64_t(maximumMemberSize)));
+        expected = qint64(std::min<zip_uint64_t>(stat.size, zip_uint64_t(limit)));
 
     QByteArray bytes;
     bytes.reserve(expected + 1);
@@ -416,7 +421,7 @@ QByteArray ZipArchive::read(qint64 index, ZipEntry::ReadError *error) const
         // into the one spare byte; only one that runs longer grows the array.
         const qint64 used = bytes.size();
         const qint64 spare = bytes.capacity() - used;
-        const qint64 room = std::min(spare > 0 ? spare : chunkSize, maximumMemberSize + 1 - used);
+        const qint64 room = std::min(spare > 0 ? spare : chunkSize, limit + 1 - used);
         bytes.resize(used + room);
         const zip_int64_t got = zip_fread(file, bytes.data() + used, zip_uint64_t(room));
         if (got < 0) {
@@ -427,7 +432,7 @@ QByteArray ZipArchive::read(qint64 index, ZipEntry::ReadError *error) const
         bytes.resize(used + got);
         if (got == 0)
             break;
-        if (bytes.size() > maximumMemberSize) {
+        if (bytes.size() > limit) {
             zip_fclose(file);
             *error = ZipEntry::ReadError::TooLarge;
             return {};

@@ -39,6 +39,9 @@ public:
     std::unique_ptr<QIODevice> createDevice(ReadError *error = nullptr) const;
     // The same bytes without the device: empty when the member cannot be read in full.
     QByteArray read(ReadError *error = nullptr) const;
+    // The same with a tighter bound: a member of more than `limit` bytes is TooLarge,
+    // found out as soon as that much is decompressed.
+    QByteArray read(qint64 limit, ReadError *error = nullptr) const;
 
 private:
     friend class ZipArchive;
@@ -111,7 +114,7 @@ private:
     // The slot of `name` in `directory`'s entries, or the free slot where it would go.
     qsizetype slotOf(quint32 directory, const char *name, qsizetype size) const;
     const ZipEntry *find(const ZipDirectory *directory, const QString &name) const;
-    QByteArray read(qint64 index, ZipEntry::ReadError *error) const;
+    QByteArray read(qint64 index, qint64 limit, ZipEntry::ReadError *error) const;
 
     QIODevice *m_device;
     QByteArray m_bytes; // keeps a QBuffer's data alive while libzip reads it in place

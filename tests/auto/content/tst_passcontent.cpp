@@ -512,11 +512,11 @@ void tst_PassContent::personalization_data()
     // is not read at all, however well-formed.
     const auto signUpOfSize = [](qsizetype size) {
         const QByteArray head = R"({"description":"Join Example Rewards","requiredPersonalizationFields":[)";
-        QByteArray json = head + QByteArray((size - head.size() - 2) / 3 * 3, ' ');
-        for (qsizetype i = head.size(); i + 3 <= json.size(); i += 3)
-            json.replace(i, 3, i == head.size() ? " []" : ",[]");
-        json += QByteArray(size - json.size() - 2, ' ') + "]}";
-        return json;
+        QByteArray json = head + "[]";
+        while (json.size() + 5 <= size) // room for ",[]" and the closing "]}"
+            json += ",[]";
+        json.append(size - json.size() - 2, ' ');
+        return json.append("]}");
     };
     QTest::addRow("64 KiB of sign-up form") << eventTicketPackage(signUpOfSize(64 * 1024)) << true << QStringList()
                                             << QStringLiteral("Join Example Rewards") << QString();
