@@ -5,7 +5,7 @@
 # zentrin and runs it on an installed sample, and VERIFY_SOURCE likewise with the
 # flags for zentrinverify, and the usage example of the formatter with those for zentrinformat.
 # Expects BUILD_DIR, WORK_DIR, USAGE_DIR, PKGCONFIG_SOURCE, VERIFY_SOURCE, LIBDIR, GENERATOR,
-# CXX_COMPILER, CXX_FLAGS, PKG_CONFIG, QML_DIR (relative to the prefix) and QMLLINT.
+# CXX_COMPILER, CXX_FLAGS, PKG_CONFIG, QML_DIR (relative to the prefix), QMLLINT and README.
 include(${CMAKE_CURRENT_LIST_DIR}/../../support/installation.cmake)
 set(samples ${prefix}/share/zentrin/passes)
 foreach(file bin/zentrin-info bin/zentrin-viewer ${LIBDIR}/pkgconfig/zentrin.pc ${LIBDIR}/cmake/Zentrin/ZentrinConfig.cmake)
@@ -64,6 +64,28 @@ if(found EQUAL -1)
     message(FATAL_ERROR "The usage examples did not find the installed samples in ${samples}")
 endif()
 run(usage_tests ${CMAKE_CTEST_COMMAND} --test-dir ${WORK_DIR}/usage --output-on-failure --no-tests=error)
+
+# The README's commands for a prefix outside the search paths, as written but for the
+# prefix, the files they name and the compiler flags of this build.
+file(READ ${README} readme)
+string(REGEX MATCH "<!-- commands for a prefix -->\n```sh\n([^`]*)```" block "${readme}")
+if(NOT CMAKE_MATCH_1)
+    message(FATAL_ERROR "The README shows no commands for a prefix")
+endif()
+set(commands "${CMAKE_MATCH_1}")
+string(REPLACE "/opt/zentrin/lib" "${prefix}/${LIBDIR}" commands "${commands}")
+string(REPLACE "/opt/zentrin" "${prefix}" commands "${commands}")
+string(REPLACE "myapp.cpp" "${PKGCONFIG_SOURCE}" commands "${commands}")
+string(REPLACE "./myqmlapp" "${WORK_DIR}/usage/qmlpass" commands "${commands}")
+string(REPLACE "boarding.pkpass" "${samples}/boarding.pkpass" commands "${commands}")
+string(REPLACE "c++ " "${CXX_COMPILER} ${CXX_FLAGS} " commands "${commands}")
+file(WRITE ${WORK_DIR}/readme/commands.sh "set -e\n${commands}")
+run(readme_commands sh ${WORK_DIR}/readme/commands.sh WORKING_DIRECTORY ${WORK_DIR}/readme)
+string(REGEX MATCHALL "Example Air, serial number EXA-20250614-017C\n" programs "${run_output}")
+list(LENGTH programs programs)
+if(NOT programs EQUAL 2 OR NOT run_output MATCHES "\nExample Air: Boarding pass, Berlin to Lisbon\n")
+    message(FATAL_ERROR "The README's commands for a prefix printed:\n${run_output}")
+endif()
 
 # With pkg-config and the compiler alone.
 set(ENV{PKG_CONFIG_PATH} ${prefix}/${LIBDIR}/pkgconfig)
