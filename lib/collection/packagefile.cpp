@@ -70,9 +70,14 @@ bool readPackageFile(const QString &fileName, QByteArray *bytes, QString *errorS
     return true;
 }
 
+QString identityKey(const QString &passTypeIdentifier, const QString &serialNumber)
+{
+    return QString::number(passTypeIdentifier.size()) + QLatin1Char(':') + passTypeIdentifier + serialNumber;
+}
+
 QString identityOf(const Pass &pass)
 {
-    return pass.passTypeIdentifier() + QLatin1Char('\n') + pass.serialNumber();
+    return identityKey(pass.passTypeIdentifier(), pass.serialNumber());
 }
 
 QString fileNameForIdentity(const QString &identity)

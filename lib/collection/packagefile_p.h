@@ -43,7 +43,10 @@ std::vector<LoadedPass> loadPackage(const QByteArray &bytes, QString *errorStrin
 // The bytes of a file, bounded by PassCollection::maximumFileSize; false with a reason.
 bool readPackageFile(const QString &fileName, QByteArray *bytes, QString *errorString);
 
-// Pass type identifier and serial number, the identity of a pass in a collection.
+// Pass type identifier and serial number as one key, the identifier's length first:
+// no two pairs give the same key, whatever characters they hold.
+QString identityKey(const QString &passTypeIdentifier, const QString &serialNumber);
+// The identity of a pass in a collection, identityKey() of its pass.
 QString identityOf(const Pass &pass);
 // The name of the file that holds a pass of that identity: made from a hash, so that no
 // text of the pass reaches the file system.

@@ -352,7 +352,7 @@ QList<Pass *> PassCollection::passes() const
 
 Pass *PassCollection::find(const QString &passTypeIdentifier, const QString &serialNumber) const
 {
-    const CollectionEntry *entry = d->byIdentity.value(passTypeIdentifier + QLatin1Char('\n') + serialNumber);
+    const CollectionEntry *entry = d->byIdentity.value(identityKey(passTypeIdentifier, serialNumber));
     return entry ? entry->pass : nullptr;
 }
 
@@ -452,6 +452,10 @@ bool PassCollection::importData(const QByteArray &data, QString *errorString)
             return fail(errorString,
                         QStringLiteral("the pass it replaces is one of the bundle %1")
                             .arg(QFileInfo(replaced->fileName).fileName()));
+        // Type identifier and serial number are anyone's to write; the team is the one the
+        // held pass came from, and a signed replacement must be of it too.
+        if (replaced && replaced->pass->teamIdentifier() != pass.pass->teamIdentifier())
+            return fail(errorString, QStringLiteral("the pass it replaces is of another team identifier"));
         if (replaced && d->verifier.trustAnchorCount() > 0) {
             const VerificationResult result = d->verifier.verify(pass.bytes);
             if (!result.isVerified())

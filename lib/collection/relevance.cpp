@@ -1,5 +1,7 @@
 #include "relevance_p.h"
 
+#include "packagefile_p.h"
+
 #include <zentrin/pass.h>
 #include <zentrin/relevantdate.h>
 
@@ -70,8 +72,7 @@ PassSortKey::PassSortKey(const Pass &pass, const QString &fileName)
     // Wallet stacks only boarding passes and event tickets.
     const QString grouping = pass.groupingIdentifier();
     if (!grouping.isEmpty() && (pass.type() == Pass::BoardingPass || pass.type() == Pass::EventTicket))
-        group = QString::number(int(pass.type())) + QLatin1Char('\n') + pass.passTypeIdentifier() + QLatin1Char('\n')
-            + grouping;
+        group = QString::number(int(pass.type())) + QLatin1Char(':') + identityKey(pass.passTypeIdentifier(), grouping);
 }
 
 } // namespace Zentrin

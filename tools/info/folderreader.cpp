@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <utility>
+
 using namespace Zentrin;
 
 FolderReader::FolderReader(const QString &folder)
@@ -13,7 +15,9 @@ FolderReader::FolderReader(const QString &folder)
     PassOrder order;
     std::vector<Place> passes;
     std::vector<Place> problems;
-    QHash<QString, QString> holders; // identity to the file that holds it
+    // Pass type identifier and serial number to the file that holds the pass: a pair, as
+    // no joined text tells "a" + "b\nc" from "a\nb" + "c".
+    QHash<std::pair<QString, QString>, QString> holders;
     const QStringList fileNames = PassCollection::passFiles(folder);
     for (const QString &fileName : fileNames) {
         PackageReader reader(fileName);
@@ -24,8 +28,8 @@ FolderReader::FolderReader(const QString &folder)
                 problems.push_back(place);
                 continue;
             }
-            const QString identity
-                = loaded.pass->passTypeIdentifier() + QLatin1Char('\n') + loaded.pass->serialNumber();
+            const std::pair<QString, QString> identity { loaded.pass->passTypeIdentifier(),
+                                                         loaded.pass->serialNumber() };
             if (const QString holder = holders.value(identity); !holder.isEmpty()) {
                 place.problem = QStringLiteral("the same pass as %1").arg(QFileInfo(holder).fileName());
                 problems.push_back(place);

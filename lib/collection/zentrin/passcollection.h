@@ -102,7 +102,8 @@ public:
 
     // Adds the pass, or every pass of the bundle, that the bytes or the file hold, each
     // in a file of the folder named by the collection; a pass with a held identity
-    // replaces it. All or nothing: on failure (false, and the reason in errorString)
+    // replaces it when both have the same team identifier (else the import fails with
+    // that reason). All or nothing: on failure (false, and the reason in errorString)
     // folder and collection are as they were.
     bool importData(const QByteArray &data, QString *errorString = nullptr);
     bool importFile(const QString &fileName, QString *errorString = nullptr);

@@ -74,6 +74,7 @@ private Q_SLOTS:
     void failedImportChangesNothing_data();
     void failedImportChangesNothing();
     void replacementMustVerifyWithAnchors();
+    void identitiesDoNotCollide();
     void removes();
     void holdsNoFileOpen();
 };
@@ -334,6 +335,9 @@ void tst_Collection::failedImportChangesNothing_data()
     const QByteArray noPassJson = PackageBuilder().addFile(u"logo.png"_qs, "x").build();
     QTest::addRow("not a pass") << notAPass << false << loaderReason(notAPass);
     QTest::addRow("archive without pass.json") << noPassJson << false << loaderReason(noPassJson);
+    QTest::addRow("held identity from another team")
+        << pass(u"1"_qs, u"First, forged"_qs, { { u"teamIdentifier"_qs, u"TEAM999999"_qs } }) << false
+        << u"the pass it replaces is of another team identifier"_qs;
     QTest::addRow("bundle with an entry that is no pass")
         << bundle({ newPass, QByteArray("garbage") }) << false
         << u"entry 2.pkpass of the bundle: "_qs + loaderReason("garbage");
@@ -420,6 +424,42 @@ void tst_Collection::replacementMustVerifyWithAnchors()
     QCOMPARE(contents(dir.path()), before);
     QVERIFY2(collection->importData(signedPass(u"Signed replacement"_qs), &error), qPrintable(error));
     QCOMPARE(descriptions(*collection), QStringList { u"Signed replacement"_qs });
+}
+
+// Type identifiers and serial numbers may hold any character, a line feed too: two
+// passes whose texts join to the same text are two passes, in a folder and on import.
+void tst_Collection::identitiesDoNotCollide()
+{
+    const auto passOf = [](const QString &passType, const QString &serial, const QString &description) {
+        QJsonObject json = PackageBuilder::passObject("generic");
+        json.insert(u"passTypeIdentifier"_qs, passType);
+        json.insert(u"serialNumber"_qs, serial);
+        json.insert(u"description"_qs, description);
+        return PackageBuilder::package(json);
+    };
+    const QByteArray first = passOf(u"pass.a"_qs, u"X\nY"_qs, u"First"_qs);
+    const QByteArray second = passOf(u"pass.a\nX"_qs, u"Y"_qs, u"Second"_qs);
+
+    QTemporaryDir listedDir;
+    QVERIFY(writeFile(listedDir.filePath(u"a.pkpass"_qs), first));
+    QVERIFY(writeFile(listedDir.filePath(u"b.pkpass"_qs), second));
+    const auto listing = listed(listedDir.path());
+    QVERIFY(listing);
+    QCOMPARE(descriptions(*listing), QStringList({ u"First"_qs, u"Second"_qs }));
+    QVERIFY(listing->failedFiles().isEmpty());
+    QCOMPARE(listing->find(u"pass.a"_qs, u"X\nY"_qs)->description(), u"First"_qs);
+    QCOMPARE(listing->find(u"pass.a\nX"_qs, u"Y"_qs)->description(), u"Second"_qs);
+
+    QTemporaryDir importDir;
+    const auto importing = listed(importDir.path());
+    QVERIFY(importing);
+    QSignalSpy removed(importing.get(), &PassCollection::passRemoved);
+    QString error;
+    QVERIFY2(importing->importData(first, &error), qPrintable(error));
+    QVERIFY2(importing->importData(second, &error), qPrintable(error));
+    QCOMPARE(removed.count(), 0);
+    QCOMPARE(descriptions(*importing), QStringList({ u"First"_qs, u"Second"_qs }));
+    QCOMPARE(QDir(importDir.path()).entryList(QDir::Files).size(), 2);
 }
 
 void tst_Collection::removes()

@@ -15,6 +15,7 @@ class tst_CollectionInfo : public QObject
 
 private Q_SLOTS:
     void reportsFolderInListOrder();
+    void identitiesDoNotCollide();
 };
 
 void tst_CollectionInfo::reportsFolderInListOrder()
@@ -48,6 +49,25 @@ void tst_CollectionInfo::reportsFolderInListOrder()
     QCOMPARE(errors.size(), 2);
     QVERIFY2(errors.at(0).endsWith(u"d.pkpass: the same pass as b.pkpass"_qs), qPrintable(errors.at(0)));
     QVERIFY2(errors.at(1).contains(u"e.pkpass: "_qs), qPrintable(errors.at(1)));
+}
+
+// Identities whose texts join to the same text are two passes, as in the collection.
+void tst_CollectionInfo::identitiesDoNotCollide()
+{
+    QTemporaryDir dir;
+    const auto write = [&](const QString &name, const QString &passType, const QString &serial) {
+        QJsonObject json = PackageBuilder::passObject("generic");
+        json.insert(u"passTypeIdentifier"_qs, passType);
+        json.insert(u"serialNumber"_qs, serial);
+        return writeFile(dir.filePath(name), PackageBuilder::package(json));
+    };
+    QVERIFY(write(u"a.pkpass"_qs, u"pass.a"_qs, u"X\nY"_qs));
+    QVERIFY(write(u"b.pkpass"_qs, u"pass.a\nX"_qs, u"Y"_qs));
+
+    const ToolRun run = runTool(QStringLiteral(ZENTRIN_INFO), { u"--json"_qs, dir.path() });
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.json().array().size(), 2);
+    QVERIFY(run.errorLines().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_CollectionInfo)
