@@ -3,7 +3,7 @@
 
 #include <zentrin/currencyamount.h>
 
-#include "pass_p.h"
+#include "jsonmembers_p.h"
 #include <QLocale>
 
 namespace Zentrin {

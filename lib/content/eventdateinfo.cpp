@@ -5,7 +5,6 @@
 
 #include "jsonmembers_p.h"
 #include "lenientdate_p.h"
-#include "pass_p.h"
 
 namespace Zentrin {
 

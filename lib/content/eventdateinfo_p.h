@@ -1,7 +1,7 @@
 #ifndef ZENTRIN_EVENTDATEINFO_P_H
 #define ZENTRIN_EVENTDATEINFO_P_H
 
-#include "pass_p.h"
+#include "jsonmembers_p.h"
 
 namespace Zentrin {
 

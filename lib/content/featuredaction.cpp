@@ -3,7 +3,7 @@
 
 #include <zentrin/featuredaction.h>
 
-#include "pass_p.h"
+#include "jsonmembers_p.h"
 
 namespace Zentrin {
 

@@ -1,7 +1,7 @@
 #ifndef ZENTRIN_FEATUREDACTION_P_H
 #define ZENTRIN_FEATUREDACTION_P_H
 
-#include "pass_p.h"
+#include "jsonmembers_p.h"
 
 namespace Zentrin {
 

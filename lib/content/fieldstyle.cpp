@@ -1,7 +1,7 @@
 #include "fieldstyle_p.h"
 #include "sharedempty_p.h"
 
-#include "pass_p.h"
+#include "jsonmembers_p.h"
 
 #include <zentrin/fieldstyle.h>
 

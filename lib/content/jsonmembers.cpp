@@ -41,21 +41,38 @@ QList<qint64> identifierListMember(const QJsonObject &object, const char *key)
     return result;
 }
 
-QString translatedMember(const PassBoundData &data, const char *key)
+QString translatedMember(const CatalogBoundData &data, const char *key)
 {
-    if (!data.pass)
-        return {};
-    return PassPrivate::get(data.pass)->localizedMessage(stringMember(data.obj, key));
+    return data.catalog.translate(stringMember(data.obj, key));
 }
 
-QStringList translatedListMember(const PassBoundData &data, const char *key)
+QStringList translatedListMember(const CatalogBoundData &data, const char *key)
 {
-    if (!data.pass)
-        return {};
     QStringList texts = stringListMember(data.obj, key);
     for (QString &text : texts)
-        text = PassPrivate::get(data.pass)->localizedMessage(text);
+        text = data.catalog.translate(text);
     return texts;
+}
+
+QColor parseColor(const QString &text)
+{
+    if (!text.startsWith(QLatin1String("rgb("), Qt::CaseInsensitive))
+        return QColor::fromString(text);
+
+    // The last character is taken to be the closing parenthesis without looking.
+    const QStringView inner = QStringView(text).mid(4, qMax<qsizetype>(0, text.size() - 5));
+    const QList<QStringView> parts = inner.split(u',');
+    if (parts.size() != 3)
+        return {};
+    int channels[3];
+    for (int i = 0; i < 3; ++i) {
+        bool ok = false;
+        const int value = parts.at(i).trimmed().toInt(&ok);
+        channels[i] = ok ? value : 0;
+        if (channels[i] < 0 || channels[i] > 255)
+            return {};
+    }
+    return QColor(channels[0], channels[1], channels[2]);
 }
 
 } // namespace Zentrin

@@ -1,7 +1,7 @@
 #ifndef ZENTRIN_NFCPAYLOAD_P_H
 #define ZENTRIN_NFCPAYLOAD_P_H
 
-#include "pass_p.h"
+#include "jsonmembers_p.h"
 
 namespace Zentrin {
 

@@ -4,7 +4,6 @@
 #include <zentrin/passappearance.h>
 
 #include "jsonmembers_p.h"
-#include "pass_p.h"
 
 namespace Zentrin {
 
@@ -12,8 +11,8 @@ PassAppearance::PassAppearance()
     : d(sharedEmpty<PassAppearancePrivate>())
 { }
 
-PassAppearance::PassAppearance(const QJsonObject &object, const Pass *pass)
-    : d(new PassAppearancePrivate(pass, object))
+PassAppearance::PassAppearance(const QJsonObject &object, const PassCatalog &catalog)
+    : d(new PassAppearancePrivate(object, catalog))
 { }
 
 PassAppearance::PassAppearance(const PassAppearance &other) = default;

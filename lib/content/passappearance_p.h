@@ -1,14 +1,14 @@
 #ifndef ZENTRIN_PASSAPPEARANCE_P_H
 #define ZENTRIN_PASSAPPEARANCE_P_H
 
-#include "pass_p.h"
+#include "jsonmembers_p.h"
 
 namespace Zentrin {
 
-class PassAppearancePrivate : public PassBoundData
+class PassAppearancePrivate : public CatalogBoundData
 {
 public:
-    using PassBoundData::PassBoundData;
+    using CatalogBoundData::CatalogBoundData;
 };
 
 } // namespace Zentrin

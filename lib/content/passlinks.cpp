@@ -3,7 +3,7 @@
 
 #include <zentrin/passlinks.h>
 
-#include "pass_p.h"
+#include "jsonmembers_p.h"
 #include <iterator>
 
 namespace Zentrin {

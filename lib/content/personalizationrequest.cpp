@@ -4,7 +4,6 @@
 #include <zentrin/personalizationrequest.h>
 
 #include "jsonmembers_p.h"
-#include "pass_p.h"
 
 namespace Zentrin {
 

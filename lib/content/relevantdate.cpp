@@ -3,8 +3,8 @@
 
 #include <zentrin/relevantdate.h>
 
+#include "jsonmembers_p.h"
 #include "lenientdate_p.h"
-#include "pass_p.h"
 
 namespace Zentrin {
 

@@ -1,7 +1,7 @@
 #ifndef ZENTRIN_RELEVANTDATE_P_H
 #define ZENTRIN_RELEVANTDATE_P_H
 
-#include "pass_p.h"
+#include "jsonmembers_p.h"
 
 namespace Zentrin {
 

@@ -4,7 +4,6 @@
 #include <zentrin/seat.h>
 
 #include "jsonmembers_p.h"
-#include "pass_p.h"
 
 namespace Zentrin {
 
@@ -12,8 +11,8 @@ Seat::Seat()
     : d(sharedEmpty<SeatPrivate>())
 { }
 
-Seat::Seat(const QJsonObject &object, const Pass *pass)
-    : d(new SeatPrivate(pass, object))
+Seat::Seat(const QJsonObject &object, const PassCatalog &catalog)
+    : d(new SeatPrivate(object, catalog))
 { }
 
 Seat::Seat(const Seat &other) = default;

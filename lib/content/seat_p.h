@@ -1,14 +1,14 @@
 #ifndef ZENTRIN_SEAT_P_H
 #define ZENTRIN_SEAT_P_H
 
-#include "pass_p.h"
+#include "jsonmembers_p.h"
 
 namespace Zentrin {
 
-class SeatPrivate : public PassBoundData
+class SeatPrivate : public CatalogBoundData
 {
 public:
-    using PassBoundData::PassBoundData;
+    using CatalogBoundData::CatalogBoundData;
 };
 
 } // namespace Zentrin

@@ -5,7 +5,6 @@
 
 #include "jsonmembers_p.h"
 #include "lenientdate_p.h"
-#include "pass_p.h"
 
 namespace Zentrin {
 
@@ -13,8 +12,8 @@ SemanticTags::SemanticTags()
     : d(sharedEmpty<SemanticTagsPrivate>())
 { }
 
-SemanticTags::SemanticTags(const QJsonObject &object, const Pass *pass)
-    : d(new SemanticTagsPrivate(pass, object))
+SemanticTags::SemanticTags(const QJsonObject &object, const PassCatalog &catalog)
+    : d(new SemanticTagsPrivate(object, catalog))
 { }
 
 SemanticTags::SemanticTags(const SemanticTags &other) = default;
@@ -576,7 +575,7 @@ double SemanticTags::duration() const
 
 QList<Seat> SemanticTags::seats() const
 {
-    return objectListMember<Seat>(d->obj, "seats", d->pass);
+    return objectListMember<Seat>(d->obj, "seats", d->catalog);
 }
 
 bool SemanticTags::isSilenceRequested() const

@@ -1,14 +1,14 @@
 #ifndef ZENTRIN_SEMANTICTAGS_P_H
 #define ZENTRIN_SEMANTICTAGS_P_H
 
-#include "pass_p.h"
+#include "jsonmembers_p.h"
 
 namespace Zentrin {
 
-class SemanticTagsPrivate : public PassBoundData
+class SemanticTagsPrivate : public CatalogBoundData
 {
 public:
-    using PassBoundData::PassBoundData;
+    using CatalogBoundData::CatalogBoundData;
 };
 
 } // namespace Zentrin

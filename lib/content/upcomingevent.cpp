@@ -5,7 +5,6 @@
 
 #include "jsonmembers_p.h"
 #include "lenientdate_p.h"
-#include "pass_p.h"
 
 namespace Zentrin {
 
@@ -13,8 +12,8 @@ UpcomingEvent::UpcomingEvent()
     : d(sharedEmpty<UpcomingEventPrivate>())
 { }
 
-UpcomingEvent::UpcomingEvent(const QJsonObject &object, const Pass *pass)
-    : d(new UpcomingEventPrivate(pass, object))
+UpcomingEvent::UpcomingEvent(const QJsonObject &object, const PassCatalog &catalog, const Pass *pass)
+    : d(new UpcomingEventPrivate(object, catalog, pass))
 { }
 
 UpcomingEvent::UpcomingEvent(const UpcomingEvent &other) = default;
@@ -94,7 +93,7 @@ bool UpcomingEvent::isUndetermined() const
 
 SemanticTags UpcomingEvent::semantics() const
 {
-    return SemanticTags(d->obj.value(QLatin1String("semantics")).toObject(), d->pass);
+    return SemanticTags(d->obj.value(QLatin1String("semantics")).toObject(), d->catalog);
 }
 
 PassLinks UpcomingEvent::links() const
@@ -110,12 +109,12 @@ QJsonObject UpcomingEvent::images() const
 
 QList<Field> UpcomingEvent::additionalInfoFields() const
 {
-    return objectListMember<Field>(d->obj, "additionalInfoFields", d->pass);
+    return objectListMember<Field>(d->obj, "additionalInfoFields", d->pass.data());
 }
 
 QList<Field> UpcomingEvent::backFields() const
 {
-    return objectListMember<Field>(d->obj, "backFields", d->pass);
+    return objectListMember<Field>(d->obj, "backFields", d->pass.data());
 }
 
 QList<qint64> UpcomingEvent::auxiliaryStoreIdentifiers() const

@@ -116,7 +116,8 @@ FieldStyle Field::style() const
 
 SemanticTags Field::semantics() const
 {
-    return SemanticTags(d->obj.value(QLatin1String("semantics")).toObject(), d->pass);
+    return SemanticTags(d->obj.value(QLatin1String("semantics")).toObject(),
+                        d->pass ? d->pass->catalog() : PassCatalog());
 }
 
 QString Field::valueDisplayString() const

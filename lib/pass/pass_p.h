@@ -4,6 +4,7 @@
 #include <zentrin/pass.h>
 #include <zentrin/passloader.h>
 
+#include "jsonmembers_p.h"
 #include "languagefolders_p.h"
 #include "stringstable_p.h"
 #include "ziparchive_p.h"
@@ -107,23 +108,6 @@ public:
     static constexpr qsizetype maximumPersonalizationSize = 64 * 1024;
 };
 
-// A member read as text; anything but a JSON string reads as empty.
-inline QString stringMember(const QJsonObject &object, const char *key)
-{
-    return object.value(QLatin1String(key)).toString();
-}
-
-// The enumerator that `table` pairs with `name` (exact, case-sensitive), else `fallback`.
-template<typename Enum, size_t size>
-Enum enumFromName(const QString &name, const std::pair<const char *, Enum> (&table)[size], Enum fallback)
-{
-    for (const auto &[candidate, value] : table) {
-        if (name == QLatin1String(candidate))
-            return value;
-    }
-    return fallback;
-}
-
 // Shared data of a value read from one JSON object of a pass. The pointer is
 // guarded: a value kept after its pass reads as one without a pass.
 class PassBoundData : public QSharedData
@@ -137,32 +121,6 @@ public:
     QPointer<const Pass> pass;
     QJsonObject obj;
 };
-
-// Shared data of a value read from one JSON object that needs no translation.
-class JsonData : public QSharedData
-{
-public:
-    explicit JsonData(const QJsonObject &o = {})
-        : obj(o)
-    { }
-
-    QJsonObject obj;
-};
-
-// Shared data of a value that may stand for an absent object of the package.
-class PresenceData : public JsonData
-{
-public:
-    explicit PresenceData(const QJsonObject &object = {}, bool p = false)
-        : JsonData(object)
-        , present(p)
-    { }
-
-    bool present;
-};
-
-// "rgb(r, g, b)" as issuers write it, otherwise whatever QColor itself reads.
-QColor parseColor(const QString &text);
 
 // The "pass.json" member that holds each type's data, indexed by Pass::Type.
 extern const char *const passTypeNames[5];

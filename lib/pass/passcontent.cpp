@@ -56,7 +56,7 @@ NfcPayload Pass::nfc() const
 
 SemanticTags Pass::semantics() const
 {
-    return SemanticTags(d->passObj.value(QLatin1String("semantics")).toObject(), this);
+    return SemanticTags(d->passObj.value(QLatin1String("semantics")).toObject(), catalog());
 }
 
 QString Pass::teamIdentifier() const
@@ -91,7 +91,7 @@ bool Pass::isSharingProhibited() const
 
 PassAppearance Pass::appearance() const
 {
-    return PassAppearance(d->passObj, this);
+    return PassAppearance(d->passObj, catalog());
 }
 
 PassLinks Pass::links() const
@@ -101,7 +101,14 @@ PassLinks Pass::links() const
 
 QList<UpcomingEvent> Pass::upcomingEvents() const
 {
-    return objectListMember<UpcomingEvent>(d->passObj, "upcomingPassInformation", this);
+    const PassCatalog passCatalog = catalog();
+    QList<UpcomingEvent> events;
+    const QJsonArray array = d->passObj.value(QLatin1String("upcomingPassInformation")).toArray();
+    for (const QJsonValue &element : array) {
+        if (element.isObject())
+            events.append(UpcomingEvent(element.toObject(), passCatalog, this));
+    }
+    return events;
 }
 
 QList<FeaturedAction> Pass::featuredActions() const

@@ -4,27 +4,6 @@
 
 namespace Zentrin {
 
-QColor parseColor(const QString &text)
-{
-    if (!text.startsWith(QLatin1String("rgb("), Qt::CaseInsensitive))
-        return QColor::fromString(text);
-
-    // The last character is taken to be the closing parenthesis without looking.
-    const QStringView inner = QStringView(text).mid(4, qMax<qsizetype>(0, text.size() - 5));
-    const QList<QStringView> parts = inner.split(u',');
-    if (parts.size() != 3)
-        return {};
-    int channels[3];
-    for (int i = 0; i < 3; ++i) {
-        bool ok = false;
-        const int value = parts.at(i).trimmed().toInt(&ok);
-        channels[i] = ok ? value : 0;
-        if (channels[i] < 0 || channels[i] > 255)
-            return {};
-    }
-    return QColor(channels[0], channels[1], channels[2]);
-}
-
 namespace {
 
 QDateTime parseDate(const QString &text)

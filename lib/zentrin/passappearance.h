@@ -1,6 +1,7 @@
 #ifndef ZENTRIN_PASSAPPEARANCE_H
 #define ZENTRIN_PASSAPPEARANCE_H
 
+#include <zentrin/passcatalog.h>
 #include <zentrin/zentrin_export.h>
 
 #include <QColor>
@@ -14,7 +15,6 @@
 namespace Zentrin {
 
 class PassAppearancePrivate;
-class Pass;
 
 /*!
     The appearance keys beyond the specified colours and logo text: those of poster
@@ -25,8 +25,8 @@ class ZENTRIN_EXPORT PassAppearance
 {
 public:
     PassAppearance();
-    // From one object of "pass.json"; texts are translated through `pass` while it lives.
-    PassAppearance(const QJsonObject &object, const Pass *pass);
+    // From one object of "pass.json"; texts are translated through `catalog`.
+    PassAppearance(const QJsonObject &object, const PassCatalog &catalog);
     PassAppearance(const PassAppearance &other);
     PassAppearance(PassAppearance &&other) noexcept;
     PassAppearance &operator=(const PassAppearance &other);
@@ -40,7 +40,7 @@ public:
     // Unset when absent: the sources give no default.
     std::optional<bool> usesAutomaticColors() const;
     bool suppressesHeaderDarkening() const;
-    // Translated while the pass lives.
+    // Translated through the pass's catalog, also after the pass is gone.
     QString eventLogoText() const;
     // Unset when absent: the sources disagree on the default.
     std::optional<bool> suppressesStripShine() const;

@@ -1,6 +1,7 @@
 #ifndef ZENTRIN_SEAT_H
 #define ZENTRIN_SEAT_H
 
+#include <zentrin/passcatalog.h>
 #include <zentrin/zentrin_export.h>
 
 #include <QExplicitlySharedDataPointer>
@@ -11,19 +12,18 @@
 namespace Zentrin {
 
 class SeatPrivate;
-class Pass;
 
 /*!
     One seat from semantic tags ("seats"). An immutable, implicitly shared value. Its
-    texts are translated through the pass it came from while that pass lives, and are
-    null after it is gone.
+    texts are translated through the catalog of the pass it came from, which it
+    shares: they stay translated after the pass is gone.
 */
 class ZENTRIN_EXPORT Seat
 {
 public:
     Seat();
-    // From one object of "pass.json"; texts are translated through `pass` while it lives.
-    Seat(const QJsonObject &object, const Pass *pass);
+    // From one object of "pass.json"; texts are translated through `catalog`.
+    Seat(const QJsonObject &object, const PassCatalog &catalog);
     Seat(const Seat &other);
     Seat(Seat &&other) noexcept;
     Seat &operator=(const Seat &other);

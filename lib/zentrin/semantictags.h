@@ -4,6 +4,7 @@
 #include <zentrin/currencyamount.h>
 #include <zentrin/eventdateinfo.h>
 #include <zentrin/location.h>
+#include <zentrin/passcatalog.h>
 #include <zentrin/personname.h>
 #include <zentrin/seat.h>
 #include <zentrin/wifinetwork.h>
@@ -21,15 +22,14 @@
 namespace Zentrin {
 
 class SemanticTagsPrivate;
-class Pass;
 
 /*!
     Machine-readable tags of a pass or of one field: flight, gate, seats, venue, balance
     and more. An immutable, implicitly shared value, from Pass::semantics() and
     Field::semantics().
 
-    Texts are translated through the pass they came from while it lives, and are null
-    after it is gone; everything else stays readable.
+    Texts are translated through the catalog of the pass they came from, which the
+    value shares: they stay translated after the pass is gone.
 
     \code
     const Zentrin::SemanticTags tags = pass->semantics();
@@ -41,8 +41,8 @@ class ZENTRIN_EXPORT SemanticTags
 {
 public:
     SemanticTags();
-    // From one object of "pass.json"; texts are translated through `pass` while it lives.
-    SemanticTags(const QJsonObject &object, const Pass *pass);
+    // From one object of "pass.json"; texts are translated through `catalog`.
+    SemanticTags(const QJsonObject &object, const PassCatalog &catalog);
     SemanticTags(const SemanticTags &other);
     SemanticTags(SemanticTags &&other) noexcept;
     SemanticTags &operator=(const SemanticTags &other);

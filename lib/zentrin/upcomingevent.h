@@ -2,6 +2,7 @@
 #define ZENTRIN_UPCOMINGEVENT_H
 
 #include <zentrin/field.h>
+#include <zentrin/passcatalog.h>
 #include <zentrin/passlinks.h>
 #include <zentrin/semantictags.h>
 #include <zentrin/zentrin_export.h>
@@ -20,15 +21,18 @@ class Pass;
 
 /*!
     A further event that a poster event ticket covers ("upcomingPassInformation"). An
-    immutable, implicitly shared value, from Pass::upcomingEvents(). Its fields and
-    tags refer to the pass as the pass's own do.
+    immutable, implicitly shared value, from Pass::upcomingEvents(). Its own texts and
+    tags are translated through the pass's catalog, which it shares, and stay
+    translated after the pass is gone; its fields refer to the pass as the pass's own
+    fields do.
 */
 class ZENTRIN_EXPORT UpcomingEvent
 {
 public:
     UpcomingEvent();
-    // From one object of "pass.json"; texts are translated through `pass` while it lives.
-    UpcomingEvent(const QJsonObject &object, const Pass *pass);
+    // From one object of "pass.json"; texts are translated through `catalog`. The
+    // fields it gives refer to `pass` as the pass's own fields do.
+    UpcomingEvent(const QJsonObject &object, const PassCatalog &catalog, const Pass *pass);
     UpcomingEvent(const UpcomingEvent &other);
     UpcomingEvent(UpcomingEvent &&other) noexcept;
     UpcomingEvent &operator=(const UpcomingEvent &other);

@@ -95,7 +95,7 @@ private Q_SLOTS:
     void personalization();
     void lenientDates_data();
     void lenientDates();
-    void textsNullAfterPassIsGone();
+    void textsTranslatedAfterPassIsGone();
     void posterGenericAsToday();
 
 private:
@@ -580,7 +580,7 @@ void tst_PassContent::lenientDates()
         QCOMPARE(pass->relevantDates().constFirst().date(), expected);
 }
 
-void tst_PassContent::textsNullAfterPassIsGone()
+void tst_PassContent::textsTranslatedAfterPassIsGone()
 {
     std::unique_ptr<Pass> pass = load(eventTicketPackage());
     const SemanticTags tags = pass->semantics();
@@ -588,10 +588,13 @@ void tst_PassContent::textsNullAfterPassIsGone()
     const PassAppearance appearance = pass->appearance();
     const QList<UpcomingEvent> events = pass->upcomingEvents();
     pass.reset();
-    QVERIFY(tags.eventName().isNull());
-    QVERIFY(tags.performerNames().isEmpty());
-    QVERIFY(seat.section().isNull());
-    QVERIFY(appearance.eventLogoText().isNull());
+    // The values keep the pass's catalog, so their texts stay translated.
+    QCOMPARE(tags.eventName(), QStringLiteral("FC Example v Sample United"));
+    QCOMPARE(tags.performerNames(), QStringList({ QStringLiteral("FC Example"), QStringLiteral("Guest Band") }));
+    QCOMPARE(seat.description(), QStringLiteral("Good view"));
+    QCOMPARE(appearance.eventLogoText(), QStringLiteral("Season 26"));
+    QCOMPARE(events.value(0).semantics().awayTeamName(), QStringLiteral("Third City"));
+    // Fields read through their pass, as the pass's own fields do.
     QVERIFY(events.value(0).additionalInfoFields().value(0).label().isNull());
     // What needs no translation stays.
     QCOMPARE(tags.venueLocation().latitude(), 47.3829);
