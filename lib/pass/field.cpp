@@ -205,6 +205,8 @@ namespace {
 constexpr const char *sectionNames[]
     = { "auxiliaryFields", "backFields", "headerFields", "primaryFields", "secondaryFields" };
 
+} // namespace
+
 QList<Field> readSection(const Pass *pass, const QJsonObject &passTypeObject, const char *section)
 {
     const QJsonArray array = passTypeObject.value(QLatin1String(section)).toArray();
@@ -214,8 +216,6 @@ QList<Field> readSection(const Pass *pass, const QJsonObject &passTypeObject, co
         fields.append(Field(element.toObject(), pass));
     return fields;
 }
-
-} // namespace
 
 QList<Field> Pass::headerFields() const
 {

@@ -11,6 +11,10 @@ public:
     using PassBoundData::PassBoundData;
 };
 
+// The fields of one section of a style object, in file order; an element that is no
+// object gives an empty field.
+QList<Field> readSection(const Pass *pass, const QJsonObject &passTypeObject, const char *section);
+
 } // namespace Zentrin
 
 #endif

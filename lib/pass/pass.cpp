@@ -13,6 +13,7 @@
 namespace Zentrin {
 
 const char *const passTypeNames[5] = { "boardingPass", "coupon", "eventTicket", "generic", "storeCard" };
+const char *const posterGenericName = "posterGeneric";
 
 Pass::Pass(Type passType, QObject *parent)
     : QObject(parent)
@@ -285,6 +286,9 @@ Pass *PassPrivate::fromDevice(std::unique_ptr<QIODevice> &device, QObject *paren
             break;
         }
     }
+    // Issuers write a poster pass without the classic key that older systems would read.
+    if (typeIndex < 0 && passObj.contains(QLatin1String(posterGenericName)))
+        typeIndex = Pass::Generic;
     if (typeIndex < 0) {
         qCWarning(Log) << "pkpass file has no pass data structure!";
         return fail(outcome, PassLoader::Error::NoPassType, QStringLiteral("pass.json names no pass type"));
@@ -307,7 +311,11 @@ QJsonObject PassPrivate::passTypeObject() const
     // The public constructor takes any value of Type's range (0 to 7); only five name a member.
     if (size_t(type) >= std::size(passTypeNames))
         return {};
-    return passObj.value(QLatin1String(passTypeNames[type])).toObject();
+    const QLatin1String name(passTypeNames[type]);
+    // A poster pass without a classic key shows the poster's sections as its own.
+    if (type == Pass::Generic && !passObj.contains(name))
+        return passObj.value(QLatin1String(posterGenericName)).toObject();
+    return passObj.value(name).toObject();
 }
 
 } // namespace Zentrin

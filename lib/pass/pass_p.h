@@ -124,6 +124,8 @@ public:
 
 // The "pass.json" member that holds each type's data, indexed by Pass::Type.
 extern const char *const passTypeNames[5];
+// The poster style member; a pass with it and no member of passTypeNames is a Generic one.
+extern const char *const posterGenericName;
 
 } // namespace Zentrin
 

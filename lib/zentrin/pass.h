@@ -9,8 +9,10 @@
 #include <zentrin/nfcpayload.h>
 #include <zentrin/passappearance.h>
 #include <zentrin/passcatalog.h>
+#include <zentrin/passlayout.h>
 #include <zentrin/passlinks.h>
 #include <zentrin/personalizationrequest.h>
+#include <zentrin/posterfields.h>
 #include <zentrin/relevantdate.h>
 #include <zentrin/semantictags.h>
 #include <zentrin/upcomingevent.h>
@@ -211,6 +213,15 @@ public:
     // The newer sections of the style object; fields() and field() keep to the five above.
     QList<Field> additionalInfoFields() const;
     QList<Field> footerFields() const;
+    //! The face the pass asks for: PosterGeneric when it has a "posterGeneric" object (a
+    //! pass with that member and no classic style key loads as a Generic one, whose
+    //! sections above are the poster's); PosterEventTicket for an event ticket whose
+    //! "preferredStyleSchemes" names "posterEventTicket" before "eventTicket" (the
+    //! semantic tags that face needs are not checked); Classic otherwise.
+    PassLayout layout() const;
+    //! The sections of the "posterGeneric" object; all empty when the pass has none.
+    //! Beside a classic style key the section accessors above keep to that key.
+    PosterFields posterFields() const;
 
 private:
     friend class PassPrivate;

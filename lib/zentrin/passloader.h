@@ -49,7 +49,8 @@ public:
         InvalidJson,
         // "formatVersion" is above 1.
         UnsupportedFormatVersion,
-        // "pass.json" has none of the pass type members ("generic", "coupon", ...).
+        // "pass.json" has none of the pass type members ("generic", "coupon", ...,
+        // or "posterGeneric").
         NoPassType,
         // A bundle of passes (a ZIP archive of ".pkpass" members), not a pass.
         BundleNotPass,

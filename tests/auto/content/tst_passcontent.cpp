@@ -1,4 +1,5 @@
 #include <zentrin/pass.h>
+#include <zentrin/passloader.h>
 
 #include "messagerecorder.h"
 #include "packagebuilder.h"
@@ -96,7 +97,11 @@ private Q_SLOTS:
     void lenientDates_data();
     void lenientDates();
     void textsTranslatedAfterPassIsGone();
-    void posterGenericAsToday();
+    void posterGenericAlone();
+    void posterBesideClassicKey();
+    void layout_data();
+    void layout();
+    void noStyleKeyAtAll();
 
 private:
     std::unique_ptr<Pass> m_boarding;
@@ -603,29 +608,158 @@ void tst_PassContent::textsTranslatedAfterPassIsGone()
     QVERIFY(!appearance.suppressesStripShine().value_or(true));
 }
 
-// Left as it is on purpose: the newest poster style has no Pass::Type of its own.
-void tst_PassContent::posterGenericAsToday()
+// A Poster Generic membership card as issuers' generators write it, with the poster
+// object alone or beside a classic store card.
+QByteArray posterPackage(bool withStoreCard)
 {
-    const QJsonObject poster { { QStringLiteral("primaryFields"),
-                                 QJsonArray { QJsonObject { { QStringLiteral("key"), QStringLiteral("member") },
-                                                            { QStringLiteral("value"), QStringLiteral("Gold") } } } } };
-    QJsonObject alone = PackageBuilder::passObject("generic");
-    alone.remove(QStringLiteral("generic"));
-    alone.insert(QStringLiteral("posterGeneric"), poster);
-    {
-        MessageRecorder recorder;
-        QVERIFY(!Pass::fromData(PackageBuilder::package(alone)));
-        QCOMPARE(
-            recorder.messages(),
-            QStringList { MessageRecorder::libraryWarning(QStringLiteral("pkpass file has no pass data structure!")) });
-    }
-    // Beside a classic style key the pass loads by that key, whose fields it shows.
-    QJsonObject withFallback = PackageBuilder::passObject("storeCard");
-    withFallback.insert(QStringLiteral("posterGeneric"), poster);
-    const std::unique_ptr<Pass> pass = load(PackageBuilder::package(withFallback));
+    const QByteArray storeCard = withStoreCard
+        ? R"json("storeCard": {"primaryFields": [{"key": "classic", "label": "Balance", "value": 25}],
+                 "backFields": [{"key": "terms", "value": "See the poster"}]},)json"
+        : QByteArray();
+    const QByteArray json = R"json({
+  "formatVersion": 1,
+  "passTypeIdentifier": "pass.org.example.member",
+  "serialNumber": "M-0042",
+  "teamIdentifier": "TEAM000042",
+  "organizationName": "Example Club",
+  "description": "Membership card",
+  "backgroundColor": "rgb(20, 20, 60)",
+  )json" + storeCard
+        + R"json(
+  "posterGeneric": {
+    "headerFields": [{"key": "tier", "label": "tier_label", "value": "Gold"}],
+    "primaryFields": [{"key": "name", "value": "Ada Lovelace"},
+                      {"key": "since", "label": "Member since", "value": "2019-04-01T00:00Z",
+                       "dateStyle": "PKDateStyleMedium", "timeStyle": "PKDateStyleNone"}],
+    "secondaryFields": [{"key": "number", "label": "Number", "value": "0042"}],
+    "auxiliaryFields": [{"key": "points", "label": "Points", "value": 1200}],
+    "backFields": [{"key": "help", "label": "Help", "value": "Call us"}],
+    "additionalInfoFields": [{"key": "perks", "label": "Perks", "value": "Lounge"}],
+    "footerFields": [{"key": "foot", "value": "footer_text"}]
+  },
+  "barcodes": [{"format": "PKBarcodeFormatQR", "message": "M-0042", "messageEncoding": "iso-8859-1"}]
+})json";
+    return PackageBuilder()
+        .addFile(QStringLiteral("pass.json"), json)
+        .addFile(QStringLiteral("en.lproj/pass.strings"),
+                 "\"tier_label\" = \"Tier\";\n\"footer_text\" = \"Valid at every club\";\n")
+        .build();
+}
+
+QStringList keys(const QList<Field> &fields)
+{
+    QStringList result;
+    for (const Field &field : fields)
+        result.append(field.key());
+    return result;
+}
+
+void tst_PassContent::posterGenericAlone()
+{
+    MessageRecorder recorder;
+    PassLoader loader;
+    loader.setLanguages({ QStringLiteral("en") });
+    const std::unique_ptr<Pass> pass(loader.fromData(posterPackage(false)));
+    QVERIFY(pass);
+    QCOMPARE(recorder.messages(), QStringList());
+    QCOMPARE(loader.error(), PassLoader::Error::NoError);
+    QCOMPARE(pass->type(), Pass::Generic);
+    QVERIFY(!qobject_cast<BoardingPass *>(pass.get()));
+    QCOMPARE(pass->layout(), PassLayout::PosterGeneric);
+
+    const PosterFields poster = pass->posterFields();
+    QCOMPARE(keys(poster.headerFields()), QStringList { QStringLiteral("tier") });
+    QCOMPARE(keys(poster.primaryFields()), (QStringList { QStringLiteral("name"), QStringLiteral("since") }));
+    QCOMPARE(keys(poster.secondaryFields()), QStringList { QStringLiteral("number") });
+    QCOMPARE(keys(poster.auxiliaryFields()), QStringList { QStringLiteral("points") });
+    QCOMPARE(keys(poster.backFields()), QStringList { QStringLiteral("help") });
+    QCOMPARE(keys(poster.additionalInfoFields()), QStringList { QStringLiteral("perks") });
+    QCOMPARE(keys(poster.footerFields()), QStringList { QStringLiteral("foot") });
+    // Translated and styled as the pass's own fields are.
+    QCOMPARE(poster.headerFields().value(0).label(), QStringLiteral("Tier"));
+    QCOMPARE(poster.footerFields().value(0).value(), QVariant(QStringLiteral("Valid at every club")));
+    QCOMPARE(poster.primaryFields().value(1).style().dateStyle(), FieldStyle::DateStyle::Medium);
+    QCOMPARE(poster.auxiliaryFields().value(0).value(), QVariant(1200.0));
+
+    // Without a classic key the specified accessors show the poster's sections.
+    QCOMPARE(keys(pass->primaryFields()), keys(poster.primaryFields()));
+    QCOMPARE(keys(pass->headerFields()), keys(poster.headerFields()));
+    QCOMPARE(keys(pass->footerFields()), keys(poster.footerFields()));
+    QCOMPARE(pass->fields().size(), 6);
+    QCOMPARE(pass->field(QStringLiteral("number")).value(), QVariant(QStringLiteral("0042")));
+    QCOMPARE(pass->barcodes().value(0).message(), QStringLiteral("M-0042"));
+}
+
+void tst_PassContent::posterBesideClassicKey()
+{
+    const std::unique_ptr<Pass> pass = load(posterPackage(true));
     QCOMPARE(pass->type(), Pass::StoreCard);
-    QVERIFY(pass->primaryFields().isEmpty());
-    QCOMPARE(pass->passJson().value(QStringLiteral("posterGeneric")).toObject(), poster);
+    QCOMPARE(pass->layout(), PassLayout::PosterGeneric);
+    // The classic key's fields stay what the specified accessors return.
+    QCOMPARE(keys(pass->primaryFields()), QStringList { QStringLiteral("classic") });
+    QCOMPARE(keys(pass->backFields()), QStringList { QStringLiteral("terms") });
+    QVERIFY(pass->headerFields().isEmpty());
+    QVERIFY(pass->footerFields().isEmpty());
+    QVERIFY(pass->field(QStringLiteral("name")).key().isEmpty());
+    // The poster's are reachable beside them.
+    const PosterFields poster = pass->posterFields();
+    QCOMPARE(keys(poster.primaryFields()), (QStringList { QStringLiteral("name"), QStringLiteral("since") }));
+    QCOMPARE(keys(poster.footerFields()), QStringList { QStringLiteral("foot") });
+    QCOMPARE(keys(poster.backFields()), QStringList { QStringLiteral("help") });
+}
+
+void tst_PassContent::layout_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<Pass::Type>("type");
+    QTest::addColumn<PassLayout>("layout");
+
+    QTest::addRow("classic generic") << QByteArray(R"({"generic":{}})") << Pass::Generic << PassLayout::Classic;
+    QTest::addRow("poster alone") << QByteArray(R"({"posterGeneric":{}})") << Pass::Generic
+                                  << PassLayout::PosterGeneric;
+    QTest::addRow("poster beside a coupon")
+        << QByteArray(R"({"posterGeneric":{},"coupon":{}})") << Pass::Coupon << PassLayout::PosterGeneric;
+    QTest::addRow("poster that is no object, alone")
+        << QByteArray(R"({"posterGeneric":"yes"})") << Pass::Generic << PassLayout::Classic;
+    QTest::addRow("poster event ticket asked for first")
+        << QByteArray(R"({"eventTicket":{},"preferredStyleSchemes":["posterEventTicket","eventTicket"]})")
+        << Pass::EventTicket << PassLayout::PosterEventTicket;
+    QTest::addRow("classic event ticket asked for first")
+        << QByteArray(R"({"eventTicket":{},"preferredStyleSchemes":["eventTicket","posterEventTicket"]})")
+        << Pass::EventTicket << PassLayout::Classic;
+    QTest::addRow("schemes of other styles skipped")
+        << QByteArray(R"({"eventTicket":{},"preferredStyleSchemes":["semanticBoardingPass",7,"posterEventTicket"]})")
+        << Pass::EventTicket << PassLayout::PosterEventTicket;
+    QTest::addRow("schemes that are no list")
+        << QByteArray(R"({"eventTicket":{},"preferredStyleSchemes":"posterEventTicket"})") << Pass::EventTicket
+        << PassLayout::Classic;
+    QTest::addRow("poster event ticket asked of a generic pass")
+        << QByteArray(R"({"generic":{},"preferredStyleSchemes":["posterEventTicket"]})") << Pass::Generic
+        << PassLayout::Classic;
+}
+
+void tst_PassContent::layout()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(Pass::Type, type);
+    QFETCH(PassLayout, layout);
+
+    const std::unique_ptr<Pass> pass = load(PackageBuilder().addFile(QStringLiteral("pass.json"), json).build());
+    QCOMPARE(pass->type(), type);
+    QCOMPARE(pass->layout(), layout);
+}
+
+void tst_PassContent::noStyleKeyAtAll()
+{
+    MessageRecorder recorder;
+    PassLoader loader;
+    QVERIFY(!loader.fromData(PackageBuilder().addFile(QStringLiteral("pass.json"), R"({"posterEvent":{}})").build()));
+    QCOMPARE(loader.error(), PassLoader::Error::NoPassType);
+    QCOMPARE(
+        recorder.messages(),
+        QStringList { MessageRecorder::libraryWarning(QStringLiteral("pkpass file has no pass data structure!")) });
+    QCOMPARE(layoutName(PassLayout::PosterEventTicket), QStringLiteral("PosterEventTicket"));
+    QCOMPARE(layoutName(PassLayout(9)), QStringLiteral("Classic"));
 }
 
 QTEST_GUILESS_MAIN(tst_PassContent)

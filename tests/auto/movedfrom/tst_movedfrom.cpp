@@ -141,9 +141,10 @@ void tst_MovedFrom::contentValuesReadAsEmpty_data()
 {
     QTest::addColumn<QString>("type");
     QTest::addColumn<bool>("byAssignment");
-    for (const char *type : { "FieldStyle", "PassCatalog", "RelevantDate", "Beacon", "NfcPayload", "SemanticTags",
-                              "Seat", "PersonName", "CurrencyAmount", "WifiNetwork", "EventDateInfo", "PassAppearance",
-                              "PassLinks", "UpcomingEvent", "FeaturedAction", "PersonalizationRequest" }) {
+    for (const char *type :
+         { "FieldStyle", "PassCatalog", "RelevantDate", "Beacon", "NfcPayload", "SemanticTags", "Seat", "PersonName",
+           "CurrencyAmount", "WifiNetwork", "EventDateInfo", "PassAppearance", "PassLinks", "UpcomingEvent",
+           "FeaturedAction", "PersonalizationRequest", "PosterFields" }) {
         QTest::addRow("%s, move construction", type) << QString::fromLatin1(type) << false;
         QTest::addRow("%s, move assignment", type) << QString::fromLatin1(type) << true;
     }
@@ -156,6 +157,9 @@ void tst_MovedFrom::contentValuesReadAsEmpty()
 
     const std::unique_ptr<Pass> boarding = loadFixture(boardingPassJson());
     const std::unique_ptr<Pass> event = loadFixture(eventTicketJson());
+    const std::unique_ptr<Pass> poster = loadFixture(
+        R"({"posterGeneric":{"footerFields":[{"key":"foot","value":"Welcome"}],"primaryFields":[{"key":"p"}]}})");
+    QVERIFY(!poster->posterFields().footerFields().isEmpty());
     QVERIFY(!boarding->relevantDates().isEmpty());
     QVERIFY(!boarding->beacons().isEmpty());
     QVERIFY(!boarding->semantics().seats().isEmpty());
@@ -290,6 +294,13 @@ void tst_MovedFrom::contentValuesReadAsEmpty()
                   boarding->personalization(), by, [](const PersonalizationRequest &request) {
                       return QVariantList { request.isPresent(), request.requiredFields(), request.description() };
                   });
+          } },
+        { QStringLiteral("PosterFields"),
+          [&] {
+              return movedFromProblem<PosterFields>(poster->posterFields(), by, [](const PosterFields &fields) {
+                  return QVariantList { fields.primaryFields().size(), fields.footerFields().size(),
+                                        fields.footerFields().value(0).valueDisplayString() };
+              });
           } },
     };
     const auto check = checks.find(type);

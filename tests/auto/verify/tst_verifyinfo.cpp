@@ -58,6 +58,7 @@ private:
     QString m_buildAnchor;
     QString m_testAnchor;
     QString m_tampered;
+    QString m_poster;
 };
 
 QString tst_VerifyInfo::writeFile(const QString &name, const QByteArray &bytes)
@@ -96,8 +97,25 @@ void tst_VerifyInfo::initTestCase()
         .addFile(u"manifest.json"_s, manifest)
         .addFile(u"signature"_s, Signing::signDetached(manifest, signer, {}, now));
     m_tampered = writeFile(u"tampered.pkpass"_s, tampered.build());
+
+    // A Poster Generic pass without a classic style key, signed by the same signer.
+    QJsonObject posterJson = passJson;
+    posterJson.remove(u"generic"_s);
+    posterJson.insert(
+        u"posterGeneric"_s,
+        QJsonObject { { u"primaryFields"_s,
+                        QJsonArray { QJsonObject { { u"key"_s, u"member"_s }, { u"value"_s, u"Ada"_s } } } } });
+    const QByteArray posterBytes = QJsonDocument(posterJson).toJson(QJsonDocument::Compact);
+    const QByteArray posterManifest
+        = Signing::manifestFor({ { u"pass.json"_s, posterBytes }, { u"icon.png"_s, icon } });
+    PackageBuilder poster;
+    poster.addFile(u"pass.json"_s, posterBytes)
+        .addFile(u"icon.png"_s, icon)
+        .addFile(u"manifest.json"_s, posterManifest)
+        .addFile(u"signature"_s, Signing::signDetached(posterManifest, signer, {}, now));
+    m_poster = writeFile(u"poster.pkpass"_s, poster.build());
     m_testAnchor = writeFile(u"test-root.pem"_s, root.certificatePem());
-    QVERIFY(!m_tampered.isEmpty() && !m_testAnchor.isEmpty());
+    QVERIFY(!m_tampered.isEmpty() && !m_testAnchor.isEmpty() && !m_poster.isEmpty());
 }
 
 void tst_VerifyInfo::verdicts_data()
@@ -121,6 +139,8 @@ void tst_VerifyInfo::verdicts_data()
     QTest::addRow("untrusted, required") << event << false << true << u"Untrusted"_s << u"untrusted: "_s << 3;
     QTest::addRow("unsigned, required") << unsignedSample(u"coupon.pkpass"_s) << true << true << u"Unsigned"_s
                                         << u"unsigned: "_s << 3;
+    QTest::addRow("signed poster pass") << m_poster << true << true << u"Verified"_s << u"verified"_s << 0;
+    QTest::addRow("poster pass, untrusted") << m_poster << false << false << u"Untrusted"_s << u"untrusted: "_s << 0;
     QTest::addRow("tampered, required") << m_tampered << true << true << u"Tampered"_s << u"tampered: "_s << 3;
 }
 
