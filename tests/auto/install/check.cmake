@@ -8,7 +8,8 @@
 # CXX_COMPILER, CXX_FLAGS, PKG_CONFIG, QML_DIR (relative to the prefix), QMLLINT and README.
 include(${CMAKE_CURRENT_LIST_DIR}/../../support/installation.cmake)
 set(samples ${prefix}/share/zentrin/passes)
-foreach(file bin/zentrin-info bin/zentrin-viewer ${LIBDIR}/pkgconfig/zentrin.pc ${LIBDIR}/cmake/Zentrin/ZentrinConfig.cmake)
+foreach(file bin/zentrin-info bin/zentrin-viewer ${LIBDIR}/pkgconfig/zentrin.pc ${LIBDIR}/cmake/Zentrin/ZentrinConfig.cmake
+        share/man/man1/zentrin-info.1 share/man/man1/zentrin-viewer.1)
     if(NOT EXISTS ${prefix}/${file})
         message(FATAL_ERROR "The installation lacks ${file}")
     endif()
