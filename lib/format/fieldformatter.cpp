@@ -182,6 +182,25 @@ QString FieldFormatter::richText(const Field &field, Side side) const
     return Zentrin::richText(d->spans(d->request(field, side, true)));
 }
 
+QString FieldFormatter::changeMessage(const Field &field) const
+{
+    const QString message = field.composedChangeMessage(text(field));
+    return message.isNull() ? message : bounded(message);
+}
+
+QString FieldFormatter::dateTimeText(const QDateTime &instant) const
+{
+    if (!instant.isValid())
+        return {};
+    IsoDateTime value;
+    value.date = instant.date();
+    value.time = instant.time();
+    value.hasOffset = true;
+    value.offsetSeconds = instant.offsetFromUtc();
+    return bounded(d->formats->dateTime(value, DatePart::Medium, DatePart::Short, false, false, d->zone,
+                                        QDateTime::currentMSecsSinceEpoch()));
+}
+
 QString FieldFormatter::passText(const Pass &pass, PassText which) const
 {
     static constexpr const char *keys[] = { "organizationName", "description", "logoText", "eventLogoText" };

@@ -23,6 +23,32 @@ QString boundedText(const QString &text)
     return text.left(maximumComposedTextLength - (splitsPair ? 1 : 0));
 }
 
+// Decimals of an amount in the currency (ISO 4217 minor units), whatever currency the
+// locale has: 23.50 EUR keeps its cents under ja_JP. Codes not listed have two, as most
+// currencies and unknown codes do.
+int currencyDigits(const QString &code)
+{
+    struct Digits
+    {
+        const char *code;
+        int digits;
+    };
+    static constexpr Digits exceptions[] = {
+        { "BHD", 3 }, { "BIF", 0 }, { "CLF", 4 }, { "CLP", 0 }, { "DJF", 0 }, { "GNF", 0 }, { "IQD", 3 },
+        { "ISK", 0 }, { "JOD", 3 }, { "JPY", 0 }, { "KMF", 0 }, { "KRW", 0 }, { "KWD", 3 }, { "LYD", 3 },
+        { "OMR", 3 }, { "PYG", 0 }, { "RWF", 0 }, { "TND", 3 }, { "UGX", 0 }, { "UYI", 0 }, { "UYW", 4 },
+        { "VND", 0 }, { "VUV", 0 }, { "XAF", 0 }, { "XOF", 0 }, { "XPF", 0 },
+    };
+    if (code.size() != 3)
+        return 2;
+    const QString upper = code.toUpper();
+    for (const Digits &exception : exceptions) {
+        if (upper == QLatin1String(exception.code))
+            return exception.digits;
+    }
+    return 2;
+}
+
 } // namespace
 
 Field::Field()
@@ -141,7 +167,7 @@ QString Field::valueDisplayString() const
         const double number = value.toDouble();
         const QString currency = currencyCode();
         if (!currency.isEmpty())
-            return QLocale().toCurrencyString(number, currency, -1);
+            return QLocale().toCurrencyString(number, currency, currencyDigits(currency));
         double integral = 0;
         if (std::modf(number, &integral) == 0.0) {
             // Beyond the qint64 range the conversion would overflow. Write the
@@ -158,6 +184,11 @@ QString Field::valueDisplayString() const
 
 QString Field::changeMessage() const
 {
+    return composedChangeMessage(valueDisplayString());
+}
+
+QString Field::composedChangeMessage(const QString &value) const
+{
     if (!d->pass)
         return {};
     const QString message = PassPrivate::get(d->pass)->localizedMessage(stringMember(d->obj, "changeMessage"));
@@ -166,7 +197,6 @@ QString Field::changeMessage() const
         return boundedText(message);
     // Composed piece by piece up to the bound, so that a long value in many
     // placeholders never takes more than the bound.
-    const QString value = valueDisplayString();
     QString composed;
     qsizetype from = 0;
     while (composed.size() < maximumComposedTextLength) {

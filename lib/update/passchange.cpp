@@ -8,14 +8,18 @@ PassChange::PassChange()
 
 PassChange::PassChange(Kind kind, const QString &key, const QString &label, const QString &oldText,
                        const QString &newText, const QString &message)
+    : PassChange(kind, key, label, { oldText, newText, message }, { oldText, newText, message })
+{ }
+
+PassChange::PassChange(Kind kind, const QString &key, const QString &label, const Texts &texts,
+                       const Texts &displayStrings)
     : d(new PassChangePrivate)
 {
     d->kind = kind;
     d->key = key;
     d->label = label;
-    d->oldText = oldText;
-    d->newText = newText;
-    d->message = message;
+    d->texts = texts;
+    d->displayStrings = displayStrings;
 }
 
 PassChange::PassChange(const PassChange &other) = default;
@@ -41,17 +45,32 @@ QString PassChange::label() const
 
 QString PassChange::oldText() const
 {
-    return d->oldText;
+    return d->texts.oldText;
 }
 
 QString PassChange::newText() const
 {
-    return d->newText;
+    return d->texts.newText;
 }
 
 QString PassChange::message() const
 {
-    return d->message;
+    return d->texts.message;
+}
+
+QString PassChange::oldDisplayString() const
+{
+    return d->displayStrings.oldText;
+}
+
+QString PassChange::newDisplayString() const
+{
+    return d->displayStrings.newText;
+}
+
+QString PassChange::displayStringMessage() const
+{
+    return d->displayStrings.message;
 }
 
 } // namespace Zentrin

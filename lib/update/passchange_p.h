@@ -13,9 +13,8 @@ public:
     PassChange::Kind kind = PassChange::FieldChanged;
     QString key;
     QString label;
-    QString oldText;
-    QString newText;
-    QString message;
+    PassChange::Texts texts;
+    PassChange::Texts displayStrings;
 };
 
 } // namespace Zentrin

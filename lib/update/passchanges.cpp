@@ -1,5 +1,6 @@
 #include "passchanges_p.h"
 
+#include <zentrin/fieldformatter.h>
 #include <zentrin/pass.h>
 #include <zentrin/relevantdate.h>
 
@@ -21,32 +22,82 @@ QHash<QString, Field> fieldsByKey(const QList<Field> &fields)
     return byKey;
 }
 
-QString dateText(const QDateTime &date)
+QString isoText(const QDateTime &date)
 {
     return date.isValid() ? date.toString(Qt::ISODate) : QString();
 }
 
-QString relevantDatesText(const QList<RelevantDate> &dates)
+// The dates of a "relevantDates" list, each written by `text`, an interval's ends joined by `to`.
+template<typename Text>
+QString relevantDatesText(const QList<RelevantDate> &dates, Text text, QStringView to)
 {
     QStringList texts;
     for (const RelevantDate &date : dates)
-        texts.append(date.isInterval() ? dateText(date.startDate()) + u'/' + dateText(date.endDate())
-                                       : dateText(date.date()));
+        texts.append(date.isInterval() ? text(date.startDate()) + to + text(date.endDate()) : text(date.date()));
     return texts.join(QLatin1String(", "));
 }
 
-void appendDateChange(QList<PassChange> &changes, PassChange::Kind kind, const char *key, const QDateTime &old,
-                      const QDateTime &updated)
+class ChangeList
 {
-    if (old != updated || old.offsetFromUtc() != updated.offsetFromUtc())
-        changes.append(PassChange(kind, QLatin1String(key), QString(), dateText(old), dateText(updated)));
-}
+public:
+    explicit ChangeList(const FieldFormatter &formatter)
+        : m_formatter(formatter)
+    { }
+
+    // A field in the old version, the new one or both.
+    void appendField(PassChange::Kind kind, const Field *oldField, const Field *newField)
+    {
+        const Field &shown = newField ? *newField : *oldField;
+        PassChange::Texts texts;
+        PassChange::Texts displayStrings;
+        if (oldField) {
+            texts.oldText = m_formatter.text(*oldField);
+            displayStrings.oldText = oldField->valueDisplayString();
+        }
+        if (newField) {
+            texts.newText = m_formatter.text(*newField);
+            displayStrings.newText = newField->valueDisplayString();
+        }
+        if (oldField && newField) {
+            texts.message = m_formatter.changeMessage(*newField);
+            displayStrings.message = newField->changeMessage();
+        }
+        changes.append(PassChange(kind, shown.key(), shown.label(), texts, displayStrings));
+    }
+
+    void appendDate(PassChange::Kind kind, const char *key, const QDateTime &old, const QDateTime &updated)
+    {
+        if (old == updated && old.offsetFromUtc() == updated.offsetFromUtc())
+            return;
+        changes.append(PassChange(kind, QLatin1String(key), QString(),
+                                  { m_formatter.dateTimeText(old), m_formatter.dateTimeText(updated), {} },
+                                  { isoText(old), isoText(updated), {} }));
+    }
+
+    void appendRelevantDates(const QList<RelevantDate> &old, const QList<RelevantDate> &updated)
+    {
+        const QString oldDates = relevantDatesText(old, isoText, u"/");
+        const QString newDates = relevantDatesText(updated, isoText, u"/");
+        if (oldDates == newDates)
+            return;
+        const auto formatted = [this](const QDateTime &date) { return m_formatter.dateTimeText(date); };
+        changes.append(PassChange(
+            PassChange::RelevantDatesChanged, QStringLiteral("relevantDates"), QString(),
+            { relevantDatesText(old, formatted, u" \u2013 "), relevantDatesText(updated, formatted, u" \u2013 "), {} },
+            { oldDates, newDates, {} }));
+    }
+
+    QList<PassChange> changes;
+
+private:
+    const FieldFormatter &m_formatter;
+};
 
 } // namespace
 
-QList<PassChange> passChanges(const Pass &old, const Pass &updated)
+QList<PassChange> passChanges(const Pass &old, const Pass &updated, const FieldFormatter &formatter)
 {
-    QList<PassChange> changes;
+    ChangeList list(formatter);
     const QList<Field> newFields = updated.fields();
     const QList<Field> oldFields = old.fields();
     const QHash<QString, Field> oldByKey = fieldsByKey(oldFields);
@@ -57,13 +108,10 @@ QList<PassChange> passChanges(const Pass &old, const Pass &updated)
             continue;
         newKeys.insert(key);
         const auto previous = oldByKey.constFind(key);
-        const QString text = field.valueDisplayString();
-        if (previous == oldByKey.constEnd()) {
-            changes.append(PassChange(PassChange::FieldAdded, key, field.label(), QString(), text));
-        } else if (previous->value() != field.value() || previous->valueDisplayString() != text) {
-            changes.append(PassChange(PassChange::FieldChanged, key, field.label(), previous->valueDisplayString(),
-                                      text, field.changeMessage()));
-        }
+        if (previous == oldByKey.constEnd())
+            list.appendField(PassChange::FieldAdded, nullptr, &field);
+        else if (previous->value() != field.value() || previous->valueDisplayString() != field.valueDisplayString())
+            list.appendField(PassChange::FieldChanged, &*previous, &field);
     }
     QSet<QString> removedKeys;
     for (const Field &field : oldFields) {
@@ -71,24 +119,19 @@ QList<PassChange> passChanges(const Pass &old, const Pass &updated)
         if (newKeys.contains(key) || removedKeys.contains(key))
             continue;
         removedKeys.insert(key);
-        changes.append(PassChange(PassChange::FieldRemoved, key, field.label(), field.valueDisplayString(), QString()));
+        list.appendField(PassChange::FieldRemoved, &field, nullptr);
     }
 
     if (old.isVoided() != updated.isVoided()) {
         const auto text = [](bool voided) { return voided ? QStringLiteral("true") : QStringLiteral("false"); };
-        changes.append(PassChange(PassChange::VoidedChanged, QStringLiteral("voided"), QString(), text(old.isVoided()),
-                                  text(updated.isVoided())));
+        list.changes.append(PassChange(PassChange::VoidedChanged, QStringLiteral("voided"), QString(),
+                                       text(old.isVoided()), text(updated.isVoided())));
     }
-    appendDateChange(changes, PassChange::RelevantDateChanged, "relevantDate", old.relevantDate(),
-                     updated.relevantDate());
-    appendDateChange(changes, PassChange::ExpirationDateChanged, "expirationDate", old.expirationDate(),
-                     updated.expirationDate());
-    const QString oldDates = relevantDatesText(old.relevantDates());
-    const QString newDates = relevantDatesText(updated.relevantDates());
-    if (oldDates != newDates)
-        changes.append(PassChange(PassChange::RelevantDatesChanged, QStringLiteral("relevantDates"), QString(),
-                                  oldDates, newDates));
-    return changes;
+    list.appendDate(PassChange::RelevantDateChanged, "relevantDate", old.relevantDate(), updated.relevantDate());
+    list.appendDate(PassChange::ExpirationDateChanged, "expirationDate", old.expirationDate(),
+                    updated.expirationDate());
+    list.appendRelevantDates(old.relevantDates(), updated.relevantDates());
+    return list.changes;
 }
 
 } // namespace Zentrin

@@ -5,6 +5,7 @@
 #include "serviceresult_p.h"
 #include "updateresult_p.h"
 
+#include <zentrin/fieldformatter.h>
 #include <zentrin/pass.h>
 
 #include <QJsonArray>
@@ -75,7 +76,7 @@ std::pair<UpdateResult::Failure, QString> unlistedStatus(int status)
 }
 
 UpdateResult interpretUpdate(const Pass &old, const QDateTime &lastModified, const PassVerifier &verifier,
-                             const ExchangeOutcome &outcome)
+                             const FieldFormatter &formatter, const ExchangeOutcome &outcome)
 {
     const int status = outcome.httpStatusCode;
     if (outcome.failure != UpdateResult::NoFailure)
@@ -132,7 +133,7 @@ UpdateResult interpretUpdate(const Pass &old, const QDateTime &lastModified, con
     result->status = UpdateResult::Updated;
     result->lastModified = outcome.lastModified;
     result->newPackage = outcome.body;
-    result->changes = passChanges(old, *updated);
+    result->changes = passChanges(old, *updated, formatter);
     result->newPass = std::move(updated);
     return UpdateResult(result);
 }
@@ -280,6 +281,26 @@ int PassUpdater::addTrustAnchorsFromFile(const QString &fileName)
     return d->verifier.addTrustAnchorsFromFile(fileName);
 }
 
+void PassUpdater::setLocale(const QLocale &locale)
+{
+    d->locale = locale;
+}
+
+QLocale PassUpdater::locale() const
+{
+    return d->locale.value_or(QLocale());
+}
+
+void PassUpdater::setTimeZone(const QTimeZone &zone)
+{
+    d->zone = zone;
+}
+
+QTimeZone PassUpdater::timeZone() const
+{
+    return d->zone;
+}
+
 int PassUpdater::trustAnchorCount() const
 {
     return d->verifier.trustAnchorCount();
@@ -312,9 +333,13 @@ QFuture<UpdateResult> PassUpdater::fetchUpdate(const QByteArray &package, const 
     request.ifModifiedSince = lastModified;
     request.maximumBodySize = d->maximumPackageSize;
     const PassVerifier *verifier = &d->verifier;
-    return d->run<UpdateResult>(std::move(request), [old, lastModified, verifier](const ExchangeOutcome &outcome) {
-        return interpretUpdate(*old, lastModified, *verifier, outcome);
-    });
+    // The locale and zone of the call, whatever is set while the exchange runs.
+    auto formatter = std::make_shared<FieldFormatter>(locale());
+    formatter->setTimeZone(d->zone);
+    return d->run<UpdateResult>(std::move(request),
+                                [old, lastModified, verifier, formatter](const ExchangeOutcome &outcome) {
+                                    return interpretUpdate(*old, lastModified, *verifier, *formatter, outcome);
+                                });
 }
 
 QFuture<ServiceResult> PassUpdater::registerDevice(const Pass &pass, const QString &deviceLibraryIdentifier,

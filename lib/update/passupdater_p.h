@@ -10,6 +10,7 @@
 #include <QPromise>
 
 #include <memory>
+#include <optional>
 
 namespace Zentrin {
 
@@ -27,6 +28,8 @@ public:
     ExchangeSettings settings;
     qint64 maximumPackageSize = PassUpdater::maximumPackageSize;
     PassVerifier verifier;
+    std::optional<QLocale> locale;
+    QTimeZone zone;
 };
 
 template<typename Result>

@@ -52,11 +52,20 @@ public:
     // A QDateTime for ISO 8601 text, a QString for other text, a double for numbers.
     QVariant value() const;
     // value() as text: dates by the field's styles in the default locale, amounts
-    // with currencyCode(), whole numbers without decimals, others with six.
+    // with currencyCode() as symbol and that currency's decimals (none for JPY, three
+    // for BHD, two for codes it does not know), whole numbers without decimals, others
+    // with six.
     QString valueDisplayString() const;
     // The translated change message with each "%@" replaced by valueDisplayString(),
     // cut at maximumComposedTextLength (zentrin/textbounds.h).
     QString changeMessage() const;
+    /**
+        The translated change message with each "%@" replaced by `value` (a text of
+        the caller's, such as a formatted value), cut at maximumComposedTextLength
+        however long `value` is; null without a pass, the message alone when it has
+        no "%@". changeMessage() is this with valueDisplayString(). Not reflected.
+    */
+    QString composedChangeMessage(const QString &value) const;
     Qt::Alignment textAlignment() const;
     QString currencyCode() const;
 

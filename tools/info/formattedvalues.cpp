@@ -24,6 +24,11 @@ QString formattedValue(const Zentrin::Field &field)
     return formatter().text(field);
 }
 
+QString formattedChangeMessage(const Zentrin::Field &field)
+{
+    return formatter().changeMessage(field);
+}
+
 QString localizedPassText(const Zentrin::Pass &pass, Zentrin::FieldFormatter::PassText which)
 {
     return formatter().passText(pass, which);

@@ -17,6 +17,9 @@ class Pass;
 // environment's language, or --lang) and the environment's time zone.
 QString formattedValue(const Zentrin::Field &field);
 
+// The field's change message composed with its formatted value.
+QString formattedChangeMessage(const Zentrin::Field &field);
+
 // A pass-level text translated through the pass's catalog, as the formatter gives it.
 QString localizedPassText(const Zentrin::Pass &pass, Zentrin::FieldFormatter::PassText which);
 

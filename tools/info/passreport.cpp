@@ -176,13 +176,15 @@ void writeFields(const Pass &pass, ReportWriter &writer)
             const QString value = field.valueDisplayString();
             const QString formatted = formattedValue(field);
             const QString change = field.changeMessage();
+            const QString formattedChange = formattedChangeMessage(field);
             SummaryLines lines { { 2, label.isEmpty() ? u'[' + field.key() + u']' : label, formatted } };
-            if (!change.isEmpty())
-                lines.append({ 3, wording("on change"), change });
+            if (!formattedChange.isEmpty())
+                lines.append({ 3, wording("on change"), formattedChange });
             QJsonObject object { { u"key"_s, field.key() },
                                  { u"label"_s, label },
                                  { u"value"_s, value },
                                  { u"changeMessage"_s, change },
+                                 { u"formattedChangeMessage"_s, formattedChange },
                                  { u"currencyCode"_s, field.currencyCode() },
                                  { u"textAlignment"_s, alignmentName(field.textAlignment()) } };
             addValueMembers(object, field, formatted);

@@ -55,11 +55,19 @@ QString statusWords(const UpdateResult &result)
     return wording("failed");
 }
 
+// The texts in the environment's locale and zone, the display strings beside them.
 QJsonObject changeReport(const PassChange &change)
 {
     return {
-        { u"kind"_s, enumKey(change.kind()) }, { u"key"_s, change.key() },     { u"label"_s, change.label() },
-        { u"old"_s, change.oldText() },        { u"new"_s, change.newText() }, { u"message"_s, change.message() },
+        { u"kind"_s, enumKey(change.kind()) },
+        { u"key"_s, change.key() },
+        { u"label"_s, change.label() },
+        { u"old"_s, change.oldText() },
+        { u"new"_s, change.newText() },
+        { u"message"_s, change.message() },
+        { u"oldDisplayString"_s, change.oldDisplayString() },
+        { u"newDisplayString"_s, change.newDisplayString() },
+        { u"displayStringMessage"_s, change.displayStringMessage() },
     };
 }
 

@@ -108,6 +108,20 @@ public:
     // links as `<a href>`, line breaks as "<br>", and no other markup.
     QString richText(const Field &field, Side side = Side::Front) const;
 
+    /**
+        The field's change message with each "%@" replaced by text(field): what a
+        notification of a changed field says, such as "Your balance is now €30.50"
+        under en_US. Null when the field has no pass; the message alone when it has no
+        "%@"; cut at maximumTextLength. Field::changeMessage() is the same message
+        with the field's valueDisplayString().
+    */
+    QString changeMessage(const Field &field) const;
+    /**
+        An instant as a medium date and a short time of the locale, in timeZone():
+        how change texts show a pass's dates. Empty for an invalid time.
+    */
+    QString dateTimeText(const QDateTime &instant) const;
+
     // The text translated through the pass's catalog; empty when the pass has none.
     QString passText(const Pass &pass, PassText which) const;
     // A location's or a beacon's relevant text, translated through the pass's catalog

@@ -16,13 +16,18 @@ class PassChangePrivate;
     whatever happens to either pass. An immutable, implicitly shared value.
 
     For fields, key() is the field's key, label() its label (the new one, or the old
-    one of a removed field), the texts its display texts, and message() the update's
-    change message with "%@" replaced, as Field::changeMessage() forms it: what an
-    application shows as a notification; empty when the field has none.
+    one of a removed field), the texts its values as FieldFormatter::text() writes them
+    in the updater's locale and time zone, and message() the update's change message
+    as FieldFormatter::changeMessage() composes it ("Your balance is now €30.50"): what
+    an application shows as a notification; empty when the field has none. The same
+    values as Field::valueDisplayString() writes them, and the change message as
+    Field::changeMessage() composes it, are oldDisplayString(), newDisplayString() and
+    displayStringMessage().
 
     For the pass itself, key() names the "pass.json" key ("voided", "relevantDate",
     "expirationDate", "relevantDates"), label() is empty, and the texts are "true" or
-    "false", or dates in ISO 8601 (empty when absent).
+    "false", or dates as FieldFormatter::dateTimeText() writes them (empty when
+    absent); the display strings are "true" or "false", or dates in ISO 8601.
 */
 class ZENTRINUPDATE_EXPORT PassChange
 {
@@ -33,6 +38,9 @@ class ZENTRINUPDATE_EXPORT PassChange
     Q_PROPERTY(QString oldText READ oldText CONSTANT)
     Q_PROPERTY(QString newText READ newText CONSTANT)
     Q_PROPERTY(QString message READ message CONSTANT)
+    Q_PROPERTY(QString oldDisplayString READ oldDisplayString CONSTANT)
+    Q_PROPERTY(QString newDisplayString READ newDisplayString CONSTANT)
+    Q_PROPERTY(QString displayStringMessage READ displayStringMessage CONSTANT)
 
 public:
     enum Kind {
@@ -46,15 +54,26 @@ public:
         RelevantDateChanged,
         ExpirationDateChanged,
         // The "relevantDates" list; each entry's text is its date, or its start and end
-        // as an ISO 8601 interval ("start/end"), joined by ", ".
+        // joined by " – ", the entries joined by ", ". In the display strings an
+        // interval is ISO 8601's "start/end".
         RelevantDatesChanged,
     };
     Q_ENUM(Kind)
 
     // A FieldChanged change with empty texts.
     PassChange();
+    // A change whose display strings are its texts.
     PassChange(Kind kind, const QString &key, const QString &label, const QString &oldText, const QString &newText,
                const QString &message = QString());
+    //! The texts as shown to the user, and beside them the display strings they were made from.
+    struct Texts
+    {
+        QString oldText;
+        QString newText;
+        QString message;
+    };
+    //! A change with formatted `texts` and the `displayStrings` beside them.
+    PassChange(Kind kind, const QString &key, const QString &label, const Texts &texts, const Texts &displayStrings);
     PassChange(const PassChange &other);
     PassChange(PassChange &&other) noexcept;
     PassChange &operator=(const PassChange &other);
@@ -69,6 +88,12 @@ public:
     QString oldText() const;
     QString newText() const;
     QString message() const;
+    //! The old value as Field::valueDisplayString() writes it (ISO 8601 for dates of the pass).
+    QString oldDisplayString() const;
+    //! The new value as Field::valueDisplayString() writes it.
+    QString newDisplayString() const;
+    //! The change message as Field::changeMessage() composes it; empty when there is none.
+    QString displayStringMessage() const;
 
 private:
     QSharedDataPointer<PassChangePrivate> d;

@@ -8,10 +8,12 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QFuture>
+#include <QLocale>
 #include <QObject>
 #include <QSslConfiguration>
 #include <QString>
 #include <QStringList>
+#include <QTimeZone>
 #include <QUrl>
 
 #include <memory>
@@ -93,6 +95,19 @@ public:
     // The bound of a pass package's bytes; maximumPackageSize unless set.
     void setMaximumPackageSize(qint64 bytes);
     qint64 maximumPackageSizeInUse() const;
+
+    /**
+        The locale of the texts of an update's changes (PassChange), as FieldFormatter
+        writes them. Unless set, the default locale (QLocale()) at each fetchUpdate().
+    */
+    void setLocale(const QLocale &locale);
+    QLocale locale() const;
+    /**
+        The time zone the changes' dates are shown in; an invalid zone (the default)
+        stands for the system's zone at each call.
+    */
+    void setTimeZone(const QTimeZone &zone);
+    QTimeZone timeZone() const;
 
     // Trust anchors as for PassVerifier: once the updater holds any, an update is
     // accepted only when its package verifies against them. Return how many were read.

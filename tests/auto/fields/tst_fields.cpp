@@ -5,11 +5,13 @@
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <memory>
 
 using namespace Zentrin;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -83,6 +85,8 @@ private Q_SLOTS:
 
     void values_data();
     void values();
+    void amountDigits_data();
+    void amountDigits();
     void dateDisplay_data();
     void dateDisplay();
     void label();
@@ -202,6 +206,40 @@ void tst_Fields::values()
         QCOMPARE(value.toDateTime().offsetFromUtc(), expectedValue.toDateTime().offsetFromUtc());
     }
     QCOMPARE(actual.valueDisplayString(), expectedDisplay);
+}
+
+// An amount has its currency's decimals, not those of the locale's own currency.
+void tst_Fields::amountDigits_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<QString>("currency");
+    QTest::addColumn<QString>("expected");
+
+    const QLocale japanese(QLocale::Japanese, QLocale::Japan);
+    const QLocale korean(QLocale::Korean, QLocale::SouthKorea);
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    QTest::addRow("EUR under ja_JP keeps two decimals") << japanese << 23.5 << u"EUR"_s << u"EUR23.50"_s;
+    QTest::addRow("EUR under ko_KR keeps two decimals") << korean << 23.5 << u"EUR"_s << u"EUR23.50"_s;
+    QTest::addRow("JPY under en_US has none") << english << 1234.0 << u"JPY"_s << u"JPY1,234"_s;
+    QTest::addRow("BHD under ja_JP has three") << japanese << 2.25 << u"BHD"_s << u"BHD2.250"_s;
+    QTest::addRow("lower-case code has its currency's digits") << english << 1234.0 << u"krw"_s << u"krw1,234"_s;
+    QTest::addRow("unknown code has two") << japanese << 7.0 << u"PTS"_s << u"PTS7.00"_s;
+}
+
+void tst_Fields::amountDigits()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(double, amount);
+    QFETCH(QString, currency);
+    QFETCH(QString, expected);
+
+    QLocale::setDefault(locale);
+    const auto restore = qScopeGuard([] { QLocale::setDefault(german()); });
+    std::unique_ptr<Pass> pass
+        = passWithField({ { u"key"_s, u"balance"_s }, { u"value"_s, amount }, { u"currencyCode"_s, currency } });
+    QVERIFY(pass);
+    QCOMPARE(pass->primaryFields().value(0).valueDisplayString(), expected);
 }
 
 void tst_Fields::dateDisplay_data()

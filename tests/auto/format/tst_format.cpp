@@ -164,6 +164,9 @@ private Q_SLOTS:
     void longValuesAreReadInPart();
     void repeatedDetectionsStayRight();
     void localizedTexts();
+    void changeMessages_data();
+    void changeMessages();
+    void changeDatesAndBound();
     void manyLocalesAndCurrenciesStayRight();
     void displayStringKeepsItsBehaviour();
 };
@@ -709,6 +712,63 @@ void tst_Format::repeatedDetectionsStayRight()
             }
         }
     }
+}
+
+void tst_Format::changeMessages_data()
+{
+    QTest::addColumn<QJsonObject>("field");
+    QTest::addColumn<QByteArray>("catalog");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("expected");
+
+    const auto balance = [](const char *message) {
+        return QJsonObject { { QStringLiteral("key"), QStringLiteral("balance") },
+                             { QStringLiteral("value"), 30.5 },
+                             { QStringLiteral("currencyCode"), QStringLiteral("EUR") },
+                             { QStringLiteral("changeMessage"), QLatin1String(message) } };
+    };
+    QTest::addRow("en_US amount") << balance("Your balance is now %@") << QByteArray() << u"en_US"_qs
+                                  << u"Your balance is now \u20AC30.50"_qs;
+    QTest::addRow("de_DE amount, every placeholder") << balance("%@ (was less than %@)") << QByteArray() << u"de_DE"_qs
+                                                     << u"30,50\u00A0\u20AC (was less than 30,50\u00A0\u20AC)"_qs;
+    QTest::addRow("message through the catalog")
+        << balance("BALANCE") << QByteArray("\"BALANCE\" = \"Guthaben: %@\";\n") << u"de_DE"_qs
+        << u"Guthaben: 30,50\u00A0\u20AC"_qs;
+    QTest::addRow("no placeholder") << balance("Topped up") << QByteArray() << u"en_US"_qs << u"Topped up"_qs;
+    QTest::addRow("no change message") << QJsonObject { { QStringLiteral("key"), QStringLiteral("k") },
+                                                        { QStringLiteral("value"), 1 } }
+                                       << QByteArray() << u"en_US"_qs << QString();
+}
+
+void tst_Format::changeMessages()
+{
+    QFETCH(QJsonObject, field);
+    QFETCH(QByteArray, catalog);
+    QFETCH(QString, locale);
+    QFETCH(QString, expected);
+
+    const std::unique_ptr<Pass> pass = passWith(field, "primaryFields", {}, catalog);
+    QVERIFY(pass);
+    const FieldFormatter formatter { QLocale(locale) };
+    QCOMPARE(formatter.changeMessage(pass->primaryFields().value(0)), expected);
+}
+
+void tst_Format::changeDatesAndBound()
+{
+    FieldFormatter formatter { QLocale(u"en_US"_qs) };
+    formatter.setTimeZone(QTimeZone("Asia/Tokyo"));
+    QCOMPARE(formatter.dateTimeText(utc("2026-10-21T05:40:00Z")), u"Oct 21, 2026, 2:40\u202FPM"_qs);
+    formatter.setTimeZone(QTimeZone("America/New_York"));
+    QCOMPARE(formatter.dateTimeText(utc("2026-10-21T05:40:00Z")), u"Oct 21, 2026, 1:40\u202FAM"_qs);
+    QCOMPARE(formatter.dateTimeText(QDateTime()), QString());
+    // A message longer than the bound is cut.
+    const std::unique_ptr<Pass> pass
+        = passWith({ { QStringLiteral("key"), QStringLiteral("k") },
+                     { QStringLiteral("value"), QString(FieldFormatter::maximumTextLength, u'x') },
+                     { QStringLiteral("changeMessage"), QStringLiteral("%@%@") } },
+                   "primaryFields");
+    QVERIFY(pass);
+    QVERIFY(formatter.changeMessage(pass->primaryFields().value(0)).size() <= FieldFormatter::maximumTextLength);
 }
 
 void tst_Format::localizedTexts()

@@ -331,6 +331,7 @@ void tst_Info::languages()
         const QJsonObject gateField = fieldByKey(report, u"header"_s, u"gate"_s);
         QCOMPARE(gateField["label"_L1].toString(), gate);
         QCOMPARE(gateField["changeMessage"_L1].toString(), gateChange);
+        QCOMPARE(gateField["formattedChangeMessage"_L1].toString(), gateChange);
         QCOMPARE(report["barcodes"_L1][0]["alternativeText"_L1].toString(), barcodeText);
         QCOMPARE(report["relevantDate"_L1]["iso"_L1].toString(), u"2025-06-14T07:10:00+02:00"_s);
         QCOMPARE(report["relevantDate"_L1]["text"_L1].toString(), expectedDate);

@@ -67,6 +67,7 @@ private Q_SLOTS:
     void appliesUpdate();
     void failedApplyLeavesFileAlone();
     void reportsChangesAsJson();
+    void changeTextsInEnvironmentLocaleAndZone();
     void notModifiedFromFileTime();
     void statusesAndExitCodes_data();
     void statusesAndExitCodes();
@@ -200,10 +201,52 @@ void tst_CheckUpdate::reportsChangesAsJson()
                             { u"label"_s, u"Gate"_s },
                             { u"old"_s, u"A1"_s },
                             { u"new"_s, u"B7"_s },
-                            { u"message"_s, u"Gate B7"_s } }));
+                            { u"message"_s, u"Gate B7"_s },
+                            { u"oldDisplayString"_s, u"A1"_s },
+                            { u"newDisplayString"_s, u"B7"_s },
+                            { u"displayStringMessage"_s, u"Gate B7"_s } }));
     // Without --apply the file stays as it was.
     QCOMPARE(readFixtureFile(passFile()), old);
     QVERIFY(!update.contains(u"applied"_s));
+}
+
+// Amounts and dates as the user of the environment reads them.
+void tst_CheckUpdate::changeTextsInEnvironmentLocaleAndZone()
+{
+    const auto balancePass = [this](double amount, const QString &relevantDate) {
+        QJsonObject object = PackageBuilder::passObject(
+            "storeCard",
+            { { u"primaryFields"_s,
+                QJsonArray { QJsonObject { { u"key"_s, u"balance"_s },
+                                           { u"label"_s, u"Balance"_s },
+                                           { u"value"_s, amount },
+                                           { u"currencyCode"_s, u"EUR"_s },
+                                           { u"changeMessage"_s, u"Your balance is now %@"_s } } } } });
+        object.insert(u"webServiceURL"_s, QString::fromUtf8(m_server->url(u"/passes/"_s).toEncoded()));
+        object.insert(u"authenticationToken"_s, token);
+        object.insert(u"relevantDate"_s, relevantDate);
+        return PackageBuilder::package(object);
+    };
+    serve(200, balancePass(30.5, u"2026-10-21T07:40:00+02:00"_s), { { "Last-Modified", lastModifiedText } });
+    QVERIFY(writeFile(passFile(), balancePass(23.5, u"2026-10-20T07:40:00+02:00"_s)));
+
+    QProcessEnvironment environment = toolEnvironment();
+    environment.insert(u"TZ"_s, u"America/New_York"_s);
+    const ToolRun run = runTool(QStringLiteral(ZENTRIN_INFO),
+                                { u"--check-update"_s, u"--json"_s, u"--tls-ca"_s, m_authorityFile, passFile() },
+                                environment, ToolWait::EventLoop);
+    QCOMPARE(run.exitCode, 0);
+    const QJsonArray changes
+        = QJsonDocument::fromJson(run.out).object().value(u"update"_s).toObject().value(u"changes"_s).toArray();
+    QCOMPARE(changes.size(), 2);
+    const QJsonObject balance = changes.at(0).toObject();
+    QCOMPARE(balance.value(u"message"_s).toString(), u"Your balance is now \u20AC30.50"_s);
+    QCOMPARE(balance.value(u"old"_s).toString(), u"\u20AC23.50"_s);
+    QCOMPARE(balance.value(u"displayStringMessage"_s).toString(), u"Your balance is now EUR30.50"_s);
+    const QJsonObject date = changes.at(1).toObject();
+    QCOMPARE(date.value(u"kind"_s).toString(), u"RelevantDateChanged"_s);
+    QCOMPARE(date.value(u"new"_s).toString(), u"Oct 21, 2026, 1:40\u202FAM"_s);
+    QCOMPARE(date.value(u"newDisplayString"_s).toString(), u"2026-10-21T07:40:00+02:00"_s);
 }
 
 void tst_CheckUpdate::notModifiedFromFileTime()

@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QScopeGuard>
 #include <QSslCertificate>
 #include <QTcpSocket>
 #include <QTest>
@@ -99,6 +100,8 @@ private Q_SLOTS:
     void cleanup();
 
     void updateWithChanges();
+    void changeMessageInLocale_data();
+    void changeMessageInLocale();
     void resultOutlivesPassAndUpdater();
     void notModifiedSendsIfModifiedSince();
     void answers_data();
@@ -203,6 +206,8 @@ void tst_PassUpdater::updateWithChanges()
     const std::unique_ptr<Zentrin::Pass> old(Zentrin::Pass::fromData(oldPackage()));
     QVERIFY(old);
     const auto passUpdater = updater();
+    passUpdater->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    passUpdater->setTimeZone(QTimeZone("Europe/Berlin"));
     QFuture<UpdateResult> future = passUpdater->fetchUpdate(*old);
     const QUrl expectedUrl = old->passUpdateUrl();
     const UpdateResult result = await(future);
@@ -232,13 +237,29 @@ void tst_PassUpdater::updateWithChanges()
         return QStringList { QString::fromLatin1(QMetaEnum::fromType<PassChange::Kind>().valueToKey(change.kind())),
                              change.key(),
                              change.label(),
-                             change.oldText(),
-                             change.newText(),
-                             change.message() };
+                             change.oldDisplayString(),
+                             change.newDisplayString(),
+                             change.displayStringMessage() };
     };
     QList<QStringList> described;
-    for (const PassChange &change : changes)
+    QList<QStringList> shown;
+    for (const PassChange &change : changes) {
         described.append(describe(change));
+        shown.append({ change.oldText(), change.newText(), change.message() });
+    }
+    // As the user reads them: in the updater's locale, dates in its zone.
+    const QList<QStringList> expectedShown {
+        { u"A1"_s, u"B7"_s, u"Gate changed to B7."_s },
+        { QString(), u"07:40"_s, QString() },
+        { u"12C"_s, QString(), QString() },
+        { u"false"_s, u"true"_s, QString() },
+        { QString(), u"Oct 21, 2026, 7:40\u202FAM"_s, QString() },
+        { QString(), u"Oct 22, 2026, 2:00\u202FAM"_s, QString() },
+        { QString(), u"Oct 21, 2026, 9:40\u202FAM, Oct 21, 2026, 8:00\u202FAM \u2013 Oct 21, 2026, 11:00\u202FAM"_s,
+          QString() },
+    };
+    QCOMPARE(shown, expectedShown);
+    // The display strings the texts were made from.
     const QList<QStringList> expected {
         { u"FieldChanged"_s, u"gate"_s, u"Gate"_s, u"A1"_s, u"B7"_s, u"Gate changed to B7."_s },
         { u"FieldAdded"_s, u"boarding"_s, u"Boarding"_s, QString(), u"07:40"_s, QString() },
@@ -251,6 +272,57 @@ void tst_PassUpdater::updateWithChanges()
           u"2026-10-21T07:40:00Z, 2026-10-21T06:00:00Z/2026-10-21T09:00:00Z"_s, QString() },
     };
     QCOMPARE(described, expected);
+}
+
+void tst_PassUpdater::changeMessageInLocale_data()
+{
+    QTest::addColumn<QLocale>("defaultLocale");
+    QTest::addColumn<std::optional<QLocale>>("updaterLocale");
+    QTest::addColumn<QString>("expectedMessage");
+    QTest::addColumn<QString>("expectedDisplayStringMessage");
+
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QLocale japanese(QLocale::Japanese, QLocale::Japan);
+    QTest::addRow("en_US given, de_DE the default")
+        << german << std::optional(english) << u"Your balance is now \u20AC30.50"_s
+        << u"Your balance is now 30,50\u00A0EUR"_s;
+    QTest::addRow("ja_JP the default, none given: cents kept")
+        << japanese << std::optional<QLocale>() << u"Your balance is now \u20AC30.50"_s
+        << u"Your balance is now EUR30.50"_s;
+}
+
+void tst_PassUpdater::changeMessageInLocale()
+{
+    QFETCH(QLocale, defaultLocale);
+    QFETCH(std::optional<QLocale>, updaterLocale);
+    QFETCH(QString, expectedMessage);
+    QFETCH(QString, expectedDisplayStringMessage);
+
+    const auto balance = [this](double amount) {
+        QJsonObject object { { u"key"_s, u"balance"_s },
+                             { u"label"_s, u"Balance"_s },
+                             { u"value"_s, amount },
+                             { u"currencyCode"_s, u"EUR"_s },
+                             { u"changeMessage"_s, u"Your balance is now %@"_s } };
+        return PackageBuilder::package(passJson(serviceUrl(), { object }));
+    };
+    serve(200, balance(30.5));
+    const QLocale previousDefault;
+    QLocale::setDefault(defaultLocale);
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(previousDefault); });
+    const std::unique_ptr<Zentrin::Pass> old(Zentrin::Pass::fromData(balance(23.5)));
+    QVERIFY(old);
+    const auto passUpdater = updater();
+    if (updaterLocale)
+        passUpdater->setLocale(*updaterLocale);
+    QCOMPARE(passUpdater->locale(), updaterLocale.value_or(defaultLocale));
+    const UpdateResult result = await(passUpdater->fetchUpdate(*old));
+    QCOMPARE(result.status(), UpdateResult::Updated);
+    const QList<PassChange> changes = result.changes();
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(changes.constFirst().message(), expectedMessage);
+    QCOMPARE(changes.constFirst().displayStringMessage(), expectedDisplayStringMessage);
 }
 
 // The old pass may go as soon as the update is asked for, and the updater before the
