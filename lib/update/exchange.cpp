@@ -1,21 +1,21 @@
 #include "exchange_p.h"
 
+#include "connectionpool_p.h"
 #include "serviceendpoint_p.h"
 
 #include <zentrin/passupdater.h>
 
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
+#include <QNetworkProxy>
 #include <QNetworkRequest>
 #include <QSslError>
-
-#include <algorithm>
+#include <QSslSocket>
 
 namespace Zentrin {
 
 namespace {
 
-// What the network stack may hold for a reply before the exchange takes it.
+// What a connection may hold for the exchange before the exchange takes it.
 constexpr qint64 readChunkSize = 64 * 1024;
 
 bool isRedirect(int status)
@@ -23,11 +23,52 @@ bool isRedirect(int status)
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-// Errors of the connection itself rather than of an HTTP status the server sent.
-bool isTransportError(QNetworkReply::NetworkError error)
+bool isSecure(const QUrl &url)
 {
-    return (error > QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied)
-        || (error >= QNetworkReply::ProtocolUnknownError && error <= QNetworkReply::ProtocolFailure);
+    return url.scheme() == QLatin1String("https");
+}
+
+// Dates go through QNetworkRequest's header codec, which writes and reads the three
+// forms HTTP allows.
+QByteArray httpDate(const QDateTime &time)
+{
+    QNetworkRequest request;
+    request.setHeader(QNetworkRequest::IfModifiedSinceHeader, time);
+    return request.rawHeader("If-Modified-Since");
+}
+
+QDateTime fromHttpDate(const QByteArray &text)
+{
+    QNetworkRequest request;
+    request.setRawHeader("Last-Modified", text);
+    return request.header(QNetworkRequest::LastModifiedHeader).toDateTime();
+}
+
+QByteArray requestBytes(const ExchangeRequest &request, const QUrl &url)
+{
+    QByteArray target = url.path(QUrl::FullyEncoded).toLatin1();
+    if (target.isEmpty())
+        target = "/";
+    if (url.hasQuery())
+        target += '?' + url.query(QUrl::FullyEncoded).toLatin1();
+    QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
+    if (host.contains(':'))
+        host = '[' + host + ']';
+    if (url.port() >= 0 && url.port() != (isSecure(url) ? 443 : 80))
+        host += ':' + QByteArray::number(url.port());
+
+    QByteArray bytes = request.method + ' ' + target + " HTTP/1.1\r\nHost: " + host + "\r\n";
+    // Asked for explicitly, so that the body is counted as sent and never inflated.
+    bytes += "Accept-Encoding: identity\r\n";
+    if (!request.authorization.isEmpty() && isSameOrigin(url, request.url))
+        bytes += "Authorization: " + request.authorization + "\r\n";
+    if (request.ifModifiedSince.isValid())
+        bytes += "If-Modified-Since: " + httpDate(request.ifModifiedSince) + "\r\n";
+    if (!request.contentType.isEmpty())
+        bytes += "Content-Type: " + request.contentType + "\r\n";
+    if (!request.body.isEmpty() || request.method == "POST")
+        bytes += "Content-Length: " + QByteArray::number(request.body.size()) + "\r\n";
+    return bytes + "\r\n" + request.body;
 }
 
 } // namespace
@@ -47,7 +88,7 @@ Exchange::Exchange(const ExchangeSettings &settings, ExchangeRequest request, Do
 
 Exchange::~Exchange()
 {
-    dropReply();
+    dropSocket();
 }
 
 void Exchange::start()
@@ -73,93 +114,137 @@ void Exchange::cancel()
 
 void Exchange::send(const QUrl &url)
 {
-    QNetworkRequest request(url);
-    // Redirects, caches, cookies and stored credentials are all kept out: each could
+    m_url = url;
+    m_response.emplace(m_request.maximumBodySize, m_request.method == "HEAD");
+    // Redirects, caches, cookies and stored credentials never take part: each could
     // carry the secret elsewhere or answer for the server.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
-    // Asked for explicitly, so that the body is counted as sent and never inflated.
-    request.setRawHeader("Accept-Encoding", "identity");
-    if (!m_request.authorization.isEmpty() && isSameOrigin(url, m_request.url))
-        request.setRawHeader("Authorization", m_request.authorization);
-    if (m_request.ifModifiedSince.isValid())
-        request.setHeader(QNetworkRequest::IfModifiedSinceHeader, m_request.ifModifiedSince);
-    if (!m_request.contentType.isEmpty())
-        request.setHeader(QNetworkRequest::ContentTypeHeader, m_request.contentType);
-    request.setSslConfiguration(m_settings.sslConfiguration);
+    QTcpSocket *kept = m_settings.connections ? m_settings.connections->take(url) : nullptr;
+    m_socketReused = kept != nullptr;
+    if (!kept) {
+        connectToServer();
+        return;
+    }
+    m_socket = kept;
+    kept->setParent(this);
+    connect(kept, &QTcpSocket::readyRead, this, &Exchange::readResponse);
+    connect(kept, &QTcpSocket::disconnected, this, &Exchange::connectionEnded);
+    connect(kept, &QTcpSocket::errorOccurred, this, &Exchange::socketError);
+    writeRequest();
+}
 
-    m_body.clear();
-    if (m_request.method == "GET")
-        m_reply = m_settings.manager->get(request);
+void Exchange::connectToServer()
+{
+    QTcpSocket *socket = nullptr;
+    if (isSecure(m_url)) {
+        auto *secure = new QSslSocket(this);
+        secure->setSslConfiguration(m_settings.sslConfiguration);
+        connect(secure, &QSslSocket::encrypted, this, &Exchange::writeRequest);
+        // Ended here, before anything could ignore the errors.
+        connect(secure, &QSslSocket::sslErrors, this, [this](const QList<QSslError> &errors) {
+            fail(UpdateResult::TlsError,
+                 QStringLiteral("The server's certificate is refused: ")
+                     + (errors.isEmpty() ? QStringLiteral("unknown error") : errors.constFirst().errorString()));
+        });
+        socket = secure;
+    } else {
+        socket = new QTcpSocket(this);
+        connect(socket, &QTcpSocket::connected, this, &Exchange::writeRequest);
+    }
+    m_socket = socket;
+    if (m_settings.manager)
+        socket->setProxy(m_settings.manager->proxy());
+    // The socket holds at most this much for the exchange; the reader bounds the rest.
+    socket->setReadBufferSize(readChunkSize);
+    connect(socket, &QTcpSocket::readyRead, this, &Exchange::readResponse);
+    connect(socket, &QTcpSocket::disconnected, this, &Exchange::connectionEnded);
+    connect(socket, &QTcpSocket::errorOccurred, this, &Exchange::socketError);
+    const QString host = m_url.host(QUrl::FullyEncoded);
+    const quint16 port = quint16(m_url.port(isSecure(m_url) ? 443 : 80));
+    if (auto *secure = qobject_cast<QSslSocket *>(socket))
+        secure->connectToHostEncrypted(host, port);
     else
-        m_reply = m_settings.manager->sendCustomRequest(request, m_request.method, m_request.body);
-    m_reply->setReadBufferSize(readChunkSize);
-    connect(m_reply, &QNetworkReply::metaDataChanged, this, &Exchange::checkAnnouncedSize);
-    connect(m_reply, &QNetworkReply::readyRead, this, &Exchange::readBody);
-    connect(m_reply, &QNetworkReply::finished, this, &Exchange::replyFinished);
-    // Ended here, before any other receiver of the signal could ignore the errors.
-    connect(m_reply, &QNetworkReply::sslErrors, this, [this](const QList<QSslError> &errors) {
-        fail(UpdateResult::TlsError,
-             QStringLiteral("The server's certificate is refused: ")
-                 + (errors.isEmpty() ? QStringLiteral("unknown error") : errors.constFirst().errorString()));
-    });
+        socket->connectToHost(host, port);
 }
 
-void Exchange::checkAnnouncedSize()
+void Exchange::writeRequest()
 {
-    bool known = false;
-    const qint64 announced = m_reply->rawHeader("Content-Length").trimmed().toLongLong(&known);
-    if (known && announced > m_request.maximumBodySize)
-        fail(UpdateResult::TooLarge,
-             QStringLiteral("The server announced %1 bytes, more than the limit of %2")
-                 .arg(announced)
-                 .arg(m_request.maximumBodySize));
+    m_socket->write(requestBytes(m_request, m_url));
 }
 
-void Exchange::readBody()
+void Exchange::readResponse()
 {
-    while (m_reply && m_reply->bytesAvailable() > 0) {
-        const qint64 room = m_request.maximumBodySize + 1 - m_body.size();
-        m_body += m_reply->read(std::min(room, readChunkSize));
-        if (m_body.size() > m_request.maximumBodySize)
-            fail(UpdateResult::TooLarge,
-                 QStringLiteral("The server sent more than the limit of %1 bytes").arg(m_request.maximumBodySize));
+    while (m_socket && m_socket->bytesAvailable() > 0) {
+        const bool hadHead = m_response->hasHead();
+        const HttpResponseReader::State state = m_response->addData(m_socket->read(readChunkSize));
+        if (state != HttpResponseReader::Failed && !hadHead && m_response->hasHead()
+            && isRedirect(m_response->statusCode())) {
+            followRedirect();
+            return;
+        }
+        if (state == HttpResponseReader::Complete || state == HttpResponseReader::Failed) {
+            answered();
+            return;
+        }
     }
 }
 
-void Exchange::replyFinished()
+void Exchange::connectionEnded()
 {
-    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QNetworkReply::NetworkError error = m_reply->error();
-    if (status == 0 || isTransportError(error)) {
-        if (error == QNetworkReply::SslHandshakeFailedError)
-            fail(UpdateResult::TlsError, m_reply->errorString());
-        else
-            fail(UpdateResult::NetworkError, m_reply->errorString());
+    readResponse();
+    if (m_finished || !m_socket)
+        return;
+    if (m_socketReused && !m_response->hasReceivedBytes()) {
+        // The server closed the kept connection before this request reached it.
+        dropSocket();
+        m_socketReused = false;
+        m_response.emplace(m_request.maximumBodySize, m_request.method == "HEAD");
+        connectToServer();
         return;
     }
-    if (isRedirect(status)) {
-        followRedirect(status);
+    // Completes a body that runs until the close; fails any other.
+    m_response->endOfStream();
+    answered();
+}
+
+void Exchange::answered()
+{
+    if (m_response->state() == HttpResponseReader::Failed) {
+        fail(m_response->failure(), m_response->errorString());
         return;
     }
-    readBody();
-    if (!m_reply)
-        return;
     ExchangeOutcome outcome;
-    outcome.httpStatusCode = status;
-    outcome.body = m_body;
-    outcome.lastModified = m_reply->header(QNetworkRequest::LastModifiedHeader).toDateTime();
+    outcome.httpStatusCode = m_response->statusCode();
+    outcome.body = m_response->body();
+    const QByteArray lastModified = m_response->header("Last-Modified");
+    if (!lastModified.isEmpty())
+        outcome.lastModified = fromHttpDate(lastModified);
+    if (m_settings.connections && m_response->leavesConnectionReusable()) {
+        QTcpSocket *socket = m_socket;
+        m_socket = nullptr;
+        socket->disconnect(this);
+        m_settings.connections->put(m_url, socket);
+    }
     finish(outcome);
 }
 
-void Exchange::followRedirect(int status)
+void Exchange::socketError()
 {
-    const QUrl current = m_reply->url();
-    const QUrl location = m_reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+    if (!m_socket)
+        return;
+    const QAbstractSocket::SocketError error = m_socket->error();
+    if (error == QAbstractSocket::RemoteHostClosedError) {
+        connectionEnded();
+        return;
+    }
+    fail(error == QAbstractSocket::SslHandshakeFailedError ? UpdateResult::TlsError : UpdateResult::NetworkError,
+         m_socket->errorString());
+}
+
+void Exchange::followRedirect()
+{
+    const int status = m_response->statusCode();
+    const QUrl current = m_url;
+    const QUrl location = QUrl::fromEncoded(m_response->header("Location"));
     const QUrl target = current.resolved(location);
     if (location.isEmpty() || !target.isValid() || target.host().isEmpty()) {
         fail(UpdateResult::UnexpectedResponse, QStringLiteral("The server answered %1 without a target").arg(status));
@@ -170,7 +255,7 @@ void Exchange::followRedirect(int status)
              QStringLiteral("More than %1 redirects").arg(PassUpdater::maximumRedirects));
         return;
     }
-    const bool downgrade = current.scheme() == QLatin1String("https") && target.scheme() == QLatin1String("http");
+    const bool downgrade = isSecure(current) && target.scheme() == QLatin1String("http");
     if (downgrade || !isSchemeAllowed(target, m_settings.plainHttpAllowed)) {
         fail(UpdateResult::RedirectRefused,
              QStringLiteral("A redirect from %1 to %2 is refused").arg(current.scheme(), target.scheme()));
@@ -181,7 +266,7 @@ void Exchange::followRedirect(int status)
              QStringLiteral("A redirect with status %1 would change the request's method").arg(status));
         return;
     }
-    dropReply();
+    dropSocket();
     send(target);
 }
 
@@ -190,8 +275,8 @@ void Exchange::fail(UpdateResult::Failure failure, const QString &reason)
     ExchangeOutcome outcome;
     outcome.failure = failure;
     outcome.errorString = reason;
-    if (m_reply)
-        outcome.httpStatusCode = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (m_response && m_response->hasHead())
+        outcome.httpStatusCode = m_response->statusCode();
     finish(outcome);
 }
 
@@ -201,21 +286,21 @@ void Exchange::finish(const ExchangeOutcome &outcome)
         return;
     m_finished = true;
     m_timer.stop();
-    dropReply();
+    dropSocket();
     deleteLater();
     if (const Done done = std::exchange(m_done, nullptr))
         done(outcome);
 }
 
-void Exchange::dropReply()
+void Exchange::dropSocket()
 {
-    if (!m_reply)
+    if (!m_socket)
         return;
-    QNetworkReply *reply = m_reply;
-    m_reply = nullptr;
-    reply->disconnect(this);
-    reply->abort();
-    reply->deleteLater();
+    QTcpSocket *socket = m_socket;
+    m_socket = nullptr;
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
 }
 
 } // namespace Zentrin

@@ -3,6 +3,8 @@
 
 #include <zentrin/updateresult.h>
 
+#include "httpresponsereader_p.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QObject>
@@ -12,16 +14,22 @@
 #include <QUrl>
 
 #include <functional>
+#include <optional>
 
 class QNetworkAccessManager;
-class QNetworkReply;
+class QTcpSocket;
 
 namespace Zentrin {
+
+class ConnectionPool;
 
 // How the updater talks to servers, copied into each exchange when it starts.
 struct ExchangeSettings
 {
+    // Gives the proxy; the exchange speaks HTTP/1.1 itself, so that it bounds the header.
     QNetworkAccessManager *manager = nullptr;
+    // The updater's, which outlives its exchanges while they run.
+    ConnectionPool *connections = nullptr;
     QSslConfiguration sslConfiguration;
     bool plainHttpAllowed = false;
     int timeout = 0;
@@ -50,7 +58,7 @@ struct ExchangeOutcome
 };
 
 // One request and the redirects it leads to, with the updater's safety rules: the
-// timeout over all of it, the body bound, TLS errors fatal, and the redirect rules.
+// timeout over all of it, the header and body bounds, TLS errors fatal, and the redirect rules.
 // Calls done once, unless cancelled or destroyed first, and deletes itself after.
 class Exchange : public QObject
 {
@@ -68,20 +76,27 @@ public:
 
 private:
     void send(const QUrl &url);
-    void checkAnnouncedSize();
-    void readBody();
-    void replyFinished();
-    void followRedirect(int status);
+    void connectToServer();
+    void writeRequest();
+    void readResponse();
+    void connectionEnded();
+    // Ends the exchange with what the reader holds, complete or failed.
+    void answered();
+    void socketError();
+    void followRedirect();
     void fail(UpdateResult::Failure failure, const QString &reason);
     void finish(const ExchangeOutcome &outcome);
-    void dropReply();
+    void dropSocket();
 
     ExchangeSettings m_settings;
     ExchangeRequest m_request;
     Done m_done;
     QTimer m_timer;
-    QPointer<QNetworkReply> m_reply;
-    QByteArray m_body;
+    QUrl m_url;
+    QPointer<QTcpSocket> m_socket;
+    // A kept connection the server may have closed meanwhile: one fresh try follows.
+    bool m_socketReused = false;
+    std::optional<HttpResponseReader> m_response;
     int m_redirects = 0;
     bool m_finished = false;
 };

@@ -220,6 +220,7 @@ PassUpdater::PassUpdater(QNetworkAccessManager *manager, QObject *parent)
 {
     d->q = this;
     d->settings.manager = manager;
+    d->settings.connections = &d->connections;
     d->settings.sslConfiguration = QSslConfiguration::defaultConfiguration();
     d->settings.timeout = defaultTimeout;
 }
@@ -234,6 +235,8 @@ QNetworkAccessManager *PassUpdater::networkAccessManager() const
 void PassUpdater::setSslConfiguration(const QSslConfiguration &configuration)
 {
     d->settings.sslConfiguration = configuration;
+    // Connections kept so far were verified under the configuration before.
+    d->connections.clear();
 }
 
 QSslConfiguration PassUpdater::sslConfiguration() const

@@ -1,6 +1,7 @@
 #ifndef ZENTRIN_PASSUPDATER_P_H
 #define ZENTRIN_PASSUPDATER_P_H
 
+#include "connectionpool_p.h"
 #include "exchange_p.h"
 
 #include <zentrin/passupdater.h>
@@ -25,6 +26,7 @@ public:
     QFuture<Result> answerLater(const Result &result);
 
     PassUpdater *q = nullptr;
+    ConnectionPool connections;
     ExchangeSettings settings;
     qint64 maximumPackageSize = PassUpdater::maximumPackageSize;
     PassVerifier verifier;

@@ -47,11 +47,15 @@ class PassUpdaterPrivate;
     anything is sent. TLS errors end the exchange (whatever else listens to the
     network access manager), at most maximumRedirects redirects are followed, never
     from https to http, and the Authorization header goes only to the service's own
-    scheme, host and port. Each exchange, redirects included, ends after timeout(), and
-    each response body is bounded while it is read, whatever its Content-Length says.
+    scheme, host and port. Each exchange, redirects included, ends after timeout(); the
+    response header is bounded by maximumHeaderSize and maximumHeaderLines as it
+    arrives (Failed with HeaderTooLarge beyond), and each response body while it is
+    read, whatever its Content-Length says.
     The authentication token is never logged nor put in an error text. Requests
     bypass the manager's cache, cookie jar and stored credentials, and ask for the
-    body as it is (no compression).
+    body as it is (no compression). The updater speaks HTTP/1.1 over its own
+    connections, using the manager's proxy setting, and keeps a few idle ones open
+    for the next request to the same server.
 
     Every call returns a future that finishes with the result in the updater's thread
     (use QFuture::then() with a context object, or QFutureWatcher). Cancelling the
@@ -67,6 +71,11 @@ public:
     static constexpr qint64 maximumPackageSize = 16 * 1024 * 1024;
     // Bytes of the service's other answers (the serial number list).
     static constexpr qint64 maximumServiceResponseSize = 1024 * 1024;
+    //! Bytes of a response's header block: status line, header lines, interim (1xx)
+    //! answers and trailers of a chunked body together.
+    static constexpr qint64 maximumHeaderSize = 64 * 1024;
+    //! Header lines of a response, interim answers and trailers included.
+    static constexpr int maximumHeaderLines = 128;
     static constexpr int maximumRedirects = 3;
     // Milliseconds for one exchange, redirects included.
     static constexpr int defaultTimeout = 30 * 1000;

@@ -80,6 +80,9 @@ public:
         // A pass type identifier, serial number or device identifier is empty, "." or ".."
         // (also after percent-decoding), which would address another resource; nothing was sent.
         IdentifierRefused,
+        //! The response's header block exceeded PassUpdater::maximumHeaderSize bytes or
+        //! PassUpdater::maximumHeaderLines lines; the exchange ended there.
+        HeaderTooLarge,
     };
     Q_ENUM(Failure)
 

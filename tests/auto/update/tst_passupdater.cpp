@@ -15,6 +15,7 @@
 #include <QNetworkReply>
 #include <QScopeGuard>
 #include <QSslCertificate>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
@@ -109,6 +110,9 @@ private Q_SLOTS:
     void stallingServerTimesOut();
     void bodyOverTheBound_data();
     void bodyOverTheBound();
+    void endlessHeader_data();
+    void endlessHeader();
+    void headerWithinTheBound();
     void redirects_data();
     void redirects();
     void untrustedCertificate_data();
@@ -483,6 +487,93 @@ void tst_PassUpdater::bodyOverTheBound()
     QCOMPARE(result.status(), UpdateResult::Failed);
     QCOMPARE(int(result.failure()), failure);
     QVERIFY(result.newPackage().isEmpty());
+}
+
+void tst_PassUpdater::endlessHeader_data()
+{
+    QTest::addColumn<bool>("tls");
+    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<QByteArray>("repeated");
+
+    for (const bool tls : { true, false }) {
+        const char *transport = tls ? "TLS" : "plain http";
+        QTest::addRow("%s: a header line without end", transport)
+            << tls << QByteArray("HTTP/1.1 200 OK\r\nX-Filler: ") << QByteArray(4096, 'a');
+        QTest::addRow("%s: endless header lines", transport)
+            << tls << QByteArray("HTTP/1.1 200 OK\r\n") << QByteArray("X-Filler: a\r\n").repeated(64);
+        QTest::addRow("%s: a status line without end", transport) << tls << QByteArray("HTTP/1.1 200 ")
+                                                                  << QByteArray(4096, 'a');
+        QTest::addRow("%s: endless interim answers", transport)
+            << tls << QByteArray() << QByteArray("HTTP/1.1 100 Continue\r\n\r\n").repeated(64);
+        QTest::addRow("%s: endless trailers of a chunked body", transport)
+            << tls << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nPK\r\n0\r\n")
+            << QByteArray("X-Trailer: a\r\n").repeated(64);
+    }
+}
+
+// The server sends its start, then the repeated part for as long as the client reads
+// (up to a cap far beyond the bound): only the header bound can end the exchange.
+void tst_PassUpdater::endlessHeader()
+{
+    QFETCH(bool, tls);
+    QFETCH(QByteArray, start);
+    QFETCH(QByteArray, repeated);
+
+    if (!tls)
+        m_server = std::make_unique<LoopbackServer>();
+    constexpr qint64 cap = 256 * 1024 * 1024;
+    auto sent = std::make_shared<qint64>(0);
+    m_server->setHandler([start, repeated, sent](const ReceivedRequest &, QTcpSocket *socket) {
+        socket->write(start);
+        // Over TLS the bytes wait encrypted as well: both count, so that the server
+        // writes only as fast as the client reads.
+        const auto waiting = [socket] {
+            const auto *secure = qobject_cast<QSslSocket *>(socket);
+            return socket->bytesToWrite() + (secure ? secure->encryptedBytesToWrite() : 0);
+        };
+        const auto feed = [socket, repeated, sent, waiting] {
+            while (waiting() < 4 * repeated.size() && *sent < cap) {
+                socket->write(repeated);
+                *sent += repeated.size();
+            }
+        };
+        QObject::connect(socket, &QIODevice::bytesWritten, socket, feed);
+        if (auto *secure = qobject_cast<QSslSocket *>(socket))
+            QObject::connect(secure, &QSslSocket::encryptedBytesWritten, socket, feed);
+        feed();
+    });
+    const auto passUpdater = updater();
+    passUpdater->setPlainHttpAllowed(true);
+    const UpdateResult result = await(passUpdater->fetchUpdate(
+        PackageBuilder::package(passJson(m_server->url(u"/passes/"_s), gateAndSeat(u"A1"_s)))));
+
+    QCOMPARE(result.status(), UpdateResult::Failed);
+    QCOMPARE(result.failure(), UpdateResult::HeaderTooLarge);
+    QCOMPARE(result.errorString(), u"The server's header exceeds the limit of %1 bytes in %2 lines"_s.arg(
+                                       PassUpdater::maximumHeaderSize)
+                                       .arg(PassUpdater::maximumHeaderLines));
+    QVERIFY(*sent < cap);
+    QCOMPARE(m_server->requests().size(), 1);
+}
+
+// Headers near both bounds, after an interim answer, are an ordinary answer.
+void tst_PassUpdater::headerWithinTheBound()
+{
+    Headers headers;
+    const int lines = PassUpdater::maximumHeaderLines - 2;
+    // Each line also holds its name, a colon, a blank and the line break.
+    const QByteArray value((PassUpdater::maximumHeaderSize - 1024) / lines - 20, 'v');
+    for (int line = 0; line < lines; ++line)
+        headers.append({ "X-Filler-" + QByteArray::number(line), value });
+    m_server->setHandler([headers](const ReceivedRequest &, QTcpSocket *socket) {
+        socket->write("HTTP/1.1 100 Continue\r\n\r\n");
+        LoopbackServer::respond(socket, 304, QByteArray(), headers);
+    });
+    const auto passUpdater = updater();
+    const UpdateResult result = await(passUpdater->fetchUpdate(oldPackage(), lastModifiedTime));
+    QCOMPARE(result.errorString(), QString());
+    QCOMPARE(result.status(), UpdateResult::NotModified);
+    QCOMPARE(result.lastModified(), lastModifiedTime);
 }
 
 void tst_PassUpdater::redirects_data()
