@@ -20,6 +20,15 @@ static QString asn1Text(const ASN1_STRING *string)
     return text;
 }
 
+static QDateTime asn1Time(const ASN1_TIME *time)
+{
+    struct tm parts = {};
+    if (!time || ASN1_TIME_to_tm(time, &parts) != 1)
+        return {};
+    return QDateTime(QDate(parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday),
+                     QTime(parts.tm_hour, parts.tm_min, parts.tm_sec), Qt::UTC);
+}
+
 // Null when the signed attributes hold no signing time; sets *error when they hold
 // one that cannot be read.
 static QDateTime readSigningTime(CMS_SignerInfo *signerInfo, QString *error)
@@ -29,15 +38,13 @@ static QDateTime readSigningTime(CMS_SignerInfo *signerInfo, QString *error)
         return {};
     X509_ATTRIBUTE *attribute = CMS_signed_get_attr(signerInfo, index);
     const ASN1_TYPE *value = X509_ATTRIBUTE_count(attribute) == 1 ? X509_ATTRIBUTE_get0_type(attribute, 0) : nullptr;
-    struct tm parts = {};
     const bool isTime = value && (value->type == V_ASN1_UTCTIME || value->type == V_ASN1_GENERALIZEDTIME);
-    if (!isTime || CMS_signed_get_attr_by_NID(signerInfo, NID_pkcs9_signingTime, index) >= 0
-        || ASN1_TIME_to_tm(value->value.generalizedtime, &parts) != 1) {
+    const QDateTime time = isTime ? asn1Time(value->value.generalizedtime) : QDateTime();
+    if (!time.isValid() || CMS_signed_get_attr_by_NID(signerInfo, NID_pkcs9_signingTime, index) >= 0) {
         *error = QStringLiteral("the signing time of the signature cannot be read");
         return {};
     }
-    return QDateTime(QDate(parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday),
-                     QTime(parts.tm_hour, parts.tm_min, parts.tm_sec), Qt::UTC);
+    return time;
 }
 
 std::unique_ptr<DetachedSignature> DetachedSignature::parse(const QByteArray &der, QString *error)
@@ -107,18 +114,35 @@ std::unique_ptr<DetachedSignature> DetachedSignature::parse(const QByteArray &de
     return signature;
 }
 
-QString DetachedSignature::signerSubject() const
+static QString subjectText(const X509 *certificate)
 {
     const OpenSslErrorScope errorScope;
     BioPtr bio(BIO_new(BIO_s_mem()));
     // RFC 2253 order and escaping, but UTF-8 text instead of escaped bytes.
     if (!bio
-        || X509_NAME_print_ex(bio.get(), X509_get_subject_name(m_signer), 0, XN_FLAG_RFC2253 & ~ASN1_STRFLGS_ESC_MSB)
+        || X509_NAME_print_ex(bio.get(), X509_get_subject_name(certificate), 0, XN_FLAG_RFC2253 & ~ASN1_STRFLGS_ESC_MSB)
             < 0)
         return {};
     const char *data = nullptr;
     const long length = BIO_get_mem_data(bio.get(), &data);
     return QString::fromUtf8(data, qsizetype(length));
+}
+
+QString DetachedSignature::signerSubject() const
+{
+    return subjectText(m_signer);
+}
+
+QList<DetachedSignature::CertificatePeriod> DetachedSignature::certificatePeriods() const
+{
+    const OpenSslErrorScope errorScope;
+    QList<CertificatePeriod> periods;
+    for (int i = 0; i < sk_X509_num(m_certificates.get()); ++i) {
+        const X509 *certificate = sk_X509_value(m_certificates.get(), i);
+        periods.append({ subjectText(certificate), asn1Time(X509_get0_notBefore(certificate)),
+                         asn1Time(X509_get0_notAfter(certificate)), certificate == m_signer });
+    }
+    return periods;
 }
 
 QString DetachedSignature::signerAttribute(int nid) const

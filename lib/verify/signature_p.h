@@ -4,6 +4,7 @@
 #include "openssl_p.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -17,6 +18,15 @@ public:
     enum class ContentCheck { Matches, DoesNotMatch, Unreadable };
     enum class ChainCheck { Trusted, SelfSigned, Untrusted };
 
+    // When one certificate the signature carries may be used.
+    struct CertificatePeriod
+    {
+        QString subject; // RFC 2253 form
+        QDateTime notBefore; // UTC; invalid when it cannot be read
+        QDateTime notAfter;
+        bool isSigner = false;
+    };
+
     // Null, with a reason, unless `der` is a detached CMS SignedData with exactly one
     // signer whose certificate it carries, within the verifier's bounds, and whose
     // signing time (if any) can be read.
@@ -24,6 +34,8 @@ public:
 
     QString signerSubject() const;
     QString signerAttribute(int nid) const;
+    // Every certificate carried, in the signature's order.
+    QList<CertificatePeriod> certificatePeriods() const;
     // Invalid when the signed attributes hold no signing time.
     QDateTime signingTime() const { return m_signingTime; }
 
