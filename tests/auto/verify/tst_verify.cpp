@@ -1,6 +1,7 @@
 #include <zentrin/passverifier.h>
 
 #include "packagebuilder.h"
+#include "packagefiles.h"
 #include "rawzip.h"
 #include "signing.h"
 
@@ -19,8 +20,8 @@ using Signing::Credential;
 
 namespace {
 
-using File = std::pair<QString, QByteArray>;
-using Files = QList<File>;
+using File = PackageFile;
+using Files = PackageFiles;
 
 const QString passType = QStringLiteral("pass.com.example.ticket");
 const QString team = QStringLiteral("TEAM123456");
@@ -35,38 +36,6 @@ Files passFiles()
         { QStringLiteral("icon.png"), QByteArray("\x89PNG\r\n\x1a\n icon pixels", 21) },
         { QStringLiteral("de.lproj/pass.strings"), QByteArray("\"Gate\" = \"Tor\";") },
     };
-}
-
-Files withFile(Files files, const QString &name, const QByteArray &bytes)
-{
-    for (File &file : files) {
-        if (file.first == name) {
-            file.second = bytes;
-            return files;
-        }
-    }
-    files.append({ name, bytes });
-    return files;
-}
-
-Files withoutFile(Files files, const QString &name)
-{
-    files.removeIf([&](const File &file) { return file.first == name; });
-    return files;
-}
-
-// A package of `files` with the given manifest and signature members; a null
-// QByteArray leaves the member out.
-QByteArray assemble(const Files &files, const QByteArray &manifest, const QByteArray &signature)
-{
-    PackageBuilder builder;
-    for (const auto &[name, bytes] : files)
-        builder.addFile(name, bytes);
-    if (!manifest.isNull())
-        builder.addFile(QStringLiteral("manifest.json"), manifest);
-    if (!signature.isNull())
-        builder.addFile(QStringLiteral("signature"), signature);
-    return builder.build();
 }
 
 QByteArray randomBytes(qsizetype size)
