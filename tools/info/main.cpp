@@ -5,6 +5,7 @@
 #include "librarywarnings.h"
 #include "packagereader.h"
 #include "passreport.h"
+#include "relevancereport.h"
 #include "safetext.h"
 #include "textreportwriter.h"
 #include "updatecheck.h"
@@ -62,6 +63,7 @@ int main(int argc, char **argv)
                                                    u"Verify, and exit with status 3 unless every pass is verified."_s);
     parser.addOptions({ verifyOption, anchorsOption, requireVerifiedOption });
     const UpdateCheckOptions updateOptions = UpdateCheck::addOptions(parser);
+    const RelevanceOptions relevanceOptions = RelevanceReport::addOptions(parser);
     parser.addPositionalArgument(
         u"files"_s, u"The pass packages or bundles to read, or folders of them (most relevant pass first)."_s,
         u"file..."_s);
@@ -110,6 +112,12 @@ int main(int argc, char **argv)
         return 2;
     }
 
+    RelevanceReport relevance;
+    if (QString error; !relevance.readCommandLine(parser, relevanceOptions, &error)) {
+        err << "zentrin-info: " << error << '\n';
+        return 2;
+    }
+
     LibraryWarnings::install();
     std::unique_ptr<ReportWriter> writer;
     if (parser.isSet(jsonOption))
@@ -140,6 +148,8 @@ int main(int argc, char **argv)
             allChecked = updateCheck->writeResult(fileName, inBundle, *loaded.pass, *writer) && allChecked;
         else
             writePassReport(*loaded.pass, *writer);
+        if (!updateCheck)
+            relevance.write(*loaded.pass, *writer);
         if (verification)
             allVerified = verification->writeResult(fileName, loaded.packageData, *writer) && allVerified;
         writer->endPass();

@@ -139,6 +139,19 @@ const Phrase phrases[] = {
     { "Sharing prohibited", "Teilen verboten" },
     { "User info", "Benutzerdaten" },
     { "not given", "nicht angegeben" },
+    // Relevance at a moment and a position.
+    { "Relevant now", "Jetzt relevant" },
+    { "in a relevant interval", "in einem relevanten Zeitraum" },
+    { "around its relevant date", "um sein relevantes Datum" },
+    { "around its event", "um seine Veranstaltung" },
+    { "around its departure", "um seine Abfahrt" },
+    { "near one of its places", "nahe einem seiner Orte" },
+    { "expired", "abgelaufen" },
+    { "voided", "entwertet" },
+    { "until", "bis" },
+    { "next change", "nächste Änderung" },
+    { "place", "Ort" },
+    { "%1 (%2 m away)", "%1 (%2 m entfernt)" },
 };
 
 bool germanFirst()
