@@ -245,6 +245,13 @@ void tst_Catalog::explicitLanguages_data()
     QTest::addRow("tags in any case") << list("ZH-hant-tw") << list("zh-Hant") << QStringLiteral("zh-Hant");
     QTest::addRow("underscores in the languages asked for")
         << list("de_CH") << list("de de-CH") << QStringLiteral("de-CH");
+    QTest::addRow("a lower-case region asked for: pt-br finds pt-BR.lproj")
+        << list("pt-br") << list("en pt-BR") << QStringLiteral("pt-BR");
+    // One language written both ways: the folder first in the archive is used.
+    QTest::addRow("pt-BR.lproj before pt_BR.lproj in the archive")
+        << list("pt-BR") << list("pt-BR pt_BR") << QStringLiteral("pt-BR");
+    QTest::addRow("pt_BR.lproj before pt-BR.lproj in the archive")
+        << list("pt-BR") << list("pt_BR pt-BR") << QStringLiteral("pt_BR");
     // The lists Qt gives for de_CH and zh_CN, in both orders of their first two tags.
     QTest::addRow("de-Latn-CH de-CH: de-CH before de")
         << list("de-Latn-CH de-CH") << list("de de-CH") << QStringLiteral("de-CH");
