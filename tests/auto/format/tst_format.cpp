@@ -94,7 +94,7 @@ QJsonObject dateField(const char *value, const char *dateStyle, const char *time
 {
     QJsonObject field = more;
     field.insert(QStringLiteral("key"), QStringLiteral("f"));
-    field.insert(QStringLiteral("value"), QLatin1String(value));
+    field.insert(QStringLiteral("value"), QString::fromUtf8(value));
     if (dateStyle)
         field.insert(QStringLiteral("dateStyle"), QLatin1String(dateStyle));
     if (timeStyle)
@@ -237,6 +237,9 @@ void tst_Format::dates_data()
     QTest::addRow("offset written without a colon")
         << dateField("2024-07-03T08:00+0200", "PKDateStyleShort", "PKDateStyleShort") << en << QByteArray("UTC")
         << icuDateTime("en_US", DF::kShort, DF::kShort, "UTC", utc("2024-07-03T06:00Z"));
+    QTest::addRow("offset written with a minus sign (U+2212) is negative")
+        << dateField("2024-07-03T08:00\u221207:00", "PKDateStyleShort", "PKDateStyleShort") << en << QByteArray("UTC")
+        << icuDateTime("en_US", DF::kShort, DF::kShort, "UTC", utc("2024-07-03T15:00Z"));
     QTest::addRow("offset with a one-digit hour")
         << dateField("2024-07-03T08:00-7:00", "PKDateStyleShort", "PKDateStyleShort") << en << QByteArray("UTC")
         << icuDateTime("en_US", DF::kShort, DF::kShort, "UTC", utc("2024-07-03T15:00Z"));
@@ -317,6 +320,11 @@ void tst_Format::relativeDates_data()
         << icuDateTime("en_US", DF::kMedium, DF::kShort, berlin, utc("2024-07-05T18:00Z")) << QString();
     // 22:30 UTC on the 4th is tomorrow in UTC but 00:30 on the 5th in Berlin: days
     // count in the viewer's zone, and English has no word for that one.
+    // Without a zone the value is a wall-clock time: 10:00 is two hours after the
+    // reference's 08:00 in Berlin, not four after its 06:00 UTC.
+    QTest::addRow("a time without a zone counts from the reference's wall clock")
+        << dateField("2024-07-03T10:00", "PKDateStyleMedium", "PKDateStyleShort", relative) << u"en_US"_qs
+        << icuRelative("en_US", 2, UDAT_REL_UNIT_HOUR) << u"in 2 hours"_qs;
     QTest::addRow("days count in the viewer's zone")
         << dateField("2024-07-04T22:30Z", "PKDateStyleMedium", "PKDateStyleShort", relative) << u"en_US"_qs
         << icuDateTime("en_US", DF::kMedium, DF::kShort, berlin, utc("2024-07-04T22:30Z")) << QString();
@@ -503,6 +511,13 @@ void tst_Format::links_data()
         << attributed("<a href='https://example.com'>site</a>, phone 030 1234567") << back
         << u"site, phone 030 1234567"_qs
         << QStringList { u"site|https://example.com"_qs, u"030 1234567|tel:+49301234567"_qs };
+    // Positions in the text count its own characters, whatever precedes them.
+    QTest::addRow("phone number after non-ASCII text: linked on its own characters")
+        << plain("Grüße aus Köln: 030 1234567") << back << u"Grüße aus Köln: 030 1234567"_qs
+        << QStringList { u"030 1234567|tel:+49301234567"_qs };
+    QTest::addRow("a sentence-ending period stays outside the web address")
+        << plain("Details: https://example.com/info.", linksOnly) << back << u"Details: https://example.com/info."_qs
+        << QStringList { u"https://example.com/info|https://example.com/info"_qs };
     QTest::addRow("digits inside a web address are not a phone number")
         << plain("https://example.com/030/1234567") << back << u"https://example.com/030/1234567"_qs
         << QStringList { u"https://example.com/030/1234567|https://example.com/030/1234567"_qs };
