@@ -127,6 +127,19 @@ void tst_InfoBounds::passTextIsEscaped_data()
     inOrganization("right-to-left override", u"abc\u202edef"_s, u"abc\\u202edef"_s);
     inOrganization("isolates", u"\u2066x\u2069"_s, u"\\u2066x\\u2069"_s);
 
+    // Backslashes are text, in the summary as in JSON.
+    inOrganization("backslash before a quote", u"a\\\"b"_s, u"a\\\"b"_s);
+    inOrganization("Windows path", u"C:\\temp\\new"_s, u"C:\\temp\\new"_s);
+    // pass.json may escape half a surrogate pair, which no UTF-8 output can hold.
+    QJsonObject surrogatePass
+        = PackageBuilder::passObject("generic", { { u"primaryFields"_s, QJsonArray { plainField } } });
+    surrogatePass.insert(u"organizationName"_s, u"@"_s);
+    const QByteArray surrogateJson
+        = QJsonDocument(surrogatePass).toJson(QJsonDocument::Compact).replace("\"@\"", "\"a\\ud800b\"");
+    QTest::addRow("unpaired surrogate in the organization name")
+        << PackageBuilder().addFile(u"pass.json"_s, surrogateJson).build() << u"a"_s + QChar(0xD800) + u"b"_s
+        << u"a\\ud800b"_s;
+
     const QString labelBreak = u"Gate\n"_s + forgedVerdict;
     QTest::addRow("line break in a field label") << passWith(u"Org"_s, field(u"k"_s, labelBreak, u"v"_s), u"m"_s)
                                                  << labelBreak << u"    Gate\\x0a"_s + forgedVerdict;
