@@ -9,7 +9,8 @@
 include(${CMAKE_CURRENT_LIST_DIR}/../../support/installation.cmake)
 set(samples ${prefix}/share/zentrin/passes)
 foreach(file bin/zentrin-info bin/zentrin-viewer ${LIBDIR}/pkgconfig/zentrin.pc ${LIBDIR}/cmake/Zentrin/ZentrinConfig.cmake
-        share/man/man1/zentrin-info.1 share/man/man1/zentrin-viewer.1)
+        share/man/man1/zentrin-info.1 share/man/man1/zentrin-viewer.1 share/doc/zentrin/html/index.html
+        share/doc/zentrin/zentrin.qch)
     if(NOT EXISTS ${prefix}/${file})
         message(FATAL_ERROR "The installation lacks ${file}")
     endif()
