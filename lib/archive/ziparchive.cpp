@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QByteArrayView>
 #include <QVarLengthArray>
+#include <QtEndian>
 
 #include <zip.h>
 
@@ -14,6 +15,27 @@
 namespace Zentrin {
 
 namespace {
+
+// Sizes and signatures of the ZIP records that the layout check reads itself.
+constexpr qsizetype localHeaderSize = 30;
+constexpr qsizetype centralHeaderSize = 46;
+constexpr qsizetype endRecordSize = 22;
+constexpr qsizetype zip64LocatorSize = 20;
+constexpr qsizetype zip64EndRecordSize = 56;
+constexpr quint32 centralHeaderSignature = 0x02014b50;
+constexpr quint32 endSignature = 0x06054b50;
+constexpr quint32 zip64EndSignature = 0x06064b50;
+constexpr quint32 zip64LocatorSignature = 0x07064b50;
+constexpr quint32 dataDescriptorSignature = 0x08074b50;
+constexpr quint16 zip64ExtraField = 0x0001;
+constexpr quint16 dataDescriptorFlag = 0x0008;
+
+// The value at `at`, which the caller has checked to lie inside the bytes.
+template<typename T>
+T littleEndian(const QByteArray &bytes, qsizetype at)
+{
+    return qFromLittleEndian<T>(bytes.constData() + at);
+}
 
 ZipEntry::ReadError readErrorOf(int zipError)
 {
@@ -230,7 +252,7 @@ QString ZipArchive::ambiguity() const
     int zipError = ZIP_ER_OK;
     if (zip *checked = openZip(ZIP_RDONLY | ZIP_CHECKCONS, &source, &zipError)) {
         zip_discard(checked);
-        return {};
+        return layoutAmbiguity();
     }
     switch (zipError) {
     case ZIP_ER_EXISTS:
@@ -240,6 +262,151 @@ QString ZipArchive::ambiguity() const
     default:
         return QStringLiteral("the archive fails the ZIP format's consistency checks");
     }
+}
+
+QByteArray ZipArchive::readRaw(qint64 offset, qint64 length) const
+{
+    const qint64 size = m_device->size();
+    if (offset < 0 || offset >= size || length <= 0)
+        return {};
+    length = std::min(length, size - offset);
+    if (!m_bytes.isEmpty())
+        return m_bytes.mid(offset, length);
+    return m_device->seek(offset) ? m_device->read(length) : QByteArray();
+}
+
+QString ZipArchive::layoutAmbiguity() const
+{
+    const qint64 size = m_device->size();
+    // The end record is the last one whose comment runs to the end of the archive.
+    const qint64 tailStart = std::max<qint64>(0, size - endRecordSize - 0xFFFF);
+    const QByteArray tail = readRaw(tailStart, size - tailStart);
+    qsizetype end = tail.size() - endRecordSize;
+    while (end >= 0
+           && (littleEndian<quint32>(tail, end) != endSignature
+               || end + endRecordSize + littleEndian<quint16>(tail, end + 20) != tail.size()))
+        --end;
+    if (end < 0)
+        return QStringLiteral("bytes follow the end of the central directory");
+    quint64 count = littleEndian<quint16>(tail, end + 10);
+    quint64 directorySize = littleEndian<quint32>(tail, end + 12);
+    quint64 directoryOffset = littleEndian<quint32>(tail, end + 16);
+    quint64 directoryEnd = quint64(tailStart + end);
+    if (count == 0xFFFF || directorySize == 0xFFFFFFFF || directoryOffset == 0xFFFFFFFF) {
+        const QByteArray locator = readRaw(qint64(directoryEnd) - zip64LocatorSize, zip64LocatorSize);
+        if (locator.size() == zip64LocatorSize && littleEndian<quint32>(locator, 0) == zip64LocatorSignature) {
+            const quint64 recordOffset = littleEndian<quint64>(locator, 8);
+            const QByteArray record = readRaw(qint64(recordOffset), zip64EndRecordSize);
+            if (record.size() == zip64EndRecordSize && littleEndian<quint32>(record, 0) == zip64EndSignature) {
+                count = littleEndian<quint64>(record, 32);
+                directorySize = littleEndian<quint64>(record, 40);
+                directoryOffset = littleEndian<quint64>(record, 48);
+                directoryEnd = recordOffset;
+            }
+        }
+    }
+    if (directoryOffset + directorySize != directoryEnd)
+        return QStringLiteral("bytes lie between the central directory and its end");
+
+    // What each central directory record says of where its member lies and what it holds.
+    struct Record
+    {
+        quint64 offset = 0;
+        quint64 compressedSize = 0;
+        quint64 uncompressedSize = 0;
+        quint32 crc = 0;
+        quint16 flags = 0;
+        bool zip64 = false;
+        QByteArray name;
+    };
+    const QByteArray directory = readRaw(qint64(directoryOffset), qint64(directorySize));
+    std::vector<Record> records;
+    for (qsizetype at = 0; at + centralHeaderSize <= directory.size()
+         && littleEndian<quint32>(directory, at) == centralHeaderSignature;) {
+        Record record;
+        record.flags = littleEndian<quint16>(directory, at + 8);
+        record.crc = littleEndian<quint32>(directory, at + 16);
+        record.compressedSize = littleEndian<quint32>(directory, at + 20);
+        record.uncompressedSize = littleEndian<quint32>(directory, at + 24);
+        const qsizetype nameSize = littleEndian<quint16>(directory, at + 28);
+        const qsizetype extraSize = littleEndian<quint16>(directory, at + 30);
+        const qsizetype next
+            = at + centralHeaderSize + nameSize + extraSize + littleEndian<quint16>(directory, at + 32);
+        record.offset = littleEndian<quint32>(directory, at + 42);
+        if (next > directory.size())
+            break;
+        record.name = directory.mid(at + centralHeaderSize, nameSize);
+        // The Zip64 field holds, in this order, the values whose 32-bit fields are all ones.
+        const qsizetype extraEnd = at + centralHeaderSize + nameSize + extraSize;
+        for (qsizetype field = at + centralHeaderSize + nameSize; field + 4 <= extraEnd;) {
+            const qsizetype fieldEnd = std::min(field + 4 + littleEndian<quint16>(directory, field + 2), extraEnd);
+            if (littleEndian<quint16>(directory, field) == zip64ExtraField) {
+                record.zip64 = true;
+                qsizetype value = field + 4;
+                for (quint64 *target : { &record.uncompressedSize, &record.compressedSize, &record.offset }) {
+                    if (*target == 0xFFFFFFFF && value + 8 <= fieldEnd) {
+                        *target = littleEndian<quint64>(directory, value);
+                        value += 8;
+                    }
+                }
+            }
+            field = fieldEnd;
+        }
+        records.push_back(std::move(record));
+        at = next;
+    }
+    if (records.size() != count || qint64(records.size()) != zip_get_num_entries(m_zip, 0))
+        return QStringLiteral("the central directory does not hold the members its end announces");
+
+    // Members lie one after another from the first byte to the central directory, so that
+    // a reader that walks the local headers finds the same members.
+    std::sort(records.begin(), records.end(), [](const Record &a, const Record &b) { return a.offset < b.offset; });
+    quint64 expected = 0;
+    const Record *previous = nullptr;
+    for (const Record &record : records) {
+        if (record.offset != expected) {
+            if (!previous)
+                return QStringLiteral("%1 bytes come before the first member").arg(record.offset);
+            if (record.offset < expected)
+                return QStringLiteral("the members \"%1\" and \"%2\" overlap")
+                    .arg(QString::fromUtf8(previous->name), QString::fromUtf8(record.name));
+            return QStringLiteral("%1 bytes lie between the members \"%2\" and \"%3\"")
+                .arg(record.offset - expected)
+                .arg(QString::fromUtf8(previous->name), QString::fromUtf8(record.name));
+        }
+        const QByteArray local = readRaw(qint64(record.offset), localHeaderSize);
+        if (local.size() < localHeaderSize)
+            return QStringLiteral("the member \"%1\" has no local header").arg(QString::fromUtf8(record.name));
+        expected = record.offset + localHeaderSize + littleEndian<quint16>(local, 26) + littleEndian<quint16>(local, 28)
+            + record.compressedSize;
+        if ((record.flags | littleEndian<quint16>(local, 6)) & dataDescriptorFlag) {
+            // CRC and both sizes, the sizes of 64 bits in a Zip64 member, perhaps after a signature.
+            const qsizetype width = record.zip64 ? 8 : 4;
+            const QByteArray descriptor = readRaw(qint64(expected), 4 + 4 + 2 * width);
+            const auto size = [&](qsizetype at) {
+                return width == 8 ? littleEndian<quint64>(descriptor, at) : littleEndian<quint32>(descriptor, at);
+            };
+            const auto agrees = [&](qsizetype at) {
+                return at + 4 + 2 * width <= descriptor.size() && littleEndian<quint32>(descriptor, at) == record.crc
+                    && size(at + 4) == record.compressedSize && size(at + 4 + width) == record.uncompressedSize;
+            };
+            const bool signedDescriptor
+                = descriptor.size() >= 4 && littleEndian<quint32>(descriptor, 0) == dataDescriptorSignature;
+            if (signedDescriptor && agrees(4))
+                expected += 4 + 4 + 2 * width;
+            else if (agrees(0))
+                expected += 4 + 2 * width;
+            else
+                return QStringLiteral("the data descriptor of \"%1\" differs from its central directory record")
+                    .arg(QString::fromUtf8(record.name));
+        }
+        previous = &record;
+    }
+    if (expected < directoryOffset)
+        return QStringLiteral("%1 bytes come before the central directory").arg(directoryOffset - expected);
+    if (expected > directoryOffset)
+        return QStringLiteral("the last member overlaps the central directory");
+    return {};
 }
 
 // Builds the name tree from libzip's names, which it keeps for the archive's lifetime.

@@ -96,8 +96,11 @@ public:
     // Why readers of the ZIP format could disagree on what the open archive holds, or
     // an empty string: two members whose names lead to one path here (of which this
     // reader takes the first in the central directory), a name that is both a file and
-    // a directory, or a member whose local header differs from its central directory
-    // record. Reads the central directory and the local headers again.
+    // a directory, a member whose local header differs from its central directory
+    // record, bytes before the first member, between members or before the central
+    // directory (where a reader that walks the local headers finds other members), or a
+    // data descriptor that differs from its central directory record. Reads the central
+    // directory and the local headers again.
     QString ambiguity() const;
 
 private:
@@ -108,6 +111,10 @@ private:
     struct TreeBuilder;
 
     void buildTree();
+    // The device's bytes at offset, fewer at its end.
+    QByteArray readRaw(qint64 offset, qint64 length) const;
+    // The part of ambiguity() that libzip does not check: where the members lie.
+    QString layoutAmbiguity() const;
     // A libzip handle over the device with `flags`, its device source in `source` when
     // it needs one; null with libzip's error code when libzip refuses the archive.
     zip *openZip(int flags, std::unique_ptr<DeviceSource> *source, int *zipError) const;

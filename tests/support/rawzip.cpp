@@ -51,17 +51,30 @@ QByteArray rawDeflate(const QByteArray &bytes, int flush)
     return out;
 }
 
+RawZip::Member member(const QByteArray &name, const QByteArray &data, quint16 method, quint32 crc,
+                      quint32 uncompressedSize)
+{
+    RawZip::Member member;
+    member.name = name;
+    member.data = data;
+    member.method = method;
+    member.crc = crc;
+    member.compressedSize = quint32(data.size());
+    member.uncompressedSize = uncompressedSize;
+    return member;
+}
+
 } // namespace
 
 RawZip::Member RawZip::stored(const QByteArray &name, const QByteArray &bytes)
 {
-    return { name, bytes, 0, crcOf(bytes), quint32(bytes.size()), quint32(bytes.size()), {} };
+    return member(name, bytes, 0, crcOf(bytes), quint32(bytes.size()));
 }
 
 RawZip::Member RawZip::deflated(const QByteArray &name, const QByteArray &bytes)
 {
     const QByteArray compressed = rawDeflate(bytes, Z_FINISH);
-    return { name, compressed, 8, crcOf(bytes), quint32(compressed.size()), quint32(bytes.size()), {} };
+    return member(name, compressed, 8, crcOf(bytes), quint32(bytes.size()));
 }
 
 RawZip::Member RawZip::deflatedZeros(const QByteArray &name, quint32 size)
@@ -83,7 +96,16 @@ RawZip::Member RawZip::deflatedZeros(const QByteArray &name, quint32 size)
     for (quint32 i = 0; i < chunks; ++i)
         crc = crc32_combine(crc, chunkCrc, chunkSize);
     crc = crc32_combine(crc, crcOf(tail), z_off_t(tail.size()));
-    return { name, data, 8, quint32(crc), quint32(data.size()), size, {} };
+    return member(name, data, 8, quint32(crc), size);
+}
+
+RawZip::Member RawZip::withDataDescriptor(Member member)
+{
+    member.dataDescriptor = true;
+    member.descriptorCrc = member.crc;
+    member.descriptorCompressedSize = member.compressedSize;
+    member.descriptorUncompressedSize = member.uncompressedSize;
+    return member;
 }
 
 RawZip &RawZip::add(const Member &member)
@@ -92,19 +114,28 @@ RawZip &RawZip::add(const Member &member)
     return *this;
 }
 
+RawZip &RawZip::setBytesBeforeDirectory(const QByteArray &bytes)
+{
+    m_beforeDirectory = bytes;
+    return *this;
+}
+
 // The fields that a local header and its central directory record share, in order:
-// flags, method, time, date, CRC, both sizes and the name's length.
-static void putSharedFields(QByteArray &out, const RawZip::Member &member, const QByteArray &name)
+// flags, method, time, date, CRC, both sizes and the name's length. A local header
+// followed by a data descriptor leaves CRC and sizes zero.
+static void putSharedFields(QByteArray &out, const RawZip::Member &member, const QByteArray &name, bool local)
 {
     constexpr quint16 utf8Names = 0x0800;
+    constexpr quint16 followedByDescriptor = 0x0008;
     constexpr quint16 dosDate = 0x21; // 1980-01-01
-    put16(out, utf8Names);
+    const bool described = local && member.dataDescriptor;
+    put16(out, utf8Names | (member.dataDescriptor ? followedByDescriptor : 0));
     put16(out, member.method);
     put16(out, 0);
     put16(out, dosDate);
-    put32(out, member.crc);
-    put32(out, member.compressedSize);
-    put32(out, member.uncompressedSize);
+    put32(out, described ? 0 : member.crc);
+    put32(out, described ? 0 : member.compressedSize);
+    put32(out, described ? 0 : member.uncompressedSize);
     put16(out, quint16(name.size()));
 }
 
@@ -116,15 +147,23 @@ QByteArray RawZip::build() const
     QList<quint32> offsets;
     offsets.reserve(m_members.size());
     for (const Member &member : m_members) {
+        out.append(member.before);
         offsets.append(quint32(out.size()));
         put32(out, 0x04034b50);
         put16(out, versionNeeded);
         const QByteArray &localName = member.localName.isNull() ? member.name : member.localName;
-        putSharedFields(out, member, localName);
+        putSharedFields(out, member, localName, true);
         put16(out, 0); // extra field
         out.append(localName);
         out.append(member.data);
+        if (member.dataDescriptor) {
+            put32(out, 0x08074b50);
+            put32(out, member.descriptorCrc);
+            put32(out, member.descriptorCompressedSize);
+            put32(out, member.descriptorUncompressedSize);
+        }
     }
+    out.append(m_beforeDirectory);
 
     const quint64 directoryOffset = quint64(out.size());
     for (qsizetype i = 0; i < m_members.size(); ++i) {
@@ -132,7 +171,7 @@ QByteArray RawZip::build() const
         put32(out, 0x02014b50);
         put16(out, versionNeeded); // made by
         put16(out, versionNeeded);
-        putSharedFields(out, member, member.name);
+        putSharedFields(out, member, member.name, false);
         put16(out, 0); // extra field
         put16(out, 0); // comment
         put16(out, 0); // disk

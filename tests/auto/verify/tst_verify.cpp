@@ -1,3 +1,4 @@
+#include <zentrin/pass.h>
 #include <zentrin/passverifier.h>
 
 #include "packagebuilder.h"
@@ -12,6 +13,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 #include <openssl/err.h>
 
@@ -613,6 +616,8 @@ void tst_Verify::ambiguousArchives_data()
 {
     QTest::addColumn<QByteArray>("package");
     QTest::addColumn<QString>("named"); // in the reason
+    // Whether the reader still shows the signed pass: the verdict changes, not what is shown.
+    QTest::addColumn<bool>("readerShowsSigned");
 
     const Files files = passFiles();
     const QByteArray manifest = Signing::manifestFor(files);
@@ -628,25 +633,59 @@ void tst_Verify::ambiguousArchives_data()
     QVERIFY(PassVerifier().verify(rawArchive(signedMembers)).verdict() != VerificationResult::Malformed);
 
     QTest::addRow("a second pass.json after the signed one")
-        << rawArchive(signedMembers + QList { RawZip::stored("pass.json", forgedJson) }) << QStringLiteral("pass.json");
+        << rawArchive(signedMembers + QList { RawZip::stored("pass.json", forgedJson) }) << QStringLiteral("pass.json") << false;
     QTest::addRow("a second pass.json with a leading slash")
         << rawArchive(signedMembers + QList { RawZip::stored("/pass.json", forgedJson) })
-        << QStringLiteral("/pass.json");
+        << QStringLiteral("/pass.json") << false;
     QTest::addRow("a second catalog behind a double slash")
         << rawArchive(signedMembers + QList { RawZip::stored("de.lproj//pass.strings", "\"Gate\" = \"Exit\";") })
-        << QStringLiteral("de.lproj//pass.strings");
+        << QStringLiteral("de.lproj//pass.strings") << false;
     QList<RawZip::Member> renamed = signedMembers;
     renamed[1].localName = "pass.json"; // icon.png's local header
-    QTest::addRow("a local header naming another member") << rawArchive(renamed) << QStringLiteral("local header");
+    QTest::addRow("a local header naming another member") << rawArchive(renamed) << QStringLiteral("local header") << false;
     QTest::addRow("a file that is also a directory")
         << rawArchive(signedMembers + QList { RawZip::stored("icon.png/pass.json", forgedJson) })
-        << QStringLiteral("icon.png");
+        << QStringLiteral("icon.png") << false;
+
+    // A reader that walks the local headers from the start finds other members than
+    // the central directory lists.
+    const QByteArray forgedArchive = rawArchive({ RawZip::stored("pass.json", forgedJson) });
+    QList<RawZip::Member> prefixed = signedMembers;
+    prefixed[0].before = forgedArchive;
+    QTest::addRow("a complete archive with another pass.json before the signed one")
+        << rawArchive(prefixed) << QStringLiteral("before the first member") << true;
+    QList<RawZip::Member> between = signedMembers;
+    between[1].before = forgedArchive;
+    QTest::addRow("another pass.json between two members")
+        << rawArchive(between) << QStringLiteral("between the members \"pass.json\" and \"icon.png\"") << true;
+    RawZip beforeDirectory;
+    for (const RawZip::Member &member : signedMembers)
+        beforeDirectory.add(member);
+    beforeDirectory.setBytesBeforeDirectory(forgedArchive);
+    QTest::addRow("another pass.json before the central directory")
+        << beforeDirectory.build() << QStringLiteral("before the central directory") << true;
+
+    // A streaming reader takes a member's CRC and sizes from its data descriptor.
+    QList<RawZip::Member> described;
+    for (const RawZip::Member &member : signedMembers)
+        described.append(RawZip::withDataDescriptor(member));
+    QVERIFY(PassVerifier().verify(rawArchive(described)).verdict() != VerificationResult::Malformed);
+    QList<RawZip::Member> otherCrc = described;
+    otherCrc[0].descriptorCrc ^= 1;
+    QTest::addRow("a data descriptor with another CRC")
+        << rawArchive(otherCrc) << QStringLiteral("data descriptor of \"pass.json\"") << true;
+    QList<RawZip::Member> otherSize = described;
+    otherSize[2].descriptorCompressedSize += 4;
+    otherSize[2].descriptorUncompressedSize += 4;
+    QTest::addRow("a data descriptor with other sizes")
+        << rawArchive(otherSize) << QStringLiteral("data descriptor of \"de.lproj/pass.strings\"") << true;
 }
 
 void tst_Verify::ambiguousArchives()
 {
     QFETCH(QByteArray, package);
     QFETCH(QString, named);
+    QFETCH(bool, readerShowsSigned);
 
     PassVerifier verifier;
     QCOMPARE(verifier.addTrustAnchors(m_root.certificatePem()), 1);
@@ -655,6 +694,12 @@ void tst_Verify::ambiguousArchives()
     QVERIFY2(result.reason().startsWith(QStringLiteral("ZIP readers could read the package differently: ")),
              qPrintable(result.reason()));
     QVERIFY2(result.reason().contains(named), qPrintable(result.reason()));
+    if (readerShowsSigned) {
+        const std::unique_ptr<Zentrin::Pass> pass(Zentrin::Pass::fromData(package));
+        QVERIFY(pass);
+        QCOMPARE(pass->passTypeIdentifier(), passType);
+        QVERIFY(pass->description() != QStringLiteral("Forged"));
+    }
 }
 
 // Identifiers that neither the certificate nor pass.json gives are no match.
