@@ -9,6 +9,7 @@
 #include "safetext.h"
 #include "textreportwriter.h"
 #include "updatecheck.h"
+#include "validation.h"
 #include "verification.h"
 
 #include <QCommandLineParser>
@@ -61,7 +62,9 @@ int main(int argc, char **argv)
         u"anchors"_s, u"Trust the PEM certificates in this file when verifying; may be repeated."_s, u"file"_s);
     const QCommandLineOption requireVerifiedOption(u"require-verified"_s,
                                                    u"Verify, and exit with status 3 unless every pass is verified."_s);
-    parser.addOptions({ verifyOption, anchorsOption, requireVerifiedOption });
+    const QCommandLineOption validateOption(
+        u"validate"_s, u"List what is wrong with each pass package, and how badly; exit with 1 on an error."_s);
+    parser.addOptions({ verifyOption, anchorsOption, requireVerifiedOption, validateOption });
     const UpdateCheckOptions updateOptions = UpdateCheck::addOptions(parser);
     const RelevanceOptions relevanceOptions = RelevanceReport::addOptions(parser);
     parser.addPositionalArgument(
@@ -92,6 +95,24 @@ int main(int argc, char **argv)
         }
         // Catalogs, dates and amounts all follow the default locale.
         QLocale::setDefault(locale);
+    }
+
+    if (parser.isSet(validateOption)) {
+        if (parser.isSet(verifyOption) || parser.isSet(requireVerifiedOption) || parser.isSet(languageOption)) {
+            err << "zentrin-info: --validate goes with --json and --anchors only\n";
+            return 2;
+        }
+        PassValidation validation;
+        for (const QString &anchors : parser.values(anchorsOption)) {
+            if (QString error; !validation.addTrustAnchors(anchors, &error)) {
+                err << "zentrin-info: " << error << '\n';
+                return 2;
+            }
+        }
+        // What the loader logs while validating is in the findings already.
+        LibraryWarnings::install();
+        const LibraryWarnings inFindings;
+        return validation.run(fileNames, parser.isSet(jsonOption), stdout) ? 0 : 1;
     }
 
     const bool requireVerified = parser.isSet(requireVerifiedOption);
