@@ -34,6 +34,7 @@ public:
         : m_d(d)
         , m_count(d->entries.size())
         , m_failed(d->failures.keys())
+        , m_duplicates(d->q->duplicateFiles())
     { }
     ~ChangeNotifier()
     {
@@ -41,6 +42,8 @@ public:
             Q_EMIT m_d->q->countChanged();
         if (m_d->failures.keys() != m_failed)
             Q_EMIT m_d->q->failedFilesChanged();
+        if (m_d->q->duplicateFiles() != m_duplicates)
+            Q_EMIT m_d->q->duplicatesChanged();
     }
     ChangeNotifier(const ChangeNotifier &) = delete;
     ChangeNotifier &operator=(const ChangeNotifier &) = delete;
@@ -49,6 +52,7 @@ private:
     PassCollectionPrivate *m_d;
     size_t m_count;
     QStringList m_failed;
+    QStringList m_duplicates;
 };
 
 bool isBundleFile(const QString &fileName)
@@ -165,20 +169,43 @@ void PassCollectionPrivate::applyFile(ScannedFile &file, QList<Pass *> *added)
         return;
     }
     const bool inBundle = file.passes.size() > 1 || isBundleFile(file.fileName);
-    QString holderFile;
-    bool addedAny = false;
     for (LoadedPass &loaded : file.passes) {
         const QString identity = identityOf(*loaded.pass);
-        if (const CollectionEntry *holder = byIdentity.value(identity)) {
-            holderFile = holder->fileName;
-            continue;
+        if (CollectionEntry *holder = byIdentity.value(identity)) {
+            // A bundle that holds a pass twice holds it once.
+            if (holder->fileName == file.fileName)
+                continue;
+            // A file of its own beats an entry of a bundle, then the first by name.
+            const bool takesOver = holder->inBundle != inBundle ? !inBundle : file.fileName < holder->fileName;
+            if (!takesOver) {
+                addDuplicate(file.fileName, holder->fileName, identity);
+                continue;
+            }
+            const QString previousHolder = holder->fileName;
+            const std::unique_ptr<CollectionEntry> owned = detachEntry(holder);
+            // A pass of this batch leaves before anyone heard of it.
+            if (!added->removeOne(owned->pass))
+                Q_EMIT q->passRemoved(owned->pass);
+            owned->pass->deleteLater();
+            moveDuplicates(previousHolder, file.fileName, identity);
+            addDuplicate(previousHolder, file.fileName, identity);
         }
         added->append(addEntry(std::move(loaded), file.fileName, identity, inBundle)->pass);
-        addedAny = true;
     }
-    if (!addedAny) {
-        setFailure(file.fileName, QStringLiteral("holds the same pass as %1").arg(QFileInfo(holderFile).fileName()));
-        duplicatesByHolder.insert(holderFile, file.fileName);
+}
+
+void PassCollectionPrivate::addDuplicate(const QString &fileName, const QString &holderFileName,
+                                         const QString &identity)
+{
+    duplicates.push_back({ fileName, holderFileName, identity });
+    Q_EMIT q->duplicateFound(fileName, holderFileName);
+}
+
+void PassCollectionPrivate::moveDuplicates(const QString &from, const QString &to, const QString &identity)
+{
+    for (Duplicate &duplicate : duplicates) {
+        if (duplicate.holderFileName == from && duplicate.identity == identity)
+            duplicate.holderFileName = to;
     }
 }
 
@@ -199,23 +226,36 @@ CollectionEntry *PassCollectionPrivate::addEntry(LoadedPass &&loaded, const QStr
     return raw;
 }
 
-void PassCollectionPrivate::dropEntry(CollectionEntry *entry)
+std::unique_ptr<CollectionEntry> PassCollectionPrivate::detachEntry(CollectionEntry *entry)
 {
     const auto it = std::find_if(entries.begin(), entries.end(), [entry](const auto &e) { return e.get() == entry; });
     if (it == entries.end())
-        return;
-    const std::unique_ptr<CollectionEntry> owned = std::move(*it);
+        return {};
+    std::unique_ptr<CollectionEntry> owned = std::move(*it);
     entries.erase(it);
     byPass.remove(owned->pass);
     byIdentity.remove(owned->identity);
-    // Files left out as duplicates of this one may hold the pass now: read them again.
-    const QStringList duplicates = duplicatesByHolder.values(owned->fileName);
-    if (!duplicates.isEmpty()) {
-        duplicatesByHolder.remove(owned->fileName);
-        for (const QString &duplicate : duplicates)
-            stamps.remove(duplicate);
-        scheduleScan();
+    return owned;
+}
+
+void PassCollectionPrivate::dropEntry(CollectionEntry *entry)
+{
+    const std::unique_ptr<CollectionEntry> owned = detachEntry(entry);
+    if (!owned)
+        return;
+    // Files left out as duplicates of this pass may hold it now: read them again.
+    bool reread = false;
+    for (auto it = duplicates.begin(); it != duplicates.end();) {
+        if (it->holderFileName == owned->fileName && it->identity == owned->identity) {
+            stamps.remove(it->fileName);
+            it = duplicates.erase(it);
+            reread = true;
+        } else {
+            ++it;
+        }
     }
+    if (reread)
+        scheduleScan();
     Q_EMIT q->passRemoved(owned->pass);
     owned->pass->deleteLater();
 }
@@ -230,6 +270,9 @@ void PassCollectionPrivate::dropFile(const QString &fileName)
     for (CollectionEntry *entry : held)
         dropEntry(entry);
     failures.remove(fileName);
+    duplicates.erase(std::remove_if(duplicates.begin(), duplicates.end(),
+                                    [&](const Duplicate &duplicate) { return duplicate.fileName == fileName; }),
+                     duplicates.end());
 }
 
 void PassCollectionPrivate::setFailure(const QString &fileName, const QString &reason)
@@ -246,7 +289,7 @@ void PassCollectionPrivate::clear()
         dropEntry(entries.back().get());
     stamps.clear();
     failures.clear();
-    duplicatesByHolder.clear();
+    duplicates.clear();
     const QStringList watchedPaths = watcher.files() + watcher.directories();
     if (!watchedPaths.isEmpty())
         watcher.removePaths(watchedPaths);
@@ -376,6 +419,26 @@ QStringList PassCollection::failedFiles() const
 QString PassCollection::failureReason(const QString &fileName) const
 {
     return d->failures.value(fileName);
+}
+
+QStringList PassCollection::duplicateFiles() const
+{
+    QStringList files;
+    for (const Duplicate &duplicate : d->duplicates)
+        files.append(duplicate.fileName);
+    files.sort();
+    files.removeDuplicates();
+    return files;
+}
+
+QStringList PassCollection::duplicateHolders(const QString &fileName) const
+{
+    QStringList holders;
+    for (const Duplicate &duplicate : d->duplicates) {
+        if (duplicate.fileName == fileName && !holders.contains(duplicate.holderFileName))
+            holders.append(duplicate.holderFileName);
+    }
+    return holders;
 }
 
 int PassCollection::addTrustAnchors(const QByteArray &pem)

@@ -33,6 +33,14 @@ struct CollectionEntry
     bool inBundle = false;
 };
 
+// A pass of `fileName` left out because `holderFileName` holds the same pass.
+struct Duplicate
+{
+    QString fileName;
+    QString holderFileName;
+    QString identity;
+};
+
 class PassCollectionPrivate
 {
 public:
@@ -48,7 +56,12 @@ public:
     void applyFile(ScannedFile &file, QList<Pass *> *added);
 
     CollectionEntry *addEntry(LoadedPass &&loaded, const QString &fileName, const QString &identity, bool inBundle);
+    // Takes the entry out of the collection, without a word to anyone.
+    std::unique_ptr<CollectionEntry> detachEntry(CollectionEntry *entry);
     void dropEntry(CollectionEntry *entry);
+    void addDuplicate(const QString &fileName, const QString &holderFileName, const QString &identity);
+    // Duplicates of a pass whose holder changed follow it.
+    void moveDuplicates(const QString &from, const QString &to, const QString &identity);
     // Drops every pass of the file and the failure noted for it.
     void dropFile(const QString &fileName);
     void setFailure(const QString &fileName, const QString &reason);
@@ -73,8 +86,7 @@ public:
     // Every file of the folder the collection has looked at, held or not.
     QHash<QString, FileStamp> stamps;
     QMap<QString, QString> failures;
-    // Files left out as duplicates, by the file that holds their pass.
-    QMultiHash<QString, QString> duplicatesByHolder;
+    std::vector<Duplicate> duplicates;
     PassVerifier verifier;
     QPointer<PassUpdater> updater;
     std::unique_ptr<QNetworkAccessManager> ownNetwork;

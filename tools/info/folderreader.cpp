@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
+#include <tuple>
 #include <utility>
 
 using namespace Zentrin;
@@ -13,38 +15,51 @@ using namespace Zentrin;
 FolderReader::FolderReader(const QString &folder)
 {
     PassOrder order;
+    // Every pass met, under its index in the order.
     std::vector<Place> passes;
+    std::vector<std::pair<QString, QString>> identities;
     std::vector<Place> problems;
-    // Pass type identifier and serial number to the file that holds the pass: a pair, as
-    // no joined text tells "a" + "b\nc" from "a\nb" + "c".
-    QHash<std::pair<QString, QString>, QString> holders;
+    // Pass type identifier and serial number to the pass that counts: a pair, as no
+    // joined text tells "a" + "b\nc" from "a\nb" + "c". A pass file of its own wins over
+    // an entry of a bundle, then the first by name, as in a collection.
+    QHash<std::pair<QString, QString>, size_t> holders;
     const QStringList fileNames = PassCollection::passFiles(folder);
     for (const QString &fileName : fileNames) {
         PackageReader reader(fileName);
         PackageEntry loaded;
         for (int step = 0; reader.next(&loaded); ++step) {
-            Place place { fileName, step, reader.isBundle(), loaded.problem, loaded.entry };
+            Place place { fileName, step, reader.isBundle(), loaded.problem, loaded.entry, {} };
             if (!loaded.pass) {
                 problems.push_back(place);
                 continue;
             }
             const std::pair<QString, QString> identity { loaded.pass->passTypeIdentifier(),
                                                          loaded.pass->serialNumber() };
-            if (const QString holder = holders.value(identity); !holder.isEmpty()) {
-                place.problem = QStringLiteral("the same pass as %1").arg(QFileInfo(holder).fileName());
-                problems.push_back(place);
-                continue;
-            }
-            holders.insert(identity, fileName);
+            const auto holder = holders.constFind(identity);
+            if (holder == holders.cend() || (passes[*holder].inBundle && !place.inBundle))
+                holders.insert(identity, passes.size());
             order.add(*loaded.pass, fileName);
             passes.push_back(place);
+            identities.push_back(identity);
         }
         if (!reader.failure().isEmpty())
-            problems.push_back({ fileName, -1, false, reader.failure(), {} });
+            problems.push_back({ fileName, -1, false, reader.failure(), {}, {} });
     }
+    std::vector<Place> duplicates;
     const QList<int> indexes = order.order();
-    for (int index : indexes)
-        m_places.push_back(passes[size_t(index)]);
+    for (int index : indexes) {
+        const size_t holder = holders.value(identities[size_t(index)]);
+        if (holder == size_t(index)) {
+            m_places.push_back(passes[holder]);
+        } else {
+            duplicates.push_back(passes[size_t(index)]);
+            duplicates.back().duplicateOf = passes[holder].fileName;
+        }
+    }
+    std::sort(duplicates.begin(), duplicates.end(), [](const Place &a, const Place &b) {
+        return std::tie(a.fileName, a.step) < std::tie(b.fileName, b.step);
+    });
+    m_places.insert(m_places.end(), duplicates.begin(), duplicates.end());
     m_places.insert(m_places.end(), problems.begin(), problems.end());
 }
 
@@ -58,9 +73,10 @@ bool FolderReader::next(PackageEntry *entry, QString *fileName, bool *inBundle)
     const Place &place = m_places[m_next++];
     *fileName = place.fileName;
     *inBundle = place.inBundle;
-    if (!place.problem.isEmpty()) {
+    if (!place.problem.isEmpty() || !place.duplicateOf.isEmpty()) {
         entry->entry = place.entry;
         entry->problem = place.problem;
+        entry->duplicateOf = place.duplicateOf;
         return true;
     }
     // The reader of the last file goes on when the step lies ahead, as it does for

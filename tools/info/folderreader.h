@@ -12,8 +12,9 @@
 // The passes of a folder in the order of the collection's list: every file a
 // collection reads is read once to note each pass's place and let it go, then the
 // passes are read again one at a time in that order. Of several passes with the same
-// identity the first by file name counts, as in a collection; the others, and what
-// does not load, come after the passes as problems.
+// identity a pass file of its own counts before an entry of a bundle, then the first
+// by file name, as in a collection; the others come after the passes as duplicates
+// (PackageEntry::duplicateOf), and what does not load after them as problems.
 class FolderReader
 {
 public:
@@ -35,6 +36,7 @@ private:
         bool inBundle;
         QString problem; // for a problem found on the first reading
         QString entry;
+        QString duplicateOf; // the file that holds the same pass
     };
 
     std::vector<Place> m_places;

@@ -151,6 +151,11 @@ int main(int argc, char **argv)
     bool severalPasses = fileNames.size() > 1;
     const auto report = [&](const QString &fileName, bool inBundle, const PackageEntry &loaded) {
         const QString place = where(fileName, loaded.entry);
+        // The same pass as another file's: no failure, as in a collection.
+        if (!loaded.duplicateOf.isEmpty()) {
+            reportProblem(err, place, "duplicate of "_L1 + QFileInfo(loaded.duplicateOf).fileName() + ", left out"_L1);
+            return;
+        }
         if (!loaded.pass) {
             reportProblem(err, place, loaded.problem);
             allLoaded = false;

@@ -10,7 +10,6 @@ using namespace Zentrin;
 
 namespace {
 
-const QString notAPass = QStringLiteral("not a pass package");
 // Real bundles hold a few passes; a file far beyond that is not taken for one.
 constexpr qint64 maximumBundleSize = qint64(1) << 30;
 
@@ -34,17 +33,19 @@ PackageReader::PackageReader(const QString &fileName)
         m_failure = warnings.reason(m_file.errorString());
         return;
     }
+    // The loader's words, as the collection gives them for the same file.
+    m_loaderFailure = loader.errorString();
     if (m_file.size() > maximumBundleSize) {
-        m_failure
-            = warnings.reason(QStringLiteral("not a pass package, and larger than the limit of %1 bytes for a bundle")
-                                  .arg(maximumBundleSize));
+        m_failure = QStringLiteral("%1, and larger than the limit of %2 bytes for a bundle")
+                        .arg(m_loaderFailure)
+                        .arg(maximumBundleSize);
         return;
     }
     // An archive with a root "pass.json" is a pass that failed to load, not a bundle.
     const bool mayBeBundle
         = loader.error() == PassLoader::Error::NoPassJson || loader.error() == PassLoader::Error::BundleNotPass;
     if (!mayBeBundle || !openBundle())
-        m_failure = warnings.reason(notAPass);
+        m_failure = m_loaderFailure;
 }
 
 PackageReader::~PackageReader() = default;
@@ -90,11 +91,12 @@ bool PackageReader::nextBundleEntry(PackageEntry *entry)
         loaded.entry = m_entries.at(m_nextEntry++);
         LibraryWarnings warnings;
         loaded.packageData = m_bundle->passData(loaded.entry);
-        loaded.pass.reset(Pass::fromData(loaded.packageData));
+        PassLoader loader;
+        loaded.pass.reset(loader.fromData(loaded.packageData));
         if (loaded.pass) {
             loaded.warnings = warnings.messages();
         } else {
-            loaded.problem = warnings.reason(notAPass);
+            loaded.problem = loader.errorString();
             loaded.packageData = QByteArray();
         }
         if (!m_isBundle && !loaded.pass) {
@@ -113,7 +115,7 @@ bool PackageReader::nextBundleEntry(PackageEntry *entry)
     // A ZIP archive of other things is neither a pass nor a bundle; a bundle whose
     // packages all fail has said so entry by entry.
     if (!m_isBundle)
-        m_failure = notAPass;
+        m_failure = m_loaderFailure;
     m_heldProblems.clear();
     return false;
 }

@@ -19,6 +19,7 @@ struct PackageEntry
     QStringList warnings; // what the library logged although the load succeeded
     QByteArray packageData; // the entry's bytes inside a bundle (shared with the pass), else null
     QString problem; // why there is no pass
+    QString duplicateOf; // in a folder: the file that holds the same pass, which counts instead
 };
 
 // Reads a pass package or a bundle of them, one pass at a time: next() frees the
@@ -46,6 +47,8 @@ private:
     bool nextBundleEntry(PackageEntry *entry);
 
     QString m_failure;
+    // Why the file did not load as a pass, for a file that is no bundle either.
+    QString m_loaderFailure;
     std::unique_ptr<Zentrin::Pass> m_single;
     QStringList m_singleWarnings;
     QFile m_file;

@@ -39,8 +39,9 @@ class PassUpdater;
     The collection follows the folder: files that others add, change or remove show as
     passes added or removed; its own writes do not. A file that does not load is
     reported through fileFailed() and failedFiles() and left where it is. Of several
-    files holding the same pass (pass type identifier and serial number), the first
-    by name counts and the others are reported as duplicates.
+    files holding the same pass (pass type identifier and serial number), a pass
+    file of its own counts before an entry of a bundle, then the first by name; the
+    others are reported through duplicateFound() and duplicateFiles(), not as failures.
 
     The collection owns its passes and lives on one thread with them. A pass that
     leaves the collection is deleted later, after passRemoved().
@@ -54,6 +55,7 @@ class ZENTRINCOLLECTION_EXPORT PassCollection : public QObject
     Q_PROPERTY(int filesLoaded READ filesLoaded NOTIFY progressChanged)
     Q_PROPERTY(int filesToLoad READ filesToLoad NOTIFY progressChanged)
     Q_PROPERTY(QStringList failedFiles READ failedFiles NOTIFY failedFilesChanged)
+    Q_PROPERTY(QStringList duplicateFiles READ duplicateFiles NOTIFY duplicatesChanged)
     Q_PROPERTY(bool updating READ isUpdating NOTIFY updatingChanged)
 
 public:
@@ -96,6 +98,16 @@ public:
     QStringList failedFiles() const;
     QString failureReason(const QString &fileName) const;
 
+    /**
+        Files of the folder with a pass that another file holds, sorted by name: no
+        failure, and left where they are. A bundle file whose other passes are held is
+        listed too. Of two files with the same pass, a pass file of its own wins over an
+        entry of a bundle, then the first by name.
+    */
+    QStringList duplicateFiles() const;
+    //! The files that hold the passes of a duplicate file; empty for other files.
+    QStringList duplicateHolders(const QString &fileName) const;
+
     // With trust anchors, an import that replaces a held pass must verify against them
     // (see PassVerifier::addTrustAnchors); returns how many certificates were added.
     int addTrustAnchors(const QByteArray &pem);
@@ -137,6 +149,10 @@ Q_SIGNALS:
     // The pass has left the collection (removed, replaced, or its file changed).
     void passRemoved(Zentrin::Pass *pass);
     void fileFailed(const QString &fileName, const QString &reason);
+    //! A pass of `fileName` is left out: `holderFileName` holds the same pass.
+    void duplicateFound(const QString &fileName, const QString &holderFileName);
+    //! duplicateFiles() changed.
+    void duplicatesChanged();
     void updatingChanged();
     // An update was applied: `pass` is the new pass, which replaced the old one.
     void passUpdated(Zentrin::Pass *pass, const QList<Zentrin::PassChange> &changes);

@@ -66,6 +66,8 @@ private Q_SLOTS:
     void firstPassesComeBeforeTheRest();
     void anotherFolderWhileListing();
     void destroyedWhileListing();
+    void duplicates_data();
+    void duplicates();
     void followsFolder_data();
     void followsFolder();
     void ownWritesAreNoChanges();
@@ -102,9 +104,10 @@ void tst_Collection::listsFolder()
 
     QCOMPARE(descriptions(*collection), QStringList({ u"First"_qs, u"Fourth"_qs, u"Second"_qs, u"Third"_qs }));
     QCOMPARE(collection->count(), 4);
-    QCOMPARE(fileNames(collection->failedFiles()), QStringList({ u"c.pkpass"_qs, u"e.pkpass"_qs, u"f.pkpass"_qs }));
-    QCOMPARE(failed.count(), 3);
-    QCOMPARE(collection->failureReason(folder + u"/c.pkpass"), u"holds the same pass as a.pkpass"_qs);
+    QCOMPARE(fileNames(collection->failedFiles()), QStringList({ u"e.pkpass"_qs, u"f.pkpass"_qs }));
+    QCOMPARE(failed.count(), 2);
+    QCOMPARE(fileNames(collection->duplicateFiles()), QStringList { u"c.pkpass"_qs });
+    QCOMPARE(collection->duplicateHolders(folder + u"/c.pkpass"), QStringList { folder + u"/a.pkpass" });
     QCOMPARE(collection->failureReason(folder + u"/e.pkpass"), loaderReason("not a zip archive"));
     QCOMPARE(collection->failureReason(folder + u"/f.pkpass"),
              loaderReason(PackageBuilder().addFile(u"icon.png"_qs, "x").build()));
@@ -178,6 +181,85 @@ void tst_Collection::destroyedWhileListing()
     // Batches sent to a collection that is gone are dropped, with their passes.
     QTest::qWait(200);
     QCOMPARE(counts.first(), 0);
+}
+
+void tst_Collection::duplicates_data()
+{
+    // Files written in order, the later ones once the collection has listed the first.
+    QTest::addColumn<QList<QPair<QString, QByteArray>>>("first");
+    QTest::addColumn<QList<QPair<QString, QByteArray>>>("later");
+    // The file of pass 1, and each duplicate file with its holder.
+    QTest::addColumn<QString>("holder");
+    QTest::addColumn<QStringList>("duplicates");
+
+    using Files = QList<QPair<QString, QByteArray>>;
+    const QByteArray one = pass(u"1"_qs, u"One"_qs);
+    const QByteArray withOne = bundle({ pass(u"1"_qs, u"One, in a bundle"_qs), pass(u"2"_qs, u"Two"_qs) });
+    QTest::addRow("two copies: the first by name")
+        << Files { { u"a.pkpass"_qs, one }, { u"c.pkpass"_qs, one } } << Files {} << u"a.pkpass"_qs
+        << QStringList { u"c.pkpass < a.pkpass"_qs };
+    QTest::addRow("a pass file beats the bundle before it")
+        << Files { { u"a.pkpasses"_qs, withOne }, { u"b.pkpass"_qs, one } } << Files {} << u"b.pkpass"_qs
+        << QStringList { u"a.pkpasses < b.pkpass"_qs };
+    QTest::addRow("a pass file beats the bundle after it")
+        << Files { { u"a.pkpass"_qs, one }, { u"z.pkpasses"_qs, withOne } } << Files {} << u"a.pkpass"_qs
+        << QStringList { u"z.pkpasses < a.pkpass"_qs };
+    QTest::addRow("a pass file added later takes over from a bundle")
+        << Files { { u"a.pkpasses"_qs, withOne } } << Files { { u"b.pkpass"_qs, one } } << u"b.pkpass"_qs
+        << QStringList { u"a.pkpasses < b.pkpass"_qs };
+    QTest::addRow("a copy added later is the duplicate")
+        << Files { { u"b.pkpass"_qs, one } } << Files { { u"c.pkpass"_qs, one } } << u"b.pkpass"_qs
+        << QStringList { u"c.pkpass < b.pkpass"_qs };
+}
+
+// A pass met twice is held once, and the other file is a duplicate, not a failure.
+void tst_Collection::duplicates()
+{
+    using Files = QList<QPair<QString, QByteArray>>;
+    QFETCH(Files, first);
+    QFETCH(Files, later);
+    QFETCH(QString, holder);
+    QFETCH(QStringList, duplicates);
+
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    for (const auto &[name, bytes] : first)
+        QVERIFY(writeFile(folder + u'/' + name, bytes));
+    PassCollection collection;
+    QSignalSpy found(&collection, &PassCollection::duplicateFound);
+    QSignalSpy changed(&collection, &PassCollection::duplicatesChanged);
+    collection.setFolder(folder);
+    QTRY_VERIFY(!collection.isLoading());
+    for (const auto &[name, bytes] : later)
+        QVERIFY(writeFile(folder + u'/' + name, bytes));
+    const auto described = [&] {
+        QStringList result;
+        for (const QString &file : collection.duplicateFiles()) {
+            for (const QString &holderFile : collection.duplicateHolders(file))
+                result.append(QFileInfo(file).fileName() + u" < " + QFileInfo(holderFile).fileName());
+        }
+        return result;
+    };
+    QTRY_COMPARE(described(), duplicates);
+    const Pass *held = collection.find(u"pass.example.test"_qs, u"1"_qs);
+    QVERIFY(held);
+    QCOMPARE(QFileInfo(collection.fileName(held)).fileName(), holder);
+    QCOMPARE(held->description(), u"One"_qs);
+    QCOMPARE(collection.failedFiles(), QStringList());
+    QCOMPARE(found.count(), duplicates.size());
+    QCOMPARE(found.constLast().at(0).toString(), folder + u'/' + duplicates.constLast().section(u' ', 0, 0));
+    QVERIFY(changed.count() >= 1);
+    // A bundle's other pass stays.
+    const Files all = first + later;
+    if (std::any_of(all.cbegin(), all.cend(), [](const auto &file) { return file.first.endsWith(u".pkpasses"); }))
+        QVERIFY(collection.find(u"pass.example.test"_qs, u"2"_qs));
+
+    // Once the holder goes, the duplicate holds the pass.
+    QVERIFY(QFile::remove(folder + u'/' + holder));
+    QTRY_VERIFY(collection.find(u"pass.example.test"_qs, u"1"_qs)
+                && QFileInfo(collection.fileName(collection.find(u"pass.example.test"_qs, u"1"_qs))).fileName()
+                    == duplicates.constFirst().section(u' ', 0, 0));
+    QTRY_COMPARE(collection.duplicateFiles(), QStringList());
 }
 
 void tst_Collection::followsFolder_data()

@@ -574,6 +574,7 @@ void tst_Info::summaryLanguages()
 void tst_Info::brokenInputs_data()
 {
     QTest::addColumn<QByteArray>("bytes");
+    // The loader's words, which the collection gives for the same file.
     QTest::addColumn<QString>("reason");
     QTest::addColumn<QByteArray>("aloneOutput");
 
@@ -581,25 +582,25 @@ void tst_Info::brokenInputs_data()
     QJsonObject futureVersion = valid;
     futureVersion.insert(u"formatVersion"_s, 2);
 
-    QTest::addRow("not a ZIP archive") << QByteArray("These bytes are a note, not a pass.\n") << u"not a pass package"_s
+    QTest::addRow("not a ZIP archive") << QByteArray("These bytes are a note, not a pass.\n") << u"not a ZIP archive"_s
                                        << QByteArray();
-    QTest::addRow("empty file") << QByteArray() << u"not a pass package"_s << QByteArray();
-    QTest::addRow("ZIP archive without pass.json")
-        << PackageBuilder().addFile(u"icon.png"_s, "not an image").build() << u"not a pass package"_s << QByteArray();
+    QTest::addRow("empty file") << QByteArray() << u"not a ZIP archive"_s << QByteArray();
+    QTest::addRow("ZIP archive without pass.json") << PackageBuilder().addFile(u"icon.png"_s, "not an image").build()
+                                                   << u"the archive has no pass.json"_s << QByteArray();
     QTest::addRow("pass.json only in a sub-directory")
         << PackageBuilder().addFile(u"inner/pass.json"_s, QJsonDocument(valid).toJson()).build()
-        << u"not a pass package"_s << QByteArray();
+        << u"the archive has no pass.json"_s << QByteArray();
     QTest::addRow("format version 2") << PackageBuilder::package(futureVersion)
-                                      << u"pass.json has unsupported format version!"_s << QByteArray();
+                                      << u"pass.json has the unsupported format version 2"_s << QByteArray();
     QTest::addRow("no pass type member") << PackageBuilder::package(QJsonObject { { u"formatVersion"_s, 1 } })
-                                         << u"pkpass file has no pass data structure!"_s << QByteArray();
+                                         << u"pass.json names no pass type"_s << QByteArray();
     QTest::addRow("pass.json beyond repair")
         << PackageBuilder().addFile(u"pass.json"_s, R"({"generic": {"primaryFields": [1 2]}})").build()
-        << u"JSON syntax workarounds didn't help either:"_s << QByteArray();
+        << u"pass.json is not valid JSON: "_s << QByteArray();
     // A bundle prints an array, empty or not.
     QTest::addRow("bundle whose only member is broken")
         << PackageBuilder().addFile(u"broken.pkpass"_s, "not a package").build()
-        << u"broken.pkpass: not a pass package"_s << QByteArray("[\n]\n");
+        << u"broken.pkpass: not a ZIP archive"_s << QByteArray("[\n]\n");
 }
 
 void tst_Info::brokenInputs()
@@ -660,7 +661,7 @@ void tst_Info::oversizedFileIsNotRead()
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.errorLines(),
              QStringList { huge.fileName()
-                           + u": not a pass package, and larger than the limit of 1073741824 bytes for a bundle"_s });
+                           + u": not a ZIP archive, and larger than the limit of 1073741824 bytes for a bundle"_s });
     QCOMPARE(run.json().array().size(), 1);
 }
 
