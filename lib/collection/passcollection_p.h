@@ -4,6 +4,7 @@
 #include <zentrin/passcollection.h>
 #include <zentrin/passverifier.h>
 
+#include "collectionposition_p.h"
 #include "folderscanner_p.h"
 #include "packagefile_p.h"
 
@@ -102,6 +103,7 @@ public:
     QFileSystemWatcher watcher;
     QTimer scanTimer;
     FolderScanner scanner;
+    CollectionPosition position;
 };
 
 } // namespace Zentrin

@@ -2,6 +2,7 @@
 
 #include <zentrin/pass.h>
 #include <zentrin/passcollection.h>
+#include <zentrin/relevancerules.h>
 
 #include "picturestore_p.h"
 #include "relevance_p.h"
@@ -11,6 +12,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -22,7 +24,9 @@ namespace {
 constexpr qint64 longestWaitMilliseconds = 24 * 60 * 60 * 1000;
 
 // Roles whose values depend on the reference time.
-const QList<int> timeRoles = { PassListModel::RelevantDateRole, PassListModel::ExpiredRole };
+const QList<int> timeRoles
+    = { PassListModel::RelevantDateRole, PassListModel::ExpiredRole, PassListModel::RelevantNowRole,
+        PassListModel::RelevantTextRole, PassListModel::DistanceRole };
 
 } // namespace
 
@@ -40,6 +44,8 @@ struct PassRow : PassSortKey
 
     Pass *pass;
     QString token;
+    // At the time and position the row was last ranked.
+    PassRelevance judged;
 };
 
 class PassListModelPrivate
@@ -53,6 +59,7 @@ public:
     }
 
     QDateTime now() const { return referenceTime.isValid() ? referenceTime : QDateTime::currentDateTimeUtc(); }
+    void rank(PassRow &row, const QDateTime &time) const;
     void rankAll();
     void insert(const QList<Pass *> &passes);
     void removeRow(const Pass *pass);
@@ -67,13 +74,21 @@ public:
     QDateTime referenceTime;
     std::vector<std::unique_ptr<PassRow>> rows;
     QTimer clockTimer;
+    RelevanceRules rules;
 };
+
+void PassListModelPrivate::rank(PassRow &row, const QDateTime &time) const
+{
+    row.rankAt(time);
+    row.judged = rules.judge(*row.pass, time, collection ? collection->position() : QGeoCoordinate());
+    row.relevance = Relevance::of(row.relevance, row.judged);
+}
 
 void PassListModelPrivate::rankAll()
 {
     const QDateTime time = now();
     for (const auto &row : rows)
-        row->rankAt(time);
+        rank(*row, time);
 }
 
 void PassListModelPrivate::insert(const QList<Pass *> &passes)
@@ -84,7 +99,7 @@ void PassListModelPrivate::insert(const QList<Pass *> &passes)
     std::vector<std::unique_ptr<PassRow>> fresh;
     for (Pass *pass : passes) {
         auto row = std::make_unique<PassRow>(pass, collection->packageData(pass), collection->fileName(pass));
-        row->rankAt(time);
+        rank(*row, time);
         fresh.push_back(std::move(row));
     }
     std::vector<PassRow *> all;
@@ -193,9 +208,10 @@ void PassListModelPrivate::followClock()
     const QDateTime time = now();
     qint64 wait = longestWaitMilliseconds;
     for (const auto &row : rows) {
-        const QDateTime next = row->facts.nextChangeAfter(time);
-        if (next.isValid())
-            wait = std::min(wait, time.msecsTo(next));
+        for (const QDateTime &next : { row->facts.nextChangeAfter(time), row->judged.nextChange() }) {
+            if (next.isValid())
+                wait = std::min(wait, time.msecsTo(next));
+        }
     }
     clockTimer.start(std::chrono::milliseconds(std::max<qint64>(wait, 1)));
 }
@@ -254,6 +270,7 @@ void PassListModel::setCollection(PassCollection *collection)
                     [this](const QList<Pass *> &passes) { d->insert(passes); }),
             connect(collection, &PassCollection::passRemoved, this, [this](Pass *pass) { d->removeRow(pass); }),
             connect(collection, &QObject::destroyed, this, [this] { d->reset(); }),
+            connect(collection, &PassCollection::positionChanged, this, [this] { d->timeMoved(); }),
         };
     }
     d->reset();
@@ -355,6 +372,12 @@ QVariant PassListModel::data(const QModelIndex &index, int role) const
         return pass.hasIcon() ? pictureUrl(row, "icon") : QUrl();
     case FileNameRole:
         return d->collection ? d->collection->fileName(row.pass) : QString();
+    case RelevantNowRole:
+        return row.judged.isRelevant();
+    case RelevantTextRole:
+        return row.judged.text();
+    case DistanceRole:
+        return row.relevance.rank == Relevance::Nearby ? row.relevance.metresAway : std::nan("");
     default:
         return {};
     }
@@ -381,6 +404,9 @@ QHash<int, QByteArray> PassListModel::roleNames() const
         { LogoSourceRole, "logoSource" },
         { IconSourceRole, "iconSource" },
         { FileNameRole, "fileName" },
+        { RelevantNowRole, "relevantNow" },
+        { RelevantTextRole, "relevantText" },
+        { DistanceRole, "distance" },
     };
 }
 

@@ -64,6 +64,14 @@ Relevance Relevance::of(const RelevanceFacts &facts, const QDateTime &time)
     return { Upcoming, std::max<qint64>(0, time.msecsTo(next)) };
 }
 
+Relevance Relevance::of(const Relevance &byTime, const PassRelevance &judged)
+{
+    const RelevantPlace place = judged.nearestPlace();
+    if (!judged.isRelevant() || !place.isNear())
+        return byTime;
+    return { Nearby, 0, place.distance() };
+}
+
 PassSortKey::PassSortKey(const Pass &pass, const QString &fileName)
     : facts(RelevanceFacts::of(pass))
     , tieBreak(pass.organizationName() + QLatin1Char('\n') + pass.description() + QLatin1Char('\n') + fileName

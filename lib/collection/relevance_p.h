@@ -1,6 +1,8 @@
 #ifndef ZENTRIN_COLLECTION_RELEVANCE_P_H
 #define ZENTRIN_COLLECTION_RELEVANCE_P_H
 
+#include <zentrin/passrelevance.h>
+
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -40,21 +42,28 @@ struct RelevanceFacts
 // A pass's standing at one time: lower sorts first.
 struct Relevance
 {
-    enum Rank { Upcoming, Other, Finished };
+    // Nearby: relevant now by a place near the position.
+    enum Rank { Nearby, Upcoming, Other, Finished };
 
     Rank rank = Other;
     // For Upcoming: how far ahead, 0 while an interval is going on.
     qint64 millisecondsAhead = 0;
+    // For Nearby: how far away the nearest near place is.
+    double metresAway = 0;
 
     static Relevance of(const RelevanceFacts &facts, const QDateTime &time);
+    // Nearby when the judgement finds the pass relevant by a near place, else `byTime`.
+    static Relevance of(const Relevance &byTime, const PassRelevance &judged);
 
     bool operator<(const Relevance &other) const
     {
-        return rank != other.rank ? rank < other.rank : millisecondsAhead < other.millisecondsAhead;
+        if (rank != other.rank)
+            return rank < other.rank;
+        return rank == Nearby ? metresAway < other.metresAway : millisecondsAhead < other.millisecondsAhead;
     }
     bool operator==(const Relevance &other) const
     {
-        return rank == other.rank && millisecondsAhead == other.millisecondsAhead;
+        return rank == other.rank && millisecondsAhead == other.millisecondsAhead && metresAway == other.metresAway;
     }
 };
 

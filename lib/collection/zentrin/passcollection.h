@@ -6,6 +6,7 @@
 #include <zentrin/zentrincollection_export.h>
 
 #include <QByteArray>
+#include <QGeoCoordinate>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -13,6 +14,8 @@
 #include <QUrl>
 
 #include <memory>
+
+class QGeoPositionInfoSource;
 
 namespace Zentrin {
 
@@ -57,6 +60,7 @@ class ZENTRINCOLLECTION_EXPORT PassCollection : public QObject
     Q_PROPERTY(QStringList failedFiles READ failedFiles NOTIFY failedFilesChanged)
     Q_PROPERTY(QStringList duplicateFiles READ duplicateFiles NOTIFY duplicatesChanged)
     Q_PROPERTY(bool updating READ isUpdating NOTIFY updatingChanged)
+    Q_PROPERTY(QGeoCoordinate position READ position WRITE setPosition NOTIFY positionChanged)
 
 public:
     // Files larger than this are reported and not read.
@@ -137,6 +141,19 @@ public:
     Q_INVOKABLE void updateAll();
     bool isUpdating() const;
 
+    //! Where the user is, for the passes near it (see RelevanceRules); invalid, the
+    //! default, while unknown. A list model of the collection puts the passes that are
+    //! relevant by a near place first. An invalid coordinate stands for unknown.
+    QGeoCoordinate position() const;
+    //! Sets position(); set while a position source is followed, it holds until the
+    //! source's next update.
+    void setPosition(const QGeoCoordinate &position);
+    //! Follows the source's position updates (it is not started here, nor owned); null
+    //! stops following. The source must live on the collection's thread.
+    void setPositionSource(QGeoPositionInfoSource *source);
+    //! The source followed, or null.
+    QGeoPositionInfoSource *positionSource() const;
+
 Q_SIGNALS:
     void folderChanged();
     void loadingChanged();
@@ -154,6 +171,8 @@ Q_SIGNALS:
     //! duplicateFiles() changed.
     void duplicatesChanged();
     void updatingChanged();
+    //! position() changed.
+    void positionChanged();
     // An update was applied: `pass` is the new pass, which replaced the old one.
     void passUpdated(Zentrin::Pass *pass, const QList<Zentrin::PassChange> &changes);
     // For each change of an applied update that has a change message.

@@ -29,10 +29,13 @@ class PassListModelPrivate;
     without one (past moments count as none); expired and voided passes last.
     Passes that Wallet stacks (the same grouping identifier, pass type identifier and
     style) stay side by side, where their most relevant one belongs; the group role
-    names their stack. Ties go by organization, description and file name.
+    names their stack. Ties go by organization, description and file name. Before
+    all of them, while the collection has a position, come the passes that are
+    relevant now by a place near it, nearest first.
 
     Without a reference time the model follows the clock and sorts again when a
-    pass's relevance or expiry comes. Rows read their texts from the pass when asked
+    pass's relevance or expiry comes, or when it starts or stops being relevant; it
+    sorts again when the collection's position changes. Rows read their texts from the pass when asked
     and decode no pictures: the logo and icon roles are image URLs that the image
     provider of "ambrel.pkpass.collection" answers with image().
 */
@@ -69,6 +72,13 @@ public:
         LogoSourceRole, // QUrl "image://zentrin-collection/…"
         IconSourceRole,
         FileNameRole,
+        //! bool: relevant at the reference time and the collection's position, by the
+        //! rules of RelevanceRules.
+        RelevantNowRole,
+        //! The text to show while relevant (PassRelevance::text()): plain text.
+        RelevantTextRole,
+        //! The metres to the nearest near place of a pass relevant by it; NaN otherwise.
+        DistanceRole,
     };
     Q_ENUM(Role)
 

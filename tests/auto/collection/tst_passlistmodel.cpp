@@ -6,6 +6,7 @@
 #include <zentrin/passorder.h>
 
 #include <QAbstractItemModelTester>
+#include <QGeoPositionInfoSource>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -58,6 +59,41 @@ QStringList order(const QAbstractItemModel &model)
     return column(model, PassListModel::DescriptionRole);
 }
 
+// A square in a city; 0.001 degrees of latitude are about 111 m.
+const QGeoCoordinate square(52.5219, 13.4132);
+
+QJsonObject locatedNorth(double degrees)
+{
+    return { { u"locations"_qs,
+               QJsonArray { QJsonObject { { u"latitude"_qs, square.latitude() + degrees },
+                                          { u"longitude"_qs, square.longitude() },
+                                          { u"relevantText"_qs, u"Round the corner"_qs } } } } };
+}
+
+// Positions that the test hands out as a device's receiver would.
+class HandedPositions : public QGeoPositionInfoSource
+{
+public:
+    HandedPositions()
+        : QGeoPositionInfoSource(nullptr)
+    { }
+    void hand(const QGeoCoordinate &coordinate)
+    {
+        m_last = QGeoPositionInfo(coordinate, reference);
+        Q_EMIT positionUpdated(m_last);
+    }
+    QGeoPositionInfo lastKnownPosition(bool) const override { return m_last; }
+    PositioningMethods supportedPositioningMethods() const override { return SatellitePositioningMethods; }
+    int minimumUpdateInterval() const override { return 0; }
+    Error error() const override { return NoError; }
+    void startUpdates() override { }
+    void stopUpdates() override { }
+    void requestUpdate(int) override { }
+
+private:
+    QGeoPositionInfo m_last;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(QList<Entry>)
@@ -73,6 +109,9 @@ private Q_SLOTS:
     void roles();
     void picturesFromTheProvider();
     void followsClock();
+    void nearbyPassesFirst();
+    void positionFromASource();
+    void relevantNowFollowsClock();
 
 private:
     // A collection over a fresh folder holding the entries, listed.
@@ -374,6 +413,99 @@ void tst_PassListModel::followsClock()
     model.setCollection(&collection);
     QCOMPARE(order(model), QStringList({ u"Soon"_qs, u"Another"_qs }));
     QTRY_COMPARE_WITH_TIMEOUT(order(model), QStringList({ u"Another"_qs, u"Soon"_qs }), 10000);
+}
+
+// With a position, the passes relevant by a near place lead, nearest first.
+void tst_PassListModel::nearbyPassesFirst()
+{
+    const auto collection = collectionOf(
+        { { u"Concert"_qs, relevantAt(3600), "eventTicket" },
+          { u"Bookshop, 550 m"_qs, locatedNorth(0.005), "coupon" },
+          { u"Coffee, here"_qs, locatedNorth(0), "storeCard" },
+          { u"Museum, 330 m"_qs, locatedNorth(0.003), "eventTicket" },
+          { u"Later, 100 m"_qs, with(locatedNorth(0.001), u"relevantDate"_qs, at(86400)), "eventTicket" } });
+    QVERIFY(collection);
+    PassListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setReferenceTime(reference);
+    model.setCollection(collection.get());
+    const QStringList byTime
+        = { u"Concert"_qs, u"Later, 100 m"_qs, u"Bookshop, 550 m"_qs, u"Coffee, here"_qs, u"Museum, 330 m"_qs };
+    QCOMPARE(order(model), byTime);
+    QCOMPARE(column(model, PassListModel::RelevantNowRole),
+             QStringList({ u"true"_qs, u"false"_qs, u"false"_qs, u"false"_qs, u"false"_qs }));
+
+    QSignalSpy layouts(&model, &QAbstractItemModel::layoutChanged);
+    collection->setPosition(square);
+    QCOMPARE(layouts.count(), 1);
+    QCOMPARE(order(model),
+             QStringList({ u"Coffee, here"_qs, u"Museum, 330 m"_qs, u"Concert"_qs, u"Later, 100 m"_qs,
+                           u"Bookshop, 550 m"_qs }));
+    QCOMPARE(column(model, PassListModel::RelevantNowRole),
+             QStringList({ u"true"_qs, u"true"_qs, u"true"_qs, u"false"_qs, u"false"_qs }));
+    QCOMPARE(model.index(0).data(PassListModel::RelevantTextRole).toString(), u"Round the corner"_qs);
+    QCOMPARE(model.index(2).data(PassListModel::RelevantTextRole).toString(), u"Concert"_qs);
+    QVERIFY(qAbs(model.index(1).data(PassListModel::DistanceRole).toDouble() - 333.6) < 1);
+    QVERIFY(std::isnan(model.index(2).data(PassListModel::DistanceRole).toDouble()));
+
+    // A day later the dated pass near the square joins them; unknown again, time alone orders.
+    model.setReferenceTime(reference.addSecs(86400));
+    QCOMPARE(order(model).mid(0, 3), QStringList({ u"Coffee, here"_qs, u"Later, 100 m"_qs, u"Museum, 330 m"_qs }));
+    model.setReferenceTime(reference);
+    collection->setPosition(QGeoCoordinate());
+    QCOMPARE(order(model), byTime);
+}
+
+void tst_PassListModel::positionFromASource()
+{
+    const auto collection = collectionOf({ { u"Alpha"_qs, {} }, { u"Coffee"_qs, locatedNorth(0), "storeCard" } });
+    QVERIFY(collection);
+    PassListModel model;
+    model.setReferenceTime(reference);
+    model.setCollection(collection.get());
+    QCOMPARE(order(model), QStringList({ u"Alpha"_qs, u"Coffee"_qs }));
+
+    auto source = std::make_unique<HandedPositions>();
+    QSignalSpy moved(collection.get(), &PassCollection::positionChanged);
+    collection->setPositionSource(source.get());
+    QCOMPARE(collection->positionSource(), source.get());
+    source->hand(QGeoCoordinate(square.latitude() + 0.0003, square.longitude()));
+    QCOMPARE(moved.count(), 1);
+    QCOMPARE(order(model), QStringList({ u"Coffee"_qs, u"Alpha"_qs }));
+    source->hand(QGeoCoordinate(square.latitude() + 0.1, square.longitude()));
+    QCOMPARE(order(model), QStringList({ u"Alpha"_qs, u"Coffee"_qs }));
+
+    // No longer followed, and gone without harm.
+    collection->setPositionSource(nullptr);
+    source->hand(square);
+    QCOMPARE(order(model), QStringList({ u"Alpha"_qs, u"Coffee"_qs }));
+    collection->setPositionSource(source.get());
+    QCOMPARE(collection->position(), square);
+    source.reset();
+    QCOMPARE(collection->positionSource(), nullptr);
+}
+
+// Without a reference time, the role changes when the pass starts being relevant.
+void tst_PassListModel::relevantNowFollowsClock()
+{
+    QTemporaryDir dir;
+    PassCollection collection;
+    collection.setFolder(dir.path());
+    QTRY_VERIFY(!collection.isLoading());
+    const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(3);
+    const QJsonObject soon { { u"relevantDates"_qs,
+                               QJsonArray {
+                                   QJsonObject { { u"startDate"_qs, start.toString(Qt::ISODate) },
+                                                 { u"endDate"_qs, start.addDays(1).toString(Qt::ISODate) } } } } };
+    QString error;
+    QVERIFY(collection.importData(pass(u"1"_qs, u"Soon"_qs, soon), &error));
+    PassListModel model;
+    model.setCollection(&collection);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QCOMPARE(model.index(0).data(PassListModel::RelevantNowRole).toBool(), false);
+    QTRY_VERIFY_WITH_TIMEOUT(model.index(0).data(PassListModel::RelevantNowRole).toBool(), 10000);
+    QVERIFY(!changed.isEmpty());
+    QVERIFY(changed.constLast().at(2).value<QList<int>>().contains(PassListModel::RelevantNowRole));
 }
 
 QTEST_GUILESS_MAIN(tst_PassListModel)
