@@ -104,7 +104,9 @@ ValueRequest FieldFormatterPrivate::request(const Field &field, FieldFormatter::
 {
     const FieldStyle style = field.style();
     ValueRequest request;
-    request.value = field.rawValue();
+    // The member value() shows: "attributedValue" when present, whatever it holds.
+    const QJsonValue attributed = field.rawAttributedValue();
+    request.value = attributed.isUndefined() ? field.rawValue() : attributed;
     request.markup = field.attributedValue().isValid();
     request.isDate = style.isDate();
     if (request.isDate) {

@@ -108,7 +108,7 @@ QVariant convertedValue(const Pass *pass, const QJsonValue &value)
 
 } // namespace
 
-// The member value() and rawValue() read.
+// The member value() reads.
 static QJsonValue displayedMember(const QJsonObject &object)
 {
     const QJsonValue attributed = object.value(QLatin1String("attributedValue"));
@@ -120,14 +120,28 @@ QVariant Field::value() const
     return convertedValue(d->pass, displayedMember(d->obj));
 }
 
+namespace {
+
+// A member as written: a string translated, anything else as it is.
+QJsonValue writtenMember(const Pass *pass, const QJsonValue &value)
+{
+    if (!pass)
+        return QJsonValue(QJsonValue::Undefined);
+    if (value.isString())
+        return PassPrivate::get(pass)->localizedMessage(value.toString());
+    return value;
+}
+
+} // namespace
+
 QJsonValue Field::rawValue() const
 {
-    if (!d->pass)
-        return QJsonValue(QJsonValue::Undefined);
-    const QJsonValue value = displayedMember(d->obj);
-    if (value.isString())
-        return PassPrivate::get(d->pass)->localizedMessage(value.toString());
-    return value;
+    return writtenMember(d->pass, d->obj.value(QLatin1String("value")));
+}
+
+QJsonValue Field::rawAttributedValue() const
+{
+    return writtenMember(d->pass, d->obj.value(QLatin1String("attributedValue")));
 }
 
 QVariant Field::attributedValue() const

@@ -74,9 +74,14 @@ public:
     // "attributedValue" alone, converted and translated as value() is; invalid when
     // the field has none (or after its pass is gone). It may hold "<a href>" links.
     QVariant attributedValue() const;
-    // The member value() reads, as written: a string translated but not parsed as a
-    // date, a number as it is; undefined after the pass is gone.
+    // "value" as written, also beside an "attributedValue" (it is what a watch shows):
+    // a string translated but not parsed as a date, a number as it is; undefined when
+    // the field has none, and after the pass is gone.
     QJsonValue rawValue() const;
+    //! "attributedValue" as written, its markup untouched: a string translated, a number
+    //! as it is; undefined when the field has none, and after the pass is gone. With
+    //! rawValue(), the two members value() chooses from.
+    QJsonValue rawAttributedValue() const;
     // The field's own "semantics" tags.
     SemanticTags semantics() const;
 

@@ -290,7 +290,8 @@ void addFieldContent(QJsonObject &object, SummaryLines &lines, const Field &fiel
         lines.append({ 3, wording("style"), styleWords });
     object.insert(u"style"_s, styleJson);
 
-    const QJsonValue attributed = QJsonValue::fromVariant(field.attributedValue());
+    // The markup as written (translated), beside "rawValue", the plain value.
+    const QJsonValue attributed = field.rawAttributedValue();
     object.insert(u"attributedValue"_s, attributed.isUndefined() ? QJsonValue(QJsonValue::Null) : attributed);
     if (field.attributedValue().isValid())
         lines.append({ 3, wording("attributed"), field.attributedValue().toString() });

@@ -28,7 +28,8 @@ QString localizedRelevantText(const Zentrin::Pass &pass, const Zentrin::Location
 QString localizedRelevantText(const Zentrin::Pass &pass, const Zentrin::Beacon &beacon);
 
 // Adds what the JSON report gives a field beside its specified display string
-// ("value"): "rawValue" (as pass.json writes it, translated) and "formattedValue".
+// ("value"): "rawValue" (its "value" as pass.json writes it, translated, also beside an
+// "attributedValue") and "formattedValue".
 void addValueMembers(QJsonObject &object, const Zentrin::Field &field, const QString &formatted);
 
 #endif

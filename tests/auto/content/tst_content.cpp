@@ -1,6 +1,7 @@
 #include <zentrin/barcodesymbology.h>
 #include <zentrin/fieldstyle.h>
 #include <zentrin/pass.h>
+#include <zentrin/passloader.h>
 
 #include "packagebuilder.h"
 
@@ -24,7 +25,16 @@ std::unique_ptr<Pass> passWithField(const QJsonObject &field)
 {
     QJsonObject generic;
     generic.insert(QStringLiteral("backFields"), QJsonArray { field });
-    std::unique_ptr<Pass> pass(Pass::fromData(PackageBuilder::package(PackageBuilder::passObject("generic", generic))));
+    // A catalog for the rows that translate.
+    PassLoader loader;
+    loader.setLanguages({ QStringLiteral("de") });
+    std::unique_ptr<Pass> pass(
+        loader.fromData(PackageBuilder()
+                            .addPassJson(PackageBuilder::passObject("generic", generic))
+                            .addFile(QStringLiteral("de.lproj/pass.strings"),
+                                     "\"site_plain\" = \"Unsere Seite\";\n"
+                                     "\"site_link\" = \"<a href='https://example.de/'>Seite</a>\";\n")
+                            .build()));
     if (!pass)
         qFatal("fixture package failed to load");
     return pass;
@@ -186,25 +196,36 @@ void tst_Content::attributedValue_data()
     QTest::addColumn<QVariant>("attributedValue");
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QJsonValue>("rawValue");
+    QTest::addColumn<QJsonValue>("rawAttributedValue");
 
+    const QJsonValue undefined(QJsonValue::Undefined);
     const QString link = QStringLiteral("<a href='https://example.com/'>example</a>");
     QTest::addRow("absent: invalid, value() reads value")
         << jsonObject(R"({"key":"k","value":"plain"})") << QVariant() << QVariant(QStringLiteral("plain"))
-        << QJsonValue(QStringLiteral("plain"));
-    QTest::addRow("a link beside the plain value")
-        << jsonObject(R"({"key":"k","value":"plain","attributedValue":"<a href='https://example.com/'>example</a>"})")
-        << QVariant(link) << QVariant(link) << QJsonValue(link);
+        << QJsonValue(QStringLiteral("plain")) << undefined;
+    QTest::addRow("a link beside the plain value: the plain value as written")
+        << jsonObject(
+               R"({"key":"k","value":"See our site","attributedValue":"<a href='https://example.com/'>example</a>"})")
+        << QVariant(link) << QVariant(link) << QJsonValue(QStringLiteral("See our site")) << QJsonValue(link);
     QTest::addRow("a number") << jsonObject(R"({"key":"k","value":"plain","attributedValue":12.5})") << QVariant(12.5)
-                              << QVariant(12.5) << QJsonValue(12.5);
+                              << QVariant(12.5) << QJsonValue(QStringLiteral("plain")) << QJsonValue(12.5);
     QTest::addRow("a date") << jsonObject(R"({"key":"k","value":"x","attributedValue":"2026-07-03T10:00:00Z"})")
                             << QVariant(QDateTime(QDate(2026, 7, 3), QTime(10, 0), Qt::UTC))
                             << QVariant(QDateTime(QDate(2026, 7, 3), QTime(10, 0), Qt::UTC))
-                            << QJsonValue(QStringLiteral("2026-07-03T10:00:00Z"));
+                            << QJsonValue(QStringLiteral("x")) << QJsonValue(QStringLiteral("2026-07-03T10:00:00Z"));
     QTest::addRow("a date-like text stays text as written")
         << jsonObject(R"({"key":"k","value":"2024-07-03"})") << QVariant()
-        << QVariant(QDateTime(QDate(2024, 7, 3), QTime(0, 0))) << QJsonValue(QStringLiteral("2024-07-03"));
+        << QVariant(QDateTime(QDate(2024, 7, 3), QTime(0, 0))) << QJsonValue(QStringLiteral("2024-07-03")) << undefined;
     QTest::addRow("null: invalid") << jsonObject(R"({"key":"k","value":"plain","attributedValue":null})") << QVariant()
-                                   << QVariant() << QJsonValue();
+                                   << QVariant() << QJsonValue(QStringLiteral("plain")) << QJsonValue();
+    QTest::addRow("markup alone: no plain value")
+        << jsonObject(R"({"key":"k","attributedValue":"<a href='https://example.com/'>example</a>"})") << QVariant(link)
+        << QVariant(link) << undefined << QJsonValue(link);
+    QTest::addRow("both translated") << jsonObject(R"({"key":"k","value":"site_plain","attributedValue":"site_link"})")
+                                     << QVariant(QStringLiteral("<a href='https://example.de/'>Seite</a>"))
+                                     << QVariant(QStringLiteral("<a href='https://example.de/'>Seite</a>"))
+                                     << QJsonValue(QStringLiteral("Unsere Seite"))
+                                     << QJsonValue(QStringLiteral("<a href='https://example.de/'>Seite</a>"));
 }
 
 void tst_Content::attributedValue()
@@ -213,15 +234,18 @@ void tst_Content::attributedValue()
     QFETCH(QVariant, attributedValue);
     QFETCH(QVariant, value);
     QFETCH(QJsonValue, rawValue);
+    QFETCH(QJsonValue, rawAttributedValue);
 
     std::unique_ptr<Pass> pass = passWithField(field);
     const Field loaded = pass->backFields().value(0);
     QCOMPARE(loaded.attributedValue(), attributedValue);
     QCOMPARE(loaded.value(), value);
     QCOMPARE(loaded.rawValue(), rawValue);
+    QCOMPARE(loaded.rawAttributedValue(), rawAttributedValue);
     pass.reset();
     QVERIFY(!loaded.attributedValue().isValid());
     QVERIFY(loaded.rawValue().isUndefined());
+    QVERIFY(loaded.rawAttributedValue().isUndefined());
 }
 
 void tst_Content::symbology_data()

@@ -693,7 +693,8 @@ void tst_Format::longValuesAreReadInPart()
                    {}, "\"long\" = \"" + value.toUtf8().replace('"', "\\\"") + "\";\n");
     QVERIFY(pass);
     const Field field = pass->backFields().value(0);
-    QCOMPARE(field.rawValue().toString().size(), value.size());
+    const QJsonValue written = member == QLatin1String("value") ? field.rawValue() : field.rawAttributedValue();
+    QCOMPARE(written.toString().size(), value.size());
 
     const FieldFormatter formatter { QLocale(QStringLiteral("en_US")) };
     QCOMPARE(formatter.text(field), expected);

@@ -134,6 +134,8 @@ void tst_InfoContent::json_data()
     row("field detectors", true, "fields.back[0].style.dataDetectorTypes[0]", u"PhoneNumber"_s);
     row("field attributed value", true, "fields.back[0].attributedValue",
         u"Call +1 555 0100 or see <a href='https://example.com'>example.com</a>"_s);
+    row("field plain value beside its markup", true, "fields.back[0].rawValue",
+        u"Call +1 555 0100 or see https://example.com"_s);
     row("field without attributed value", true, "fields.header[0].attributedValue", null);
     row("additional info section", false, "fields.additionalInfo[0].key", u"parking"_s);
     row("footer section", false, "fields.footer[0].value", u"Enjoy the match"_s);
