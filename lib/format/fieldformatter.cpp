@@ -6,6 +6,7 @@
 #include <zentrin/location.h>
 #include <zentrin/pass.h>
 #include <zentrin/passcatalog.h>
+#include <zentrin/upcomingevent.h>
 
 #include <QJsonObject>
 
@@ -220,6 +221,26 @@ QString FieldFormatter::relevantText(const Pass &pass, const Location &location)
 QString FieldFormatter::relevantText(const Pass &pass, const Beacon &beacon) const
 {
     return bounded(pass.catalog().translate(beacon.relevantText()));
+}
+
+QString FieldFormatter::eventDate(const UpcomingEvent &event) const
+{
+    const QDateTime start = event.date();
+    if (!start.isValid())
+        return {};
+    IsoDateTime value;
+    value.date = start.date();
+    value.time = start.time();
+    // A date written without a zone reads as a wall-clock time, shown as written.
+    value.hasOffset = start.timeSpec() != Qt::LocalTime;
+    value.offsetSeconds = start.offsetFromUtc();
+    // Only a listed name becomes a zone: Qt would open a file named by any other.
+    const QByteArray zoneName = event.timeZone().toUtf8();
+    const QTimeZone eventZone = QTimeZone::isTimeZoneIdAvailable(zoneName) ? QTimeZone(zoneName) : QTimeZone();
+    const bool dateOnly
+        = event.ignoresTimeComponents() || event.isAllDay() || event.isUnannounced() || event.isUndetermined();
+    return bounded(d->formats->dateTime(value, DatePart::Medium, dateOnly ? DatePart::None : DatePart::Short, false,
+                                        false, eventZone.isValid() ? eventZone : d->zone, 0));
 }
 
 } // namespace Zentrin

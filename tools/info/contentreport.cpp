@@ -215,23 +215,36 @@ void writeAppearance(const Pass &pass, ReportWriter &writer)
                     { 1, wording("Event logo text"), appearance.eventLogoText() } });
 }
 
-QJsonArray fieldKeys(const QList<Field> &fields)
+QString alignmentName(Qt::Alignment alignment)
 {
-    QJsonArray keys;
+    if (alignment & Qt::AlignHCenter)
+        return u"center"_s;
+    return alignment & Qt::AlignRight ? u"right"_s : u"left"_s;
+}
+
+// The fields as the pass's own are reported, their lines under the event's.
+QJsonArray fieldReports(const QList<Field> &fields, SummaryLines &lines)
+{
+    QJsonArray reports;
     for (const Field &field : fields)
-        keys.append(field.key());
-    return keys;
+        reports.append(fieldReport(field, 3, lines));
+    return reports;
 }
 
 void writeUpcomingEvents(const Pass &pass, ReportWriter &writer)
 {
     writer.beginArray(u"upcomingEvents"_s, { 1, wording("Upcoming events"), {} }, {});
     for (const UpcomingEvent &event : pass.upcomingEvents()) {
-        const QJsonValue date = dateValue(event.date());
+        // Shown in the event's own zone when it names one.
+        QJsonValue date = dateValue(event.date());
+        if (date.isObject())
+            date = QJsonObject { { u"iso"_s, date["iso"_L1] }, { u"text"_s, formattedEventDate(event) } };
         SummaryLines lines { { 2, event.name(), date.isObject() ? dateText(date) : wording("date to be announced") } };
         const QJsonObject links = linksObject(event.links());
         for (auto it = links.constBegin(); it != links.constEnd(); ++it)
             lines.append({ 3, it.key(), it.value().toString() });
+        const QJsonArray additionalInfo = fieldReports(event.additionalInfoFields(), lines);
+        const QJsonArray back = fieldReports(event.backFields(), lines);
         writer.element(
             QJsonObject { { u"identifier"_s, event.identifier() },
                           { u"name"_s, event.name() },
@@ -246,8 +259,8 @@ void writeUpcomingEvents(const Pass &pass, ReportWriter &writer)
                           { u"semantics"_s, event.semantics().toJson() },
                           { u"links"_s, links },
                           { u"images"_s, event.images() },
-                          { u"additionalInfoFields"_s, fieldKeys(event.additionalInfoFields()) },
-                          { u"backFields"_s, fieldKeys(event.backFields()) },
+                          { u"additionalInfoFields"_s, additionalInfo },
+                          { u"backFields"_s, back },
                           { u"auxiliaryStoreIdentifiers"_s, identifierArray(event.auxiliaryStoreIdentifiers()) } },
             lines);
     }
@@ -281,25 +294,42 @@ void writeActionsAndSignUp(const Pass &pass, ReportWriter &writer)
 
 } // namespace
 
-void addFieldContent(QJsonObject &object, SummaryLines &lines, const Field &field)
+QJsonObject fieldReport(const Field &field, int depth, SummaryLines &lines)
 {
+    const QString label = field.label();
+    const QString formatted = formattedValue(field);
+    const QString change = field.changeMessage();
+    const QString formattedChange = formattedChangeMessage(field);
+    lines.append({ depth, label.isEmpty() ? u'[' + field.key() + u']' : label, formatted });
+    if (!formattedChange.isEmpty())
+        lines.append({ depth + 1, wording("on change"), formattedChange });
+    QJsonObject object { { u"key"_s, field.key() },
+                         { u"label"_s, label },
+                         { u"value"_s, field.valueDisplayString() },
+                         { u"changeMessage"_s, change },
+                         { u"formattedChangeMessage"_s, formattedChange },
+                         { u"currencyCode"_s, field.currencyCode() },
+                         { u"textAlignment"_s, alignmentName(field.textAlignment()) } };
+    addValueMembers(object, field, formatted);
+
     const FieldStyle style = field.style();
     const QJsonObject styleJson = styleObject(style);
     const QString styleWords = styleText(style, styleJson);
     if (!styleWords.isEmpty())
-        lines.append({ 3, wording("style"), styleWords });
+        lines.append({ depth + 1, wording("style"), styleWords });
     object.insert(u"style"_s, styleJson);
 
     // The markup as written (translated), beside "rawValue", the plain value.
     const QJsonValue attributed = field.rawAttributedValue();
     object.insert(u"attributedValue"_s, attributed.isUndefined() ? QJsonValue(QJsonValue::Null) : attributed);
     if (field.attributedValue().isValid())
-        lines.append({ 3, wording("attributed"), field.attributedValue().toString() });
+        lines.append({ depth + 1, wording("attributed"), field.attributedValue().toString() });
 
     const QJsonObject tags = field.semantics().toJson();
     object.insert(u"semantics"_s, tags);
     if (!tags.isEmpty())
-        lines.append({ 3, wording("tags"), compactJson(tags) });
+        lines.append({ depth + 1, wording("tags"), compactJson(tags) });
+    return object;
 }
 
 void writeContentReport(const Pass &pass, ReportWriter &writer)

@@ -7,9 +7,10 @@
 
 #include <QJsonObject>
 
-// What the report gives of a field beyond its texts: "style", "attributedValue" and
-// "semantics" in JSON, and a line for each that the field has in the summary.
-void addFieldContent(QJsonObject &object, SummaryLines &lines, const Zentrin::Field &field);
+// A field as the report gives it: its texts, values, alignment, "style",
+// "attributedValue" and "semantics" in JSON; in the summary a line of its label and
+// formatted value at `depth`, and one below it for each extra the field has.
+QJsonObject fieldReport(const Zentrin::Field &field, int depth, SummaryLines &lines);
 
 // The data of current passes beyond the specified keys: relevance dates and beacons,
 // NFC (its message shown), semantic tags, links, appearance and the other newer keys.

@@ -44,6 +44,11 @@ QString localizedRelevantText(const Zentrin::Pass &pass, const Zentrin::Beacon &
     return formatter().relevantText(pass, beacon);
 }
 
+QString formattedEventDate(const Zentrin::UpcomingEvent &event)
+{
+    return formatter().eventDate(event);
+}
+
 void addValueMembers(QJsonObject &object, const Zentrin::Field &field, const QString &formatted)
 {
     const QJsonValue raw = field.rawValue();

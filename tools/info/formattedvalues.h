@@ -11,6 +11,7 @@ namespace Zentrin {
 class Beacon;
 class Location;
 class Pass;
+class UpcomingEvent;
 } // namespace Zentrin
 
 // A field's value as the formatter shows it: in the default locale (the
@@ -26,6 +27,10 @@ QString localizedPassText(const Zentrin::Pass &pass, Zentrin::FieldFormatter::Pa
 // A location's or a beacon's relevant text translated through the pass's catalog.
 QString localizedRelevantText(const Zentrin::Pass &pass, const Zentrin::Location &location);
 QString localizedRelevantText(const Zentrin::Pass &pass, const Zentrin::Beacon &beacon);
+
+// An upcoming event's date as the formatter shows it: in the event's zone when it
+// names one, else the environment's.
+QString formattedEventDate(const Zentrin::UpcomingEvent &event);
 
 // Adds what the JSON report gives a field beside its specified display string
 // ("value"): "rawValue" (its "value" as pass.json writes it, translated, also beside an

@@ -50,13 +50,6 @@ QJsonValue coordinate(double value)
     return std::isnan(value) ? QJsonValue(QJsonValue::Null) : QJsonValue(value);
 }
 
-QString alignmentName(Qt::Alignment alignment)
-{
-    if (alignment & Qt::AlignHCenter)
-        return u"center"_s;
-    return alignment & Qt::AlignRight ? u"right"_s : u"left"_s;
-}
-
 // Each picture the pass has, with the densities that loading it can give.
 QJsonObject imagesReport(const Pass &pass)
 {
@@ -172,23 +165,8 @@ void writeFields(const Pass &pass, ReportWriter &writer)
     for (const Section &section : sections) {
         writer.beginArray(QLatin1String(section.name), { 1, wording(section.title), {} }, {});
         for (const Field &field : (pass.*section.fields)()) {
-            const QString label = field.label();
-            const QString value = field.valueDisplayString();
-            const QString formatted = formattedValue(field);
-            const QString change = field.changeMessage();
-            const QString formattedChange = formattedChangeMessage(field);
-            SummaryLines lines { { 2, label.isEmpty() ? u'[' + field.key() + u']' : label, formatted } };
-            if (!formattedChange.isEmpty())
-                lines.append({ 3, wording("on change"), formattedChange });
-            QJsonObject object { { u"key"_s, field.key() },
-                                 { u"label"_s, label },
-                                 { u"value"_s, value },
-                                 { u"changeMessage"_s, change },
-                                 { u"formattedChangeMessage"_s, formattedChange },
-                                 { u"currencyCode"_s, field.currencyCode() },
-                                 { u"textAlignment"_s, alignmentName(field.textAlignment()) } };
-            addValueMembers(object, field, formatted);
-            addFieldContent(object, lines, field);
+            SummaryLines lines;
+            const QJsonObject object = fieldReport(field, 2, lines);
             writer.element(object, lines);
         }
         writer.endArray();

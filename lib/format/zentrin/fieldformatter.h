@@ -17,6 +17,7 @@ class Field;
 class FieldFormatterPrivate;
 class Location;
 class Pass;
+class UpcomingEvent;
 
 /*!
     Gives the texts of a pass as Wallet shows them, in a locale and a time zone,
@@ -128,6 +129,12 @@ public:
     // (a text without an entry stays as it is).
     QString relevantText(const Pass &pass, const Location &location) const;
     QString relevantText(const Pass &pass, const Beacon &beacon) const;
+    //! The start date of an upcoming event as plain text: in the zone its "timeZone"
+    //! names (an IANA name), else in timeZone(); the locale's medium date and short
+    //! time, or the date alone when the event ignores its time, lasts all day, or its
+    //! time is not announced or not determined yet. Empty when the event has no date
+    //! (Wallet shows it as to be determined). A zone name Qt does not know counts as none.
+    QString eventDate(const UpcomingEvent &event) const;
 
 private:
     std::unique_ptr<FieldFormatterPrivate> d;

@@ -169,6 +169,8 @@ private Q_SLOTS:
     void changeDatesAndBound();
     void manyLocalesAndCurrenciesStayRight();
     void displayStringKeepsItsBehaviour();
+    void eventDates_data();
+    void eventDates();
 };
 
 void tst_Format::dates_data()
@@ -876,6 +878,58 @@ void tst_Format::displayStringKeepsItsBehaviour()
     const Field value = pass->backFields().value(0);
     QCOMPARE(value.valueDisplayString(), u"12.500000"_qs);
     QCOMPARE(FieldFormatter().text(value), u"12.5"_qs);
+}
+
+void tst_Format::eventDates_data()
+{
+    QTest::addColumn<QJsonObject>("dateInformation");
+    QTest::addColumn<QString>("expected");
+
+    using DF = icu::DateFormat;
+    const QDateTime start = utc("2027-05-22T20:00+02:00");
+    const auto info = [](const char *zone, const QJsonObject &more = {}) {
+        QJsonObject object = more;
+        object.insert(QStringLiteral("date"), QStringLiteral("2027-05-22T20:00+02:00"));
+        if (zone)
+            object.insert(QStringLiteral("timeZone"), QLatin1String(zone));
+        return object;
+    };
+    // The formatter stands in UTC: 18:00 there.
+    QTest::addRow("in the zone the event names")
+        << info("Europe/Paris") << icuDateTime("en_US", DF::kMedium, DF::kShort, "Europe/Paris", start);
+    QTest::addRow("another zone than the written offset")
+        << info("America/New_York") << icuDateTime("en_US", DF::kMedium, DF::kShort, "America/New_York", start);
+    QTest::addRow("no zone: the formatter's")
+        << info(nullptr) << icuDateTime("en_US", DF::kMedium, DF::kShort, "UTC", start);
+    QTest::addRow("a zone nobody knows: the formatter's")
+        << info("Mars/Olympus_Mons") << icuDateTime("en_US", DF::kMedium, DF::kShort, "UTC", start);
+    QTest::addRow("a path for a zone: the formatter's")
+        << info("../../../../dev/zero") << icuDateTime("en_US", DF::kMedium, DF::kShort, "UTC", start);
+    QTest::addRow("time ignored: the date in the zone")
+        << info("Asia/Tokyo", { { QStringLiteral("ignoreTimeComponents"), true } })
+        << icuDateTime("en_US", DF::kMedium, DF::kNone, "Asia/Tokyo", start);
+    QTest::addRow("time to be announced: the date alone")
+        << info("Europe/Paris", { { QStringLiteral("isUnannounced"), true } })
+        << icuDateTime("en_US", DF::kMedium, DF::kNone, "Europe/Paris", start);
+    QTest::addRow("no date: nothing") << QJsonObject { { QStringLiteral("timeZone"), QStringLiteral("Europe/Paris") } }
+                                      << QString();
+}
+
+void tst_Format::eventDates()
+{
+    QFETCH(QJsonObject, dateInformation);
+    QFETCH(QString, expected);
+
+    const QJsonObject top { { QStringLiteral("upcomingPassInformation"),
+                              QJsonArray { QJsonObject { { QStringLiteral("identifier"), QStringLiteral("e1") },
+                                                         { QStringLiteral("name"), QStringLiteral("Final") },
+                                                         { QStringLiteral("type"), QStringLiteral("event") },
+                                                         { QStringLiteral("dateInformation"), dateInformation } } } } };
+    const std::unique_ptr<Pass> pass = passWith({ { QStringLiteral("key"), QStringLiteral("k") } }, "backFields", top);
+    QVERIFY(pass);
+    FieldFormatter formatter { QLocale(QStringLiteral("en_US")) };
+    formatter.setTimeZone(QTimeZone("UTC"));
+    QCOMPARE(formatter.eventDate(pass->upcomingEvents().value(0)), expected);
 }
 
 QTEST_MAIN(tst_Format)

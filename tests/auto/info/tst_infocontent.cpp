@@ -59,6 +59,7 @@ private Q_SLOTS:
     void tokenNeverShown();
     void catalogInUse_data();
     void catalogInUse();
+    void upcomingEventInItsZone();
 
 private:
     QString write(const QString &name, const QByteArray &bytes);
@@ -264,6 +265,48 @@ void tst_InfoContent::catalogInUse()
     const QJsonObject report = run.json().object();
     QCOMPARE(report.value("language"_L1), language);
     QCOMPARE(report.value("catalogs"_L1).toVariant().toStringList(), catalogs);
+}
+
+// An upcoming event dated in one zone and to be shown in another, as generators write it.
+void tst_InfoContent::upcomingEventInItsZone()
+{
+    const QByteArray passJson = R"json({"formatVersion": 1, "description": "Tour", "organizationName": "Example Live",
+  "eventTicket": {}, "preferredStyleSchemes": ["posterEventTicket", "eventTicket"],
+  "upcomingPassInformation": [{"identifier": "paris", "name": "Paris night", "type": "event",
+    "dateInformation": {"date": "2027-05-22T20:00+02:00", "timeZone": "Europe/Paris"},
+    "additionalInfoFields": [{"key": "doors", "label": "doors_label", "value": "2027-05-22T18:30+02:00",
+                              "dateStyle": "PKDateStyleNone", "timeStyle": "PKDateStyleShort"}],
+    "backFields": [{"key": "terms", "label": "Terms", "value": "No re-entry",
+                    "attributedValue": "<a href='https://example.com/terms'>No re-entry</a>"}]}]})json";
+    const QString path = write(u"upcoming.pkpass"_s,
+                               PackageBuilder()
+                                   .addFile(u"pass.json"_s, passJson)
+                                   .addFile(u"en.lproj/pass.strings"_s, "\"doors_label\" = \"Doors\";")
+                                   .build());
+    QProcessEnvironment environment = toolEnvironment();
+    environment.insert(u"TZ"_s, u"UTC"_s);
+    const ToolRun json = runTool(QStringLiteral(ZENTRIN_INFO), { u"--json"_s, path }, environment);
+    QCOMPARE(json.exitCode, 0);
+    const QJsonObject report = json.json().object();
+    // 20:00 in Paris is 18:00 where the reader is; the event's zone wins.
+    const QString date = valueAt(report, u"upcomingEvents[0].date.text"_s).toString();
+    QVERIFY2(date.contains("8:00"_L1) && !date.contains("6:00"_L1) && date.contains("2027"_L1), qPrintable(date));
+    QCOMPARE(valueAt(report, u"upcomingEvents[0].date.iso"_s), QJsonValue(u"2027-05-22T20:00:00+02:00"_s));
+    QCOMPARE(valueAt(report, u"upcomingEvents[0].additionalInfoFields[0].label"_s), QJsonValue(u"Doors"_s));
+    QCOMPARE(valueAt(report, u"upcomingEvents[0].additionalInfoFields[0].rawValue"_s),
+             QJsonValue(u"2027-05-22T18:30+02:00"_s));
+    QCOMPARE(valueAt(report, u"upcomingEvents[0].additionalInfoFields[0].style.timeStyle"_s), QJsonValue(u"Short"_s));
+    QCOMPARE(valueAt(report, u"upcomingEvents[0].backFields[0].rawValue"_s), QJsonValue(u"No re-entry"_s));
+    QCOMPARE(valueAt(report, u"upcomingEvents[0].backFields[0].attributedValue"_s),
+             QJsonValue(u"<a href='https://example.com/terms'>No re-entry</a>"_s));
+    const QString doors = valueAt(report, u"upcomingEvents[0].additionalInfoFields[0].formattedValue"_s).toString();
+    QVERIFY2(doors.contains("4:30"_L1), qPrintable(doors));
+
+    const ToolRun text = runTool(QStringLiteral(ZENTRIN_INFO), { path }, environment);
+    const QString out = QString::fromUtf8(text.out);
+    QVERIFY2(out.contains(u"    Paris night      "_s + date + u'\n'), qPrintable(out));
+    QVERIFY2(out.contains(u"      Doors          "_s + doors + u'\n'), qPrintable(out));
+    QVERIFY2(out.contains("      Terms          No re-entry\n"_L1), qPrintable(out));
 }
 
 QTEST_GUILESS_MAIN(tst_InfoContent)
