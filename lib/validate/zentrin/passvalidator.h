@@ -49,6 +49,7 @@ public:
     PassValidator();
     //! Move-only: the anchors move along.
     PassValidator(PassValidator &&other) noexcept;
+    //! Takes over the other's anchors and time.
     PassValidator &operator=(PassValidator &&other) noexcept;
     PassValidator(const PassValidator &) = delete;
     PassValidator &operator=(const PassValidator &) = delete;

@@ -53,8 +53,11 @@ public:
     ValidationFinding(Severity severity, const QString &code, const QString &place, const QString &message);
     //! Copies share the data.
     ValidationFinding(const ValidationFinding &other);
+    //! Moves share the data too.
     ValidationFinding(ValidationFinding &&other) noexcept;
+    //! Shares the other's data.
     ValidationFinding &operator=(const ValidationFinding &other);
+    //! Takes the other's data.
     ValidationFinding &operator=(ValidationFinding &&other) noexcept;
     ~ValidationFinding();
     //! Exchanges the data of two findings.
@@ -75,6 +78,7 @@ public:
 
     //! Equal when all parts are equal.
     bool operator==(const ValidationFinding &other) const;
+    //! Not equal when a part differs.
     bool operator!=(const ValidationFinding &other) const { return !(*this == other); }
 
 private:

@@ -26,8 +26,11 @@ public:
     explicit ValidationReport(const QList<ValidationFinding> &findings);
     //! Copies share the data.
     ValidationReport(const ValidationReport &other);
+    //! Moves share the data too.
     ValidationReport(ValidationReport &&other) noexcept;
+    //! Shares the other's data.
     ValidationReport &operator=(const ValidationReport &other);
+    //! Takes the other's data.
     ValidationReport &operator=(ValidationReport &&other) noexcept;
     ~ValidationReport();
     //! Exchanges the data of two reports.
