@@ -4,8 +4,10 @@
 #include "cardwindow.h"
 #include "folderwindow.h"
 #include "passdeck.h"
+#include "safetext.h"
 
 #include <zentrin/pass.h>
+#include <zentrin/passvalidator.h>
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -114,6 +116,27 @@ int showFolder(const QString &folder, const QStringList &imports, int cardWidth,
     return status == 0 && !imported ? 1 : status;
 }
 
+// What is wrong with a file that does not open: the validator's findings on the error
+// output, and in a window unless there is no display. Ends with 1 in either case.
+int showFindings(const QString &fileName, bool inWindow)
+{
+    const Zentrin::ValidationReport report = Zentrin::PassValidator().validateFile(fileName);
+    for (const Zentrin::ValidationFinding &finding : report.findings()) {
+        const QString place = finding.place().isEmpty() ? QString() : QLatin1Char(' ') + finding.place();
+        std::fprintf(stderr, "  %s %s%s: %s\n", qPrintable(finding.severityName()), qPrintable(finding.code()),
+                     terminalText(place).toUtf8().constData(), terminalText(finding.message()).toUtf8().constData());
+    }
+    if (!inWindow)
+        return 1;
+    QQmlApplicationEngine engine;
+    addImportPath(engine);
+    engine.setInitialProperties({ { QStringLiteral("source"), QUrl::fromLocalFile(fileName) } });
+    engine.load(QUrl(QStringLiteral("qrc:/zentrin/viewer/Findings.qml")));
+    if (!engine.rootObjects().isEmpty())
+        QGuiApplication::exec();
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -212,7 +235,7 @@ int main(int argc, char **argv)
     const std::unique_ptr<PassDeck> deck = PassDeck::open(files.first(), &error);
     if (!deck) {
         fail(error);
-        return 1;
+        return showFindings(files.first(), !toFile);
     }
     if (entryNumber > deck->rowCount()) {
         fail(QStringLiteral("--entry takes a number from 1 to %1").arg(deck->rowCount()));
