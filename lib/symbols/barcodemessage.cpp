@@ -16,9 +16,8 @@ using Converter = std::unique_ptr<UConverter, ConverterCloser>;
 
 // A converter for an IANA name or alias only: ICU also knows names of its own
 // (and options after a comma) that the pass format does not allow.
-Converter converterFor(const QString &encodingName)
+Converter converterNamed(const QString &name)
 {
-    const QString name = encodingName.isEmpty() ? QStringLiteral("ISO-8859-1") : encodingName;
     const bool printable
         = std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7f; });
     if (!printable)
@@ -36,6 +35,15 @@ Converter converterFor(const QString &encodingName)
     if (U_FAILURE(status))
         return {};
     return converter;
+}
+
+// A name that is no character set's (empty, misspelt, or ICU's own) leaves the
+// message in the format's default, as scanners read a symbol without an ECI marker.
+Converter converterFor(const QString &encodingName)
+{
+    if (Converter named = converterNamed(encodingName))
+        return named;
+    return converterNamed(QStringLiteral("ISO-8859-1"));
 }
 
 } // namespace

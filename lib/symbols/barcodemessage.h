@@ -10,10 +10,9 @@
 constexpr qsizetype largestBarcodeMessage = 4096;
 
 // The bytes a barcode holds: the message in the character set named by its IANA name,
-// ISO-8859-1 when the name is empty. None when the name is not an IANA name of a
-// character set we can convert to, when the message has a character (or a lone
-// surrogate) that the character set cannot hold, or when the bytes would exceed
-// largestBarcodeMessage.
+// ISO-8859-1 when the name is empty or no IANA name of a character set we convert to.
+// None when the message has a character (or a lone surrogate) that the character set
+// cannot hold, or when the bytes would exceed largestBarcodeMessage.
 std::optional<QByteArray> barcodeMessageBytes(const QString &message, const QString &encodingName);
 
 #endif

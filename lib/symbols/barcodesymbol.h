@@ -13,8 +13,8 @@
 class BarcodeSymbol
 {
 public:
-    // Null when the symbology is not one we draw, the encoding is no IANA name we convert
-    // to, or the message cannot be written in that encoding or format (show it as text).
+    // Null when the symbology is not one we draw or the message cannot be written in its
+    // encoding (ISO-8859-1 for a name of none we know) or format (show it as text).
     static BarcodeSymbol encode(Zentrin::BarcodeSymbology symbology, const QString &messageEncoding,
                                 const QString &message);
     static BarcodeSymbol encode(const Zentrin::Barcode &barcode);

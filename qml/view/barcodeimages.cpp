@@ -8,6 +8,11 @@ bool BarcodeImages::canDraw(const Zentrin::Barcode &barcode) const
     return !BarcodeSymbol::encode(barcode).isNull();
 }
 
+QSize BarcodeImages::modules(const Zentrin::Barcode &barcode) const
+{
+    return BarcodeSymbol::encode(barcode).moduleSize();
+}
+
 QUrl BarcodeImages::source(const Zentrin::Barcode &barcode, int pixelWidth, int pixelHeight) const
 {
     if (pixelWidth <= 0 || pixelHeight <= 0 || !canDraw(barcode))

@@ -7,7 +7,10 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <optional>
 
@@ -61,6 +64,26 @@ inline std::optional<BarcodeReading> readBarcode(const QImage &picture, ZXing::B
     const ZXing::ByteArray &bytes = result.bytes();
     return BarcodeReading { QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size())),
                             result.hasECI(), QString::fromStdString(result.text()) };
+}
+
+// What zbar's command-line reader finds in the picture: the symbol's bytes as they
+// are, with only the symbology of that name (zbar's: "code128", "qrcode", "i25", ...)
+// looked for. None when it finds nothing or cannot be run.
+inline std::optional<QByteArray> readWithZbar(const QImage &picture, const char *symbology)
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("scanned.png"));
+    if (program.isEmpty() || !dir.isValid() || !picture.save(file, "PNG"))
+        return std::nullopt;
+    QProcess zbar;
+    zbar.start(program,
+               { QStringLiteral("--nodbus"), QStringLiteral("--quiet"), QStringLiteral("--raw"),
+                 QStringLiteral("-Sbinary"), QStringLiteral("-Sdisable"),
+                 QStringLiteral("-S%1.enable").arg(QLatin1String(symbology)), file });
+    if (!zbar.waitForFinished(30000) || zbar.exitStatus() != QProcess::NormalExit || zbar.exitCode() != 0)
+        return std::nullopt;
+    return zbar.readAllStandardOutput();
 }
 
 #endif

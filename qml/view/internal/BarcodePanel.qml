@@ -22,15 +22,36 @@ Rectangle {
     }
     readonly property bool drawable: chosen !== null && BarcodeImages.canDraw(chosen)
     readonly property bool square: chosen !== null && (chosen.format === Barcode.QR || chosen.format === Barcode.Aztec)
-    // The symbol's area in whole device pixels, so that the image maps one to one.
-    readonly property int pixelWidth: Math.round((square ? 128 : 264) * u * card.devicePixelRatio)
-    readonly property int pixelHeight: Math.round((square ? 128 : chosen && chosen.format === Barcode.PDF417 ? 76 : 64)
-                                                  * u * card.devicePixelRatio)
-    readonly property bool showsImage: drawable && symbol.status !== Image.Error
+    readonly property bool linear: chosen !== null && !square && chosen.format !== Barcode.PDF417
+    readonly property real ratio: card.devicePixelRatio
+    // The white margin around the symbol, in whole device pixels.
+    readonly property real margin: Math.round(8 * u * ratio) / ratio
+    // Modules across and down, quiet zone included.
+    readonly property size modules: drawable ? BarcodeImages.modules(chosen) : Qt.size(0, 0)
+    // The widest symbol the card holds, in device pixels.
+    readonly property int widestPixels: Math.floor((card.width - 24 * u) * ratio - 2 * margin * ratio)
+    // Every module is a whole number of device pixels, as many as fit: a scanner reads
+    // bars of equal width, which a scaled image would not give it. Square symbols keep
+    // to a smaller size while their modules fit it.
+    readonly property int modulePixels: {
+        if (modules.width <= 0)
+            return 0
+        const across = Math.floor(widestPixels / modules.width)
+        if (square)
+            return Math.floor(Math.round(128 * u * ratio) / modules.width) || across
+        if (chosen.format === Barcode.PDF417)
+            return Math.min(across, Math.max(1, Math.floor(Math.round(76 * u * ratio) / modules.height)))
+        return across
+    }
+    // A symbol that does not fit at one device pixel per module is shown as its message.
+    readonly property bool tooLarge: drawable && modulePixels < 1
+    readonly property int pixelWidth: modules.width * modulePixels
+    readonly property int pixelHeight: linear ? Math.round(64 * u * ratio) : modules.height * modulePixels
+    readonly property bool showsImage: drawable && !tooLarge && symbol.status !== Image.Error
     readonly property string caption: {
         if (!chosen)
             return ""
-        if (chosen.alternativeText.length > 0)
+        if (chosen.alternativeText.length > 0 && !tooLarge)
             return chosen.alternativeText
         return showsImage ? "" : chosen.message
     }
@@ -39,29 +60,44 @@ Rectangle {
     visible: chosen !== null
     color: "#ffffff"
     radius: 6 * u
-    width: column.width + 16 * u
-    height: column.height + 16 * u
+    width: column.width + 2 * margin
+    height: column.height + 2 * margin
+    // Its own position in the card, in whole device pixels, so that the symbol's pixels
+    // fall on the window's.
+    x: parent ? Math.round((parent.width - width) / 2 * ratio) / ratio : 0
 
     Column {
         id: column
-        anchors.centerIn: parent
+        x: panel.margin
+        y: panel.margin + Math.round(panel.y * panel.ratio) / panel.ratio - panel.y
         spacing: 4 * panel.u
 
+        Text {
+            objectName: "barcodeNote"
+            width: Math.min(implicitWidth, panel.card.width - 40 * panel.u)
+            visible: panel.tooLarge
+            text: qsTr("This barcode is too large to show on this card; its code is:")
+            color: "#000000"
+            font.pixelSize: 10 * panel.u
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+        }
         CardImage {
             id: symbol
             objectName: "symbol"
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: panel.pixelWidth / panel.card.devicePixelRatio
-            height: panel.pixelHeight / panel.card.devicePixelRatio
+            x: Math.round((column.width - width) / 2 * panel.ratio) / panel.ratio
+            width: panel.pixelWidth / panel.ratio
+            height: panel.pixelHeight / panel.ratio
             visible: panel.showsImage
-            source: panel.drawable ? BarcodeImages.source(panel.chosen, panel.pixelWidth, panel.pixelHeight) : ""
+            source: panel.drawable && !panel.tooLarge
+                    ? BarcodeImages.source(panel.chosen, panel.pixelWidth, panel.pixelHeight) : ""
             smooth: false
             mipmap: false
         }
         Text {
             objectName: "barcodeText"
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: Math.min(implicitWidth, 264 * panel.u)
+            x: (column.width - width) / 2
+            width: Math.min(implicitWidth, panel.card.width - 40 * panel.u)
             visible: text.length > 0
             text: CardText.cutValue(panel.caption)
             textFormat: Text.PlainText

@@ -285,7 +285,6 @@ Rectangle {
         }
 
         BarcodePanel {
-            anchors.horizontalCenter: parent.horizontalCenter
             card: face.card
             barcodes: face.pass ? face.pass.barcodes : []
         }

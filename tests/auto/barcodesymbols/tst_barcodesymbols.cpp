@@ -92,6 +92,9 @@ void tst_BarcodeSymbols::twoDimensionalBytes_data()
                          << QByteArray::fromHex("938c8b9e897720c3bdc4");
         row("windows-1252 euro sign") << symbology << QStringLiteral("windows-1252") << QStringLiteral("5 €")
                                       << QByteArray("5 \x80");
+        row("a name of no character set means ISO-8859-1")
+            << symbology << QStringLiteral("PKBarcodeFormatQR") << QStringLiteral("Seat 4B, Café")
+            << QByteArray("Seat 4B, Caf\xe9");
     }
 }
 
@@ -139,13 +142,17 @@ void tst_BarcodeSymbols::messageBytes_data()
     QTest::addRow("lone low surrogate in UTF-8") << utf8 << QString(QChar(0xdfab) + QStringLiteral("AB")) << none;
     QTest::addRow("swapped surrogates in UTF-16")
         << QStringLiteral("utf-16") << QString(QChar(0xdfab) + QChar(0xd83c)) << none;
-    QTest::addRow("unknown character set") << QStringLiteral("x-klingon") << QStringLiteral("ABC") << none;
-    QTest::addRow("ICU's own name, not IANA's") << QStringLiteral("ibm-943_P15A-2003") << QStringLiteral("ABC") << none;
-    QTest::addRow("name with ICU options") << QStringLiteral("utf-8,swaplfnl") << QStringLiteral("ABC") << none;
-    QTest::addRow("name cut by a NUL") << QString(utf8 + QChar(0) + QStringLiteral("x")) << QStringLiteral("ABC")
-                                       << none;
-    QTest::addRow("name with a space") << QStringLiteral(" utf-8") << QStringLiteral("ABC") << none;
-    QTest::addRow("name beyond ASCII") << QStringLiteral("utf-8\u00e9") << QStringLiteral("ABC") << none;
+    // A name that is no IANA name of a character set leaves the message in ISO-8859-1.
+    const QByteArray latin1Bytes("A\xe9\n");
+    const QString latin1Text = QStringLiteral("Aé\n");
+    QTest::addRow("unknown character set") << QStringLiteral("x-klingon") << latin1Text << latin1Bytes;
+    QTest::addRow("ICU's own name, not IANA's") << QStringLiteral("ibm-943_P15A-2003") << latin1Text << latin1Bytes;
+    QTest::addRow("name with ICU options") << QStringLiteral("utf-8,swaplfnl") << latin1Text << latin1Bytes;
+    QTest::addRow("name cut by a NUL") << QString(utf8 + QChar(0) + QStringLiteral("x")) << latin1Text << latin1Bytes;
+    QTest::addRow("name with a space") << QStringLiteral(" utf-8") << latin1Text << latin1Bytes;
+    QTest::addRow("name beyond ASCII") << QStringLiteral("utf-8\u00e9") << latin1Text << latin1Bytes;
+    QTest::addRow("unknown character set, a letter beyond ISO-8859-1")
+        << QStringLiteral("x-klingon") << QStringLiteral("Price 5 €") << none;
     QTest::addRow("more bytes than any symbol holds")
         << utf8 << QString(largestBarcodeMessage / 2 + 1, u'\xe9') << none;
 }
@@ -175,7 +182,8 @@ void tst_BarcodeSymbols::textShownInstead_data()
             = [&, name = name](const char *what) -> QTestData & { return QTest::addRow("%s, %s", name, what); };
         row("euro sign in ISO-8859-1") << symbology << latin1 << QStringLiteral("Price 5 €");
         row("lone surrogate in UTF-8") << symbology << QStringLiteral("utf-8") << QString(QChar(0xd83c));
-        row("unknown character set") << symbology << QStringLiteral("x-klingon") << QStringLiteral("ABC");
+        row("unknown character set, a letter beyond ISO-8859-1")
+            << symbology << QStringLiteral("x-klingon") << QStringLiteral("Price 5 €");
         row("empty message") << symbology << QStringLiteral("utf-8") << QString();
         row("more bytes than the largest symbol holds") << symbology << QString() << QString(3000, u'\xe9');
     }

@@ -1,4 +1,5 @@
 #include "barcodereader.h"
+#include "barcodesymbol.h"
 #include "cardwindow.h"
 #include "packagebuilder.h"
 #include "testimage.h"
@@ -238,6 +239,9 @@ private Q_SLOTS:
     void viewerScreenshots_data();
     void viewerScreenshots();
     void viewerRefusesWhatIsNoPass();
+    void barcodesScanAtEveryRatio_data();
+    void barcodesScanAtEveryRatio();
+    void barcodeTooLargeForTheCard();
     void realPassesFit_data();
     void realPassesFit();
     void markupIsShownAsWritten();
@@ -534,9 +538,9 @@ void tst_View::barcodeMessages_data()
                          << none;
     QTest::newRow("euro sign that ISO-8859-1 cannot hold, shown as the message")
         << qr << latin1 << QStringLiteral("Price 5 €") << none << QStringLiteral("Price 5 €");
-    QTest::newRow("encoding we do not know, shown as the alternative text")
-        << qr << QStringLiteral("x-unknown-charset") << QStringLiteral("ABC") << QStringLiteral("Ticket ABC")
-        << QStringLiteral("Ticket ABC");
+    QTest::newRow("a name of no character set means ISO-8859-1")
+        << qr << QStringLiteral("x-unknown-charset") << QStringLiteral("Café ABC") << QStringLiteral("Ticket ABC")
+        << none;
     QTest::newRow("Code128 cannot hold umlauts") << QStringLiteral("PKBarcodeFormatCode128") << latin1
                                                  << QStringLiteral("Größe") << none << QStringLiteral("Größe");
     QTest::newRow("EAN13 with a wrong check digit")
@@ -821,6 +825,134 @@ void tst_View::viewerScreenshots()
         QVERIFY(scan(picture).isNull());
     else
         QCOMPARE(scan(lowerHalf, barcode.symbology()), barcode.message());
+}
+
+void tst_View::barcodesScanAtEveryRatio_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("message");
+    // zbar's name of the symbology; none for those zbar does not read.
+    QTest::addColumn<QByteArray>("zbarSymbology");
+    QTest::addColumn<int>("cardWidth");
+    QTest::addColumn<int>("ratio");
+
+    const struct
+    {
+        const char *name;
+        const char *format;
+        const char *message;
+        const char *zbar;
+    } symbols[] = {
+        { "Code 128 of 32 characters", "PKBarcodeFormatCode128", "TKT-2027-0103-ABCD-EFGH-JKLM-NP7", "code128" },
+        { "Code 39", "PKBarcodeFormatCode39", "LOT 42-A 2027", "code39" },
+        { "Codabar", "PKBarcodeFormatCodabar", "A40156-21B", "codabar" },
+        { "EAN-13", "PKBarcodeFormatEAN13", "4006381333931", "ean13" },
+        { "ITF", "PKBarcodeFormatI2of5", "15400141288763", "i25" },
+        { "QR", "PKBarcodeFormatQR", "M1DOE/JANE EXA123 BER FRA 0815", "qrcode" },
+        { "PDF417", "PKBarcodeFormatPDF417", "M1DOE/JANE EXA123 BER FRA 0815", nullptr },
+        { "Aztec", "PKBarcodeFormatAztec", "M1DOE/JANE EXA123 BER FRA 0815", nullptr },
+    };
+    const std::pair<int, int> sizes[] = { { 320, 2 }, { 320, 3 }, { 640, 1 } };
+    for (const auto &symbol : symbols) {
+        for (const auto &[width, ratio] : sizes) {
+            QTest::addRow("%s, %d points at ratio %d", symbol.name, width, ratio)
+                << QString::fromLatin1(symbol.format) << QString::fromLatin1(symbol.message) << QByteArray(symbol.zbar)
+                << width << ratio;
+        }
+    }
+}
+
+// Drawn by the viewer at the window's ratio and read by two scanners, byte for byte.
+void tst_View::barcodesScanAtEveryRatio()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, message);
+    QFETCH(QByteArray, zbarSymbology);
+    QFETCH(int, cardWidth);
+    QFETCH(int, ratio);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString passFile = writeFixtureFile(dir.filePath(QStringLiteral("scan.pkpass")),
+                                              passWithBarcode(format, QStringLiteral("iso-8859-1"), message, {}));
+    QVERIFY(!passFile.isEmpty());
+    const QString output = dir.filePath(QStringLiteral("card.png"));
+    const ToolRun viewer
+        = runTool(QStringLiteral(ZENTRIN_VIEWER),
+                  { QStringLiteral("--screenshot"), output, QStringLiteral("--ratio"), QString::number(ratio),
+                    QStringLiteral("--size"), QString::number(cardWidth), passFile });
+    QVERIFY2(viewer.exitCode == 0, viewer.err.constData());
+    const QImage picture(output);
+    QCOMPARE(picture.width(), cardWidth * ratio);
+
+    const std::unique_ptr<Pass> pass(Pass::fromFile(passFile));
+    QVERIFY(pass);
+    const BarcodeSymbology symbology = pass->barcodes().value(0).symbology();
+    const auto zxing = readBarcode(picture, readerFormats(symbology));
+    QVERIFY2(zxing, "ZXing reads nothing");
+    // ZXing leaves out the start and stop characters of Codabar, which zbar keeps.
+    const QByteArray expected = message.toLatin1();
+    QCOMPARE(zxing->bytes, symbology == BarcodeSymbology::Codabar ? expected.mid(1, expected.size() - 2) : expected);
+    if (!zbarSymbology.isEmpty()) {
+        const auto zbar = readWithZbar(picture, zbarSymbology.constData());
+        QVERIFY2(zbar, "zbar reads nothing");
+        QCOMPARE(*zbar, expected);
+    }
+
+    // Bars of a linear symbol are whole modules of one width, the widest that the card holds.
+    if (symbology == BarcodeSymbology::QR || symbology == BarcodeSymbology::PDF417
+        || symbology == BarcodeSymbology::Aztec)
+        return;
+    // The row across the bars changes between dark and light most often; its runs are
+    // the card's edge, the panel's margin with the quiet zone, the bars and spaces, the
+    // margin again and the other edge.
+    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+    QList<int> runs;
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar *line = grey.constScanLine(y);
+        QList<int> lineRuns { 1 };
+        for (int x = 1; x < grey.width(); ++x) {
+            if ((line[x] < 128) == (line[x - 1] < 128))
+                ++lineRuns.last();
+            else
+                lineRuns.append(1);
+        }
+        if (lineRuns.size() > runs.size())
+            runs = lineRuns;
+    }
+    QVERIFY(runs.size() > 10);
+    runs = runs.mid(2, runs.size() - 4);
+    const int module = *std::min_element(runs.cbegin(), runs.cend());
+    for (int run : std::as_const(runs))
+        QVERIFY2(run % module == 0, qPrintable(QStringLiteral("a bar or space of %1 pixels").arg(run)));
+    // One more pixel per module and the symbol, with its quiet zone, would not fit in the
+    // card's width inside its margins and the panel's white border (40 of 320 points).
+    const int symbolModules = BarcodeSymbol::encode(pass->barcodes().value(0)).moduleSize().width();
+    QVERIFY(symbolModules > 0);
+    QVERIFY(symbolModules * module <= cardWidth * ratio);
+    QVERIFY2(symbolModules * (module + 1) > cardWidth * ratio * 280 / 320,
+             qPrintable(QStringLiteral("modules of %1 pixels leave room for wider ones").arg(module)));
+}
+
+void tst_View::barcodeTooLargeForTheCard()
+{
+    // Eighty characters of Code 39 need more modules than a card has device pixels.
+    const QString message = QStringLiteral("ABCDEFGHIJ").repeated(8);
+    const std::unique_ptr<Pass> pass(Pass::fromData(
+        passWithBarcode(QStringLiteral("PKBarcodeFormatCode39"), QStringLiteral("iso-8859-1"), message, {})));
+    QVERIFY(pass);
+    QVERIFY(!BarcodeSymbol::encode(pass->barcodes().value(0)).isNull());
+    CardWindow window(m_engine.get());
+    const QImage picture = render(window, pass.get());
+    QVERIFY(!picture.isNull());
+    const QQuickItem *symbol = findItem(window.card(), QStringLiteral("symbol"));
+    const QQuickItem *note = findItem(window.card(), QStringLiteral("barcodeNote"));
+    const QQuickItem *text = findItem(window.card(), QStringLiteral("barcodeText"));
+    QVERIFY(symbol && note && text);
+    QVERIFY(!symbol->isVisible());
+    QVERIFY(note->isVisible());
+    QVERIFY(!note->property("text").toString().isEmpty());
+    QCOMPARE(text->property("text").toString(), message);
+    QVERIFY(scan(picture).isNull());
 }
 
 void tst_View::viewerRefusesWhatIsNoPass()
