@@ -48,6 +48,11 @@ Converter converterFor(const QString &encodingName)
 
 } // namespace
 
+bool isCharacterSetName(const QString &encodingName)
+{
+    return converterNamed(encodingName) != nullptr;
+}
+
 std::optional<QByteArray> barcodeMessageBytes(const QString &message, const QString &encodingName)
 {
     const Converter converter = converterFor(encodingName);

@@ -15,4 +15,7 @@ constexpr qsizetype largestBarcodeMessage = 4096;
 // cannot hold, or when the bytes would exceed largestBarcodeMessage.
 std::optional<QByteArray> barcodeMessageBytes(const QString &message, const QString &encodingName);
 
+// Whether the name is the IANA name or alias of a character set we convert to.
+bool isCharacterSetName(const QString &encodingName);
+
 #endif

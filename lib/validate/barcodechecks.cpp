@@ -57,7 +57,7 @@ void checkBarcode(const QJsonObject &object, const QString &path, bool legacy, F
         return;
 
     const QString encodingPlace = memberPath(path, QStringLiteral("messageEncoding"));
-    if (barcode.messageEncoding().isEmpty() || !barcodeMessageBytes(QString(), barcode.messageEncoding())) {
+    if (barcode.messageEncoding().isEmpty() || !isCharacterSetName(barcode.messageEncoding())) {
         findings.add(Rules::BarcodeEncodingUnknown, encodingPlace,
                      QStringLiteral("%1 is %2, not the IANA name of a character set such as iso-8859-1 or utf-8")
                          .arg(encodingPlace, quoted(barcode.messageEncoding())));
