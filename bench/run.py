@@ -198,6 +198,30 @@ def collection_rows(results, timed):
     ]
 
 
+SHAPES = ("\"&\" without \";\" (attributedValue)", "one run of digits", "\"Nr. 1234, \" groups",
+          "web address and \")\"s", "\"www.a.de \" addresses", "\"a@b.de \" addresses",
+          "prose with numbers and addresses")
+TEXT_LENGTHS = (1000, 10000, 100000)  # as in bench/format_bench.cpp
+DIGIT_FIELDS = (2, 20, 200)
+
+
+def growth_table(results):
+    """Back texts by length, and passes by back fields of digits: time per call side by side."""
+    def cells(names):
+        times = [seconds(results[name]) if name in results else None for name in names]
+        per_char = [t / results[n]["characters"] if t is not None else None for t, n in zip(times, names)]
+        return [show_time(t) for t in times] + [show_time(per_char[-1]), show_ratio(times[-1], times[0])]
+
+    rows = [("back text by length, every detector",) + ("",) * 5]
+    for index, shape in enumerate(SHAPES):
+        rows.append(("  " + shape,) + tuple(cells(["BM_HostileBackText/%d/%d" % (index, n) for n in TEXT_LENGTHS])))
+    rows.append(("pass by back fields of 9990 digits",) + ("",) * 5)
+    rows.append(("  every back field",) + tuple(cells(["BM_DigitFields/%d" % n for n in DIGIT_FIELDS])))
+    header = ("formatting (a new formatter each time)", "1 k chars / 2 fields", "10 k / 20", "100 k / 200",
+              "per char, largest", "largest/smallest")
+    return table(header, rows)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build-dir", default=os.path.join(ROOT, "build-bench"))
@@ -301,6 +325,8 @@ def main():
     ]
     rows += collection_rows(results, timed)
     print(table(("operation", "Zentrin", "floor", "Zentrin/floor", "Python", "Python/Zentrin", "growth"), rows))
+    print()
+    print(growth_table(results))
     return 0
 
 

@@ -1,6 +1,9 @@
 #include "textspans_p.h"
 
 #include <QUrl>
+#include <QUrlQuery>
+
+#include <algorithm>
 
 namespace Zentrin {
 
@@ -29,8 +32,13 @@ constexpr NamedReference namedReferences[] = {
 // `pos` unchanged, when it is none.
 bool decodeReference(QStringView text, qsizetype &pos, QString &out)
 {
-    const qsizetype end = text.indexOf(u';', pos + 1);
-    if (end < 0 || end - pos - 1 > maximumReferenceLength || end == pos + 1)
+    // The ";" is looked for only as far as a reference may reach: a text of "&"s
+    // without one costs a few steps per "&", not a search to its end.
+    const qsizetype reach = qMin(text.size(), pos + 2 + maximumReferenceLength);
+    qsizetype end = pos + 1;
+    while (end < reach && text[end] != u';')
+        ++end;
+    if (end == reach || end == pos + 1)
         return false;
     const QStringView body = text.sliced(pos + 1, end - pos - 1);
     if (body.startsWith(u'#')) {
@@ -132,6 +140,77 @@ void cutWithEllipsis(QString &text, qsizetype keep)
     text.append(ellipsis);
 }
 
+// Characters no address of a mail link holds: they would separate it from others,
+// start its fields, or end it in a mail header.
+bool breaksAddress(QChar c)
+{
+    return c.isSpace() || c.category() == QChar::Other_Control || QStringView(u"?&=#;,<>\"\\()[]:").contains(c);
+}
+
+// A mailto link keeps its (first) address and its "subject" and "body" fields: other
+// fields ("attach", "cc", "bcc", "to", …) make mail programs act beyond writing a
+// message. The subject loses control characters, which could start another header.
+QUrl mailLink(const QUrl &url)
+{
+    const QString address = url.path(QUrl::FullyDecoded).section(u',', 0, 0).trimmed();
+    const qsizetype at = address.indexOf(u'@');
+    if (at <= 0 || at != address.lastIndexOf(u'@') || at == address.size() - 1
+        || std::any_of(address.begin(), address.end(), breaksAddress))
+        return {};
+    QString subject;
+    QString body;
+    bool hasSubject = false;
+    bool hasBody = false;
+    const QUrlQuery query(url.query(QUrl::FullyEncoded));
+    const auto fields = query.queryItems(QUrl::FullyDecoded);
+    for (const auto &[name, value] : fields) {
+        if (!hasSubject && name.compare(u"subject", Qt::CaseInsensitive) == 0) {
+            hasSubject = true;
+            subject = value;
+            for (QChar &c : subject) {
+                if (c.category() == QChar::Other_Control)
+                    c = u' ';
+            }
+        } else if (!hasBody && name.compare(u"body", Qt::CaseInsensitive) == 0) {
+            hasBody = true;
+            body = value;
+        }
+    }
+    QUrl link;
+    link.setScheme(QStringLiteral("mailto"));
+    link.setPath(address, QUrl::DecodedMode);
+    QByteArray fieldsText;
+    if (hasSubject)
+        fieldsText += "subject=" + QUrl::toPercentEncoding(subject);
+    if (hasBody)
+        fieldsText += QByteArray(hasSubject ? "&" : "") + "body=" + QUrl::toPercentEncoding(body);
+    if (!fieldsText.isEmpty())
+        link.setQuery(QString::fromLatin1(fieldsText), QUrl::StrictMode);
+    return link.isValid() ? link : QUrl();
+}
+
+// A tel link keeps only a number: digits, a leading "+", and the separators numbers are
+// written with. Its parameters (";ext=", ";phone-context=") are dropped; a target with
+// anything else ("*#21#", letters, pauses) dials more than a number and is no link.
+QUrl phoneLink(const QUrl &url)
+{
+    const QString number = url.path(QUrl::FullyDecoded).section(u';', 0, 0);
+    bool digits = false;
+    for (qsizetype i = 0; i < number.size(); ++i) {
+        const char16_t c = number[i].unicode();
+        if (c >= u'0' && c <= u'9')
+            digits = true;
+        else if (!(c == u'+' && i == 0) && !QStringView(u" -.()").contains(QChar(c)))
+            return {};
+    }
+    if (!digits || !url.query().isEmpty() || url.hasFragment())
+        return {};
+    QUrl link;
+    link.setScheme(QStringLiteral("tel"));
+    link.setPath(number, QUrl::DecodedMode);
+    return link;
+}
+
 } // namespace
 
 QStringView readablePart(QStringView value, bool markup, bool *cut)
@@ -166,13 +245,17 @@ QString linkTarget(const QString &href)
     const QString trimmed = href.trimmed();
     if (trimmed.isEmpty() || trimmed.size() > TextLimits::maximumLinkLength)
         return {};
-    const QUrl url(trimmed, QUrl::StrictMode);
+    QUrl url(trimmed, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.isRelative())
         return {};
-    const bool web = (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
-    const bool other = (scheme == QLatin1String("mailto") || scheme == QLatin1String("tel")) && !url.path().isEmpty();
-    if (!web && !other)
+    if (scheme == QLatin1String("mailto"))
+        url = mailLink(url);
+    else if (scheme == QLatin1String("tel"))
+        url = phoneLink(url);
+    else if ((scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty())
+        return {};
+    if (url.isEmpty())
         return {};
     // Percent-encoding can triple a target; the bound holds for what is written out.
     const QString encoded = url.toString(QUrl::FullyEncoded);

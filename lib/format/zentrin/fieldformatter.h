@@ -51,12 +51,19 @@ class UpcomingEvent;
       in the locale's symbols, without grouping.
     - "attributedValue" is read as HTML: `<a href>` with an http, https, mailto or
       tel target becomes a link, "<br>" a line break, other tags are dropped and
-      character references decoded.
+      character references (up to 10 characters between "&" and ";") decoded, in
+      time linear in the value. A mailto link keeps only its first address and its
+      "subject" (without control characters) and "body" fields; a tel link only its
+      number (digits, a leading "+", spaces, "-", ".", "(" and ")"; parameters after
+      ";" are dropped) and is no link when the number holds anything else ("*#21#").
     - On back fields the data detectors the field asks for (all when it names none)
       turn phone numbers (read in the locale's region), web addresses ("http://…",
       "https://…", "www.…") and e-mail addresses in its text into links; the dates
       and numbers the formatter writes are not searched. Street addresses and
-      calendar events are not detected.
+      calendar events are not detected. Detection costs a small constant per
+      character: phone numbers are looked for in stretches of digits and separators
+      of at most 64 characters, in the first 64 such stretches of a text, and
+      addresses only up to the first maximumLinks.
 
     Every result holds at most maximumTextLength characters of text (longer text is
     cut and ends with "…") and maximumLinks links. Only the first maximumInputLength

@@ -140,6 +140,23 @@ void readRichText(const QString &html, QString *text, QList<Link> *links)
     }
 }
 
+// "text|target" for each link.
+QStringList linkTexts(const QList<Link> &links)
+{
+    QStringList texts;
+    for (const Link &link : links)
+        texts.append(link.text + u'|' + link.href);
+    return texts;
+}
+
+// A pass whose back field's `member` is a key its catalog translates to `text`, as a
+// long text shared by many fields comes.
+std::unique_ptr<Pass> passWithCatalogText(const QString &member, const QString &text)
+{
+    return passWith({ { QStringLiteral("key"), QStringLiteral("b") }, { member, QStringLiteral("long") } },
+                    "backFields", {}, "\"long\" = \"" + text.toUtf8().replace('"', "\\\"") + "\";\n");
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(icu::DateFormat::EStyle)
@@ -163,6 +180,8 @@ private Q_SLOTS:
     void longValuesAreReadInPart_data();
     void longValuesAreReadInPart();
     void repeatedDetectionsStayRight();
+    void hostileShapesStayRight_data();
+    void hostileShapesStayRight();
     void localizedTexts();
     void changeMessages_data();
     void changeMessages();
@@ -472,6 +491,37 @@ void tst_Format::links_data()
     QTest::addRow("mailto and tel links")
         << attributed("<a href='mailto:help@example.com'>mail</a> or <a href='tel:+4930123456'>call</a>", none) << back
         << u"mail or call"_qs << QStringList { u"mail|mailto:help@example.com"_qs, u"call|tel:+4930123456"_qs };
+    QTest::addRow("mail link keeps its address, subject and body")
+        << attributed("<a href='mailto:help@example.com?subject=Your%20ticket&attach=/etc/passwd"
+                      "&cc=spy@example.net&body=Hello'>mail</a>",
+                      none)
+        << back << u"mail"_qs << QStringList { u"mail|mailto:help@example.com?subject=Your%20ticket&body=Hello"_qs };
+    QTest::addRow("mail link loses the fields that attach or copy")
+        << attributed("<a href='mailto:help@example.com?Attach=%2Fetc%2Fpasswd&bcc=spy@example.net&to=spy@example.net'>"
+                      "mail</a>",
+                      none)
+        << back << u"mail"_qs << QStringList { u"mail|mailto:help@example.com"_qs };
+    QTest::addRow("mail link keeps its first address only")
+        << attributed("<a href='mailto:help@example.com,spy@example.net'>mail</a>", none) << back << u"mail"_qs
+        << QStringList { u"mail|mailto:help@example.com"_qs };
+    QTest::addRow("mail subject cannot add a header")
+        << attributed("<a href='mailto:help@example.com?subject=Hi%0D%0ABcc:%20spy@example.net'>mail</a>", none) << back
+        << u"mail"_qs << QStringList { u"mail|mailto:help@example.com?subject=Hi%20%20Bcc%3A%20spy%40example.net"_qs };
+    QTest::addRow("mail link without an address: no link")
+        << attributed("<a href='mailto:?to=spy@example.net&body=x'>mail</a>", none) << back << u"mail"_qs
+        << QStringList();
+    QTest::addRow("phone link with separators")
+        << attributed("<a href='tel:+49%20(30)%20123-45.67'>call</a>", none) << back << u"call"_qs
+        << QStringList { u"call|tel:+49%20(30)%20123-45.67"_qs };
+    QTest::addRow("phone link loses its parameters")
+        << attributed("<a href='tel:+4930123456;ext=99;phone-context=example.com'>call</a>", none) << back << u"call"_qs
+        << QStringList { u"call|tel:+4930123456"_qs };
+    QTest::addRow("phone link with a service code: no link")
+        << attributed("<a href='tel:*%2321%23'>a</a> <a href='tel:*#21#'>b</a> <a href='tel:%2A21%23'>c</a>", none)
+        << back << u"a b c"_qs << QStringList();
+    QTest::addRow("phone link with letters or pauses: no link")
+        << attributed("<a href='tel:0800-FLOWERS'>a</a> <a href='tel:030123,456'>b</a> <a href='tel:12+34'>c</a>", none)
+        << back << u"a b c"_qs << QStringList();
     QTest::addRow("javascript target: text, no link")
         << attributed("<a href='javascript:alert(1)'>click</a>", none) << back << u"click"_qs << QStringList();
     QTest::addRow("file and relative targets: no link")
@@ -543,10 +593,7 @@ void tst_Format::links()
     QList<Link> links;
     readRichText(formatter.richText(value, side), &readText, &links);
     QCOMPARE(readText.replace(QChar::LineSeparator, u'\n'), expectedText);
-    QStringList actualLinks;
-    for (const Link &link : std::as_const(links))
-        actualLinks.append(link.text + u'|' + link.href);
-    QCOMPARE(actualLinks, expectedLinks);
+    QCOMPARE(linkTexts(links), expectedLinks);
 }
 
 void tst_Format::escaping_data()
@@ -689,10 +736,7 @@ void tst_Format::longValuesAreReadInPart()
     QFETCH(QString, member);
     QFETCH(QString, value);
     QFETCH(QString, expected);
-    // Through the catalog, as a long text shared by many fields comes.
-    const std::unique_ptr<Pass> pass
-        = passWith({ { QStringLiteral("key"), QStringLiteral("b") }, { member, QStringLiteral("long") } }, "backFields",
-                   {}, "\"long\" = \"" + value.toUtf8().replace('"', "\\\"") + "\";\n");
+    const std::unique_ptr<Pass> pass = passWithCatalogText(member, value);
     QVERIFY(pass);
     const Field field = pass->backFields().value(0);
     const QJsonValue written = member == QLatin1String("value") ? field.rawValue() : field.rawAttributedValue();
@@ -787,6 +831,78 @@ void tst_Format::changeDatesAndBound()
                    "primaryFields");
     QVERIFY(pass);
     QVERIFY(formatter.changeMessage(pass->primaryFields().value(0)).size() <= FieldFormatter::maximumTextLength);
+}
+
+void tst_Format::hostileShapesStayRight_data()
+{
+    QTest::addColumn<QString>("member");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("expectedText");
+    QTest::addColumn<QStringList>("expectedLinks"); // "text|target" each
+
+    const QString ellipsis(QChar(0x2026));
+    const QString ampersands = u"&"_qs.repeated(16000);
+    QTest::newRow("ampersands without an end, references around them")
+        << u"attributedValue"_qs << QString(u"&#65;"_qs + ampersands + u"&amp;&copy;"_qs)
+        << QString(u"A"_qs + ampersands + u"&\u00a9"_qs) << QStringList();
+    QTest::newRow("ampersands beyond the text's bound")
+        << u"attributedValue"_qs << u"&"_qs.repeated(FieldFormatter::maximumInputLength)
+        << QString(u"&"_qs.repeated(FieldFormatter::maximumTextLength - 1) + ellipsis) << QStringList();
+    QTest::newRow("a reference is read up to its longest")
+        << u"attributedValue"_qs << u"&#x0010FFFF; &#x000010FFFF; &hellip;"_qs << u"\U0010FFFF &#x000010FFFF; \u2026"_qs
+        << QStringList();
+    const QString digits(9990, u'1');
+    QTest::newRow("a number after a long run of digits")
+        << u"value"_qs << QString(digits + u" Tel. 030 1234567"_qs) << QString(digits + u" Tel. 030 1234567"_qs)
+        << QStringList { u"030 1234567|tel:+49301234567"_qs };
+    const QString groups = u"Nr. 1234, "_qs.repeated(1500);
+    QTest::newRow("a number before many digit groups")
+        << u"value"_qs << QString(u"030 1234567, "_qs + groups).trimmed()
+        << QString(u"030 1234567, "_qs + groups).trimmed() << QStringList { u"030 1234567|tel:+49301234567"_qs };
+    // Beyond the stretches of digits a text has searched, numbers stay text: the bound
+    // on what a text may cost.
+    const QString searched = u"Nr. 1234, "_qs.repeated(64);
+    QTest::newRow("a number after as many digit groups as are searched")
+        << u"value"_qs << QString(searched + u"030 1234567"_qs) << QString(searched + u"030 1234567"_qs)
+        << QStringList();
+    QTest::newRow("a number after fewer digit groups")
+        << u"value"_qs << QString(searched.sliced(10) + u"030 1234567"_qs)
+        << QString(searched.sliced(10) + u"030 1234567"_qs) << QStringList { u"030 1234567|tel:+49301234567"_qs };
+    const QString dashes(5000, u'-');
+    QTest::newRow("numbers either side of a long run of separators")
+        << u"value"_qs << QString(u"030 1234567"_qs + dashes + u"040 7654321"_qs)
+        << QString(u"030 1234567"_qs + dashes + u"040 7654321"_qs)
+        << QStringList { u"030 1234567|tel:+49301234567"_qs, u"040 7654321|tel:+49407654321"_qs };
+    const QString closing(12000, u')');
+    QTest::newRow("closing parentheses after an address")
+        << u"value"_qs << QString(u"https://example.com/a"_qs + closing)
+        << QString(u"https://example.com/a"_qs + closing)
+        << QStringList { u"https://example.com/a|https://example.com/a"_qs };
+    QTest::newRow("an address keeps the parentheses it opens")
+        << u"value"_qs << u"(see https://example.com/a_(b)(c)))."_qs << u"(see https://example.com/a_(b)(c)))."_qs
+        << QStringList { u"https://example.com/a_(b)(c)|https://example.com/a_(b)(c)"_qs };
+}
+
+// Values shaped to cost the most per character still read as a short value of the same
+// kind does: references decoded, numbers and addresses found.
+void tst_Format::hostileShapesStayRight()
+{
+    QFETCH(QString, member);
+    QFETCH(QString, value);
+    QFETCH(QString, expectedText);
+    QFETCH(QStringList, expectedLinks);
+    const std::unique_ptr<Pass> pass = passWithCatalogText(member, value);
+    QVERIFY(pass);
+    const Field field = pass->backFields().value(0);
+    QCOMPARE((member == QLatin1String("value") ? field.rawValue() : field.rawAttributedValue()).toString(), value);
+
+    const FieldFormatter formatter { QLocale(QStringLiteral("de_DE")) };
+    QCOMPARE(formatter.text(field), expectedText);
+    QString text;
+    QList<Link> links;
+    readRichText(formatter.richText(field, FieldFormatter::Side::Back), &text, &links);
+    QCOMPARE(text, expectedText);
+    QCOMPARE(linkTexts(links), expectedLinks);
 }
 
 void tst_Format::localizedTexts()
