@@ -5,6 +5,9 @@
 #include <QHash>
 #include <QLocale>
 
+#include <algorithm>
+#include <optional>
+
 namespace Zentrin {
 
 namespace {
@@ -95,7 +98,20 @@ QStringList defaultLanguages()
 #endif
 }
 
-QStringList languageCandidates(const QStringList &languages)
+namespace {
+
+// The script a tag is written in: the one it names, else the one its language and
+// region are most likely written in ("zh-TW" Traditional, "sr-ME" Latin).
+QLocale::Script likelyScript(const TagParts &parts)
+{
+    if (!parts.script.isEmpty())
+        return QLocale::codeToScript(parts.script);
+    return QLocale(parts.region.isEmpty() ? parts.language : parts.language + u'_' + parts.region).script();
+}
+
+} // namespace
+
+LanguagePreference languagePreference(const QStringList &languages)
 {
     struct Tag
     {
@@ -105,6 +121,7 @@ QStringList languageCandidates(const QStringList &languages)
     // Tags by language subtag, the groups in order of first appearance.
     QStringList groupOrder;
     QHash<QString, QList<Tag>> groups;
+    LanguagePreference preference;
     for (const QString &language : languages.mid(0, maximumLanguages)) {
         Tag tag;
         tag.parts = splitTag(language, &tag.written);
@@ -113,68 +130,108 @@ QStringList languageCandidates(const QStringList &languages)
         if (!groups.contains(tag.parts.language))
             groupOrder.append(tag.parts.language);
         groups[tag.parts.language].append(tag);
+        appendOnce(preference.regions, tag.parts.region);
     }
 
-    QStringList candidates;
     for (const QString &language : std::as_const(groupOrder)) {
         const QList<Tag> tags = groups.value(language);
+        LanguagePreference::Group group { language, likelyScript(tags.constFirst().parts), {} };
         for (const Tag &tag : tags) {
             if (tag.written != language)
-                appendOnce(candidates, tag.written);
+                appendOnce(group.tags, tag.written);
         }
         for (const Tag &tag : tags) {
             if (!tag.parts.script.isEmpty() && !tag.parts.region.isEmpty()) {
-                appendOnce(candidates, language + u'-' + tag.parts.region);
-                appendOnce(candidates, language + u'-' + tag.parts.script);
+                appendOnce(group.tags, language + u'-' + tag.parts.region);
+                appendOnce(group.tags, language + u'-' + tag.parts.script);
             }
         }
-        appendOnce(candidates, language);
+        appendOnce(group.tags, language);
+        preference.groups.append(group);
     }
-    appendOnce(candidates, QStringLiteral("en"));
-    return candidates;
+    return preference;
 }
 
 namespace {
 
-// Loads ask again and again for the candidates of the same languages: each thread keeps
+// Loads ask again and again for the preference of the same languages: each thread keeps
 // its last answer.
-QStringList cachedCandidates(const QStringList &languages)
+LanguagePreference cachedPreference(const QStringList &languages)
 {
     thread_local QStringList lastLanguages;
-    thread_local QStringList lastCandidates; // never empty once made: "en" is always in it
-    if (lastCandidates.isEmpty() || languages != lastLanguages) {
-        lastCandidates = languageCandidates(languages);
+    thread_local std::optional<LanguagePreference> lastPreference;
+    if (!lastPreference || languages != lastLanguages) {
+        lastPreference = languagePreference(languages);
         lastLanguages = languages;
     }
-    return lastCandidates;
+    return *lastPreference;
 }
+
+struct PackageFolder
+{
+    LanguageFolder folder;
+    // Its subtags, when its name is a tag written in the usual case.
+    std::optional<TagParts> parts;
+};
 
 } // namespace
 
 QList<LanguageFolder> languageFolders(const ZipDirectory *root, const QStringList &languages)
 {
-    QHash<QString, LanguageFolder> folders;
+    // In archive order; of "pt-BR.lproj" and "pt_BR.lproj", the first wins.
+    QList<PackageFolder> folders;
+    QHash<QString, qsizetype> byTag;
     const QList<const ZipEntry *> entries = root->entries();
     for (const ZipEntry *entry : entries) {
         if (!isLanguageFolder(entry))
             continue;
         const QString name = entry->name();
         const QString language = name.chopped(folderSuffix.size());
-        // Of "pt-BR.lproj" and "pt_BR.lproj", the first in the archive wins.
         const QString key = withDashes(language);
-        if (!folders.contains(key))
-            folders.insert(key, { language, entry->directory() });
+        if (byTag.contains(key))
+            continue;
+        byTag.insert(key, folders.size());
+        QString canonical;
+        const TagParts parts = splitTag(key, &canonical);
+        folders.append(
+            { { language, entry->directory() }, canonical == key ? std::optional<TagParts>(parts) : std::nullopt });
     }
 
     QList<LanguageFolder> result;
     if (folders.isEmpty())
         return result;
-    const QStringList candidates = cachedCandidates(languages);
-    for (const QString &candidate : candidates) {
-        const auto found = folders.constFind(candidate);
-        if (found != folders.constEnd())
-            result.append(found.value());
+    QList<bool> taken(folders.size(), false);
+    const auto take = [&](qsizetype index) {
+        if (!taken.at(index)) {
+            taken[index] = true;
+            result.append(folders.at(index).folder);
+        }
+    };
+    const LanguagePreference preference = cachedPreference(languages);
+    for (const LanguagePreference::Group &group : preference.groups) {
+        for (const QString &tag : group.tags) {
+            const auto found = byTag.constFind(tag);
+            if (found != byTag.constEnd())
+                take(found.value());
+        }
+        // Then another region of the language, in the same script: a reader of pt-PT
+        // reads pt-BR better than the fallback. Regions the reader listed come first.
+        QList<std::pair<qsizetype, qsizetype>> others; // rank, index
+        for (qsizetype index = 0; index < folders.size(); ++index) {
+            const std::optional<TagParts> &parts = folders.at(index).parts;
+            if (taken.at(index) || !parts || parts->language != group.language || likelyScript(*parts) != group.script)
+                continue;
+            const qsizetype listed = preference.regions.indexOf(parts->region);
+            others.append({ listed < 0 || parts->region.isEmpty() ? preference.regions.size() : listed, index });
+        }
+        std::stable_sort(others.begin(), others.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (const auto &other : std::as_const(others))
+            take(other.second);
     }
+    // English is the last resort.
+    const auto english = byTag.constFind(QStringLiteral("en"));
+    if (english != byTag.constEnd())
+        take(english.value());
     return result;
 }
 

@@ -130,8 +130,10 @@ void tst_Catalog::languageChoice_data()
         << hallo;
     QTest::addRow("de_DE.lproj, written with an underscore")
         << CatalogPackage().strings("de_DE.lproj", german).strings("en.lproj", english).build() << hallo;
-    QTest::addRow("de-AT.lproj is another region")
-        << CatalogPackage().strings("de-AT.lproj", german).strings("en.lproj", english).build() << hello;
+    QTest::addRow("de-AT.lproj, another region, before the fallback")
+        << CatalogPackage().strings("en.lproj", english).strings("de-AT.lproj", german).build() << hallo;
+    QTest::addRow("another region of German before French")
+        << CatalogPackage().strings("fr.lproj", french).strings("de-CH.lproj", german).build() << hallo;
     QTest::addRow("only the chosen language's entries") << CatalogPackage()
                                                                .strings("de.lproj", "\"greeting\" = \"Hallo\";")
                                                                .strings("fr.lproj", "\"farewell\" = \"Adieu\";")
@@ -273,6 +275,26 @@ void tst_Catalog::explicitLanguages_data()
         << list("zh-Hans-CN zh-CN zh") << list("zh-Hans zh-CN zh-Hans-CN") << QStringLiteral("zh-Hans-CN");
     QTest::addRow("zh-CN zh-Hans-CN zh: never zh-Hant")
         << list("zh-CN zh-Hans-CN zh") << list("zh-Hant zh-TW en") << QStringLiteral("en");
+    // Another region of the reader's language serves better than the fallback language.
+    QTest::addRow("pt-PT: pt-BR before English") << list("pt-PT") << list("en pt-BR") << QStringLiteral("pt-BR");
+    QTest::addRow("pt-PT: pt_BR with an underscore") << list("pt-PT") << list("en pt_BR") << QStringLiteral("pt_BR");
+    QTest::addRow("pt-PT fr: pt-BR before French") << list("pt-PT fr") << list("fr pt-BR") << QStringLiteral("pt-BR");
+    QTest::addRow("pt-PT: its own region first") << list("pt-PT") << list("pt-BR pt-PT") << QStringLiteral("pt-PT");
+    QTest::addRow("pt-PT: the bare language before another region")
+        << list("pt-PT") << list("pt-BR pt") << QStringLiteral("pt");
+    QTest::addRow("es-MX en-US: the listed region first")
+        << list("es-MX en-US") << list("es-ES es-US en") << QStringLiteral("es-US");
+    QTest::addRow("es-MX: other regions in archive order")
+        << list("es-MX") << list("es-US es-ES") << QStringLiteral("es-US");
+    QTest::addRow("es-MX: other regions in archive order, the other way")
+        << list("es-MX") << list("es-ES es-US") << QStringLiteral("es-ES");
+    QTest::addRow("zh-Hant-TW: zh-HK, written in the same script")
+        << list("zh-Hant-TW") << list("zh-CN zh-HK") << QStringLiteral("zh-HK");
+    QTest::addRow("zh-TW: not zh-Hans") << list("zh-TW") << list("zh-Hans zh-CN en") << QStringLiteral("en");
+    QTest::addRow("sr-Latn: sr-ME in Latin, not sr-BA in Cyrillic")
+        << list("sr-Latn") << list("sr-BA sr-ME") << QStringLiteral("sr-ME");
+    QTest::addRow("pt-PT: a folder in another case is no region")
+        << list("pt-PT") << list("pt-br en") << QStringLiteral("en");
     QTest::addRow("an empty list is the default locale's: German")
         << QStringList() << list("en de") << QStringLiteral("de");
     QTest::addRow("English asked for although German is the default")
