@@ -88,6 +88,39 @@ public:
         return -1;
     }
 
+    // Index of the first character at or after `from` that is neither white space nor in a
+    // comment; size() when there is none, or when a comment there is not closed.
+    qsizetype skipSpaceAndComments(qsizetype from) const
+    {
+        qsizetype i = from;
+        while (i < m_size) {
+            const char c = m_data[i];
+            if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') {
+                ++i;
+            } else if (startsComment(i)) {
+                const QByteArrayView rest(m_data + i + 2, m_size - i - 2);
+                const bool block = m_data[i + 1] == '*';
+                const qsizetype end = block ? rest.indexOf("*/") : rest.indexOf('\n');
+                if (end < 0)
+                    return m_size;
+                i += 2 + end + (block ? 2 : 1);
+            } else {
+                break;
+            }
+        }
+        return i;
+    }
+
+    // Index after the first line feed or semicolon at or after `from`; size() when there is none.
+    qsizetype afterLineOrSemicolon(qsizetype from) const
+    {
+        for (qsizetype i = from; i < m_size; ++i) {
+            if (m_data[i] == '\n' || m_data[i] == ';')
+                return i + 1;
+        }
+        return m_size;
+    }
+
 private:
     // Inside quoted text only quotes and backslashes count, so memchr finds them. The next
     // quote is looked for again only once a backslash has hidden it, so the search stays linear.
@@ -339,6 +372,14 @@ StringsTable StringsTable::parse(const QByteArray &bytes)
         const qsizetype valueClose = text.findQuote(valueOpen + 1, false);
         if (valueClose < 0)
             break;
+        // A value ends before a semicolon, the next key or the end. Anything else means a
+        // quote inside it that was not escaped, as in "Sag "Hallo" zu Wallet": that entry
+        // is dropped, and reading goes on after its line (or its semicolon).
+        const qsizetype next = text.skipSpaceAndComments(valueClose + 1);
+        if (next < text.size() && text.data()[next] != ';' && text.data()[next] != '"') {
+            position = text.afterLineOrSemicolon(next);
+            continue;
+        }
 
         Entry entry;
         entry.offset = quint32(unescaper.end() - table.m_text.constData());

@@ -404,6 +404,18 @@ void tst_Catalog::grammar_data()
     row("unclosed block comment stops", "\"a\" = \"1\";\n/* \"b\" = \"2\";\n", one("a", "1"));
     row("line comment at the end of the text stops", "\"a\" = \"1\"; // \"b\" = \"2\";", one("a", "1"));
     row("keys and values are not trimmed", R"(" a " = " 1 ";)", one(" a ", " 1 "));
+    // A quote inside a value, not escaped, as issuers' generators write it: that entry
+    // is dropped at its line or semicolon, and the entries after it are read.
+    row("unescaped quotes between good entries",
+        "\"V_0\" = \"Vorher\";\n\"V_A\" = \"Sag \"Hallo\" zu Wallet\";\n\"V_B\" = \"Nachher\";\n",
+        { { QStringLiteral("V_0"), QStringLiteral("Vorher") }, { QStringLiteral("V_B"), QStringLiteral("Nachher") } });
+    row("unescaped quotes on one line of entries", R"("a" = "1"; "b" = "x "y" z"; "c" = "3";)",
+        { { QStringLiteral("a"), QStringLiteral("1") }, { QStringLiteral("c"), QStringLiteral("3") } });
+    row("a value that starts with a quoted word", "\"a\" = \"\"quoted\" word\";\n\"b\" = \"2\";\n", one("b", "2"));
+    row("a second equals sign", "\"a\" = \"1\" = \"2\";\n\"b\" = \"3\";\n", one("b", "3"));
+    row("a bad last entry", "\"a\" = \"1\";\n\"b\" = \"x \"y\"", one("a", "1"));
+    row("a comment after a value, no semicolon", R"("a" = "1" /* note */ "b" = "2")",
+        { { QStringLiteral("a"), QStringLiteral("1") }, { QStringLiteral("b"), QStringLiteral("2") } });
 }
 
 void tst_Catalog::grammar()
@@ -411,9 +423,12 @@ void tst_Catalog::grammar()
     QFETCH(QString, text);
     QFETCH(Catalog, catalog);
 
+    MessageRecorder recorder;
     std::unique_ptr<Pass> pass(Pass::fromData(CatalogPackage().strings("de.lproj", text.toUtf8()).build()));
     QVERIFY(pass);
     QCOMPARE(catalogOf(*pass), catalog);
+    // Nothing a catalog holds is logged.
+    QCOMPARE(recorder.messages(), QStringList());
 }
 
 void tst_Catalog::lookup_data()
