@@ -468,6 +468,9 @@ void tst_PassUpdater::bodyOverTheBound_data()
             + QByteArray::number(over.size(), 16) + "\r\n" + over
             + "\r\n0\r\n\r\n" << int(UpdateResult::TooLarge);
     QTest::addRow("exactly at the bound is read (and is no pass)") << closing + at << int(UpdateResult::NotAPass);
+    QTest::addRow("exactly at the bound, announced by Content-Length, is read")
+        << "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(at.size()) + "\r\n\r\n" + at
+        << int(UpdateResult::NotAPass);
 }
 
 void tst_PassUpdater::bodyOverTheBound()
@@ -591,6 +594,10 @@ void tst_PassUpdater::redirects_data()
     QTest::addRow("another host name: Authorization stays behind")
         << u"https://localhost:%1/moved"_s << 307 << int(UpdateResult::NotModified) << int(UpdateResult::NoFailure) << 2
         << false;
+    // Another port is another origin, whose server may be someone else's.
+    QTest::addRow("same host, another port: Authorization stays behind")
+        << u"https://127.0.0.1:%3/moved"_s << 302 << int(UpdateResult::NotModified) << int(UpdateResult::NoFailure) << 2
+        << false;
     QTest::addRow("https to http refused, even with http allowed")
         << u"http://127.0.0.1:%2/moved"_s << 302 << int(UpdateResult::Failed) << int(UpdateResult::RedirectRefused) << 1
         << false;
@@ -611,23 +618,33 @@ void tst_PassUpdater::redirects()
     QFETCH(bool, authorizationFollows);
 
     LoopbackServer plain;
-    const QByteArray target = location.arg(m_server->url().port()).arg(plain.url().port()).toUtf8();
-    m_server->setHandler([target, redirectStatus](const ReceivedRequest &request, QTcpSocket *socket) {
+    LoopbackServer otherPort(m_serverCredential);
+    // %1 is this server's port, %2 the plain server's, %3 the other TLS server's.
+    QString written = location;
+    written.replace(u"%1"_s, QString::number(m_server->url().port()))
+        .replace(u"%2"_s, QString::number(plain.url().port()))
+        .replace(u"%3"_s, QString::number(otherPort.url().port()));
+    const QByteArray target = written.toUtf8();
+    const auto handler = [target, redirectStatus](const ReceivedRequest &request, QTcpSocket *socket) {
         if (request.target.endsWith("/moved"))
             LoopbackServer::respond(socket, 304);
         else
             LoopbackServer::respond(socket, redirectStatus, QByteArray(), { { "Location", target } });
-    });
+    };
+    m_server->setHandler(handler);
+    otherPort.setHandler(handler);
     const auto passUpdater = updater();
     passUpdater->setPlainHttpAllowed(true);
     const UpdateResult result = await(passUpdater->fetchUpdate(oldPackage()));
 
     QCOMPARE(int(result.status()), status);
     QCOMPARE(int(result.failure()), failure);
-    QCOMPARE(m_server->requests().size(), requests);
+    // The requests in the order sent: the second server is only ever redirected to.
+    const QList<ReceivedRequest> sent = m_server->requests() + otherPort.requests();
+    QCOMPARE(sent.size(), requests);
     QCOMPARE(plain.connectionCount(), 0);
-    QCOMPARE(m_server->requests().constFirst().headerValues("Authorization"), QList<QByteArray> { authorization });
-    for (const ReceivedRequest &request : m_server->requests().mid(1)) {
+    QCOMPARE(sent.constFirst().headerValues("Authorization"), QList<QByteArray> { authorization });
+    for (const ReceivedRequest &request : sent.mid(1)) {
         QCOMPARE(request.headerValues("Authorization"),
                  authorizationFollows ? QList<QByteArray> { authorization } : QList<QByteArray>());
     }
