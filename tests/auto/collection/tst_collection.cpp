@@ -78,6 +78,8 @@ private Q_SLOTS:
     void replacementMustVerifyWithAnchors();
     void identitiesDoNotCollide();
     void removes();
+    void bundlesStayWhole();
+    void removingACopyListsTheOther();
     void holdsNoFileOpen();
 };
 
@@ -572,6 +574,60 @@ void tst_Collection::removes()
     QCOMPARE(descriptions(*collection), QStringList({ u"Second"_qs, u"Third"_qs }));
     QTest::qWait(300);
     QCOMPARE(removed.count(), 1);
+}
+
+// A bundle's passes live and go together, whatever its name's case and however many
+// passes it holds; an import never takes one of them out of it.
+void tst_Collection::bundlesStayWhole()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    QVERIFY(writeFile(folder + u"/A.PKPASS", pass(u"1"_qs, u"First"_qs)));
+    QVERIFY(writeFile(folder + u"/b.pkpasses", bundle({ pass(u"2"_qs, u"Second"_qs), pass(u"3"_qs, u"Third"_qs) })));
+    QVERIFY(writeFile(folder + u"/ONE.PKPASSES", bundle({ pass(u"4"_qs, u"Fourth, alone in a bundle"_qs) })));
+    const auto collection = listed(folder);
+    QVERIFY(collection);
+    QCOMPARE(descriptions(*collection),
+             QStringList({ u"First"_qs, u"Fourth, alone in a bundle"_qs, u"Second"_qs, u"Third"_qs }));
+    QVERIFY(collection->failedFiles().isEmpty());
+    const auto before = contents(folder);
+
+    QString error;
+    QVERIFY(!collection->importData(pass(u"2"_qs, u"Second, imported"_qs), &error));
+    QCOMPARE(error, u"the pass it replaces is one of the bundle b.pkpasses"_qs);
+    QVERIFY(!collection->remove(collection->find(u"pass.example.test"_qs, u"4"_qs), &error));
+    QCOMPARE(error, u"the pass is one of the bundle ONE.PKPASSES; remove the bundle's file"_qs);
+    QCOMPARE(contents(folder), before);
+    QCOMPARE(descriptions(*collection),
+             QStringList({ u"First"_qs, u"Fourth, alone in a bundle"_qs, u"Second"_qs, u"Third"_qs }));
+
+    // A bundle that holds one pass twice adds it once, and announces it once.
+    QSignalSpy added(collection.get(), &PassCollection::passesAdded);
+    QVERIFY2(collection->importData(bundle({ pass(u"5"_qs, u"Fifth"_qs), pass(u"5"_qs, u"Fifth"_qs) }), &error),
+             qPrintable(error));
+    QCOMPARE(descriptions(*collection).count(u"Fifth"_qs), 1);
+    QCOMPARE(added.count(), 1);
+    QCOMPARE(added.at(0).at(0).value<QList<Pass *>>(),
+             QList<Pass *> { collection->find(u"pass.example.test"_qs, u"5"_qs) });
+    QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 4);
+}
+
+// Of two files that hold one pass, one is listed; once it is removed, the other is.
+void tst_Collection::removingACopyListsTheOther()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    QVERIFY(writeFile(folder + u"/a.pkpass", pass(u"1"_qs, u"First"_qs)));
+    QVERIFY(writeFile(folder + u"/c.pkpass", pass(u"1"_qs, u"First, another copy"_qs)));
+    const auto collection = listed(folder);
+    QVERIFY(collection);
+    QCOMPARE(descriptions(*collection), QStringList { u"First"_qs });
+
+    QString error;
+    QVERIFY2(collection->remove(collection->find(u"pass.example.test"_qs, u"1"_qs), &error), qPrintable(error));
+    QTRY_COMPARE(descriptions(*collection), QStringList { u"First, another copy"_qs });
+    QCOMPARE(collection->fileName(collection->find(u"pass.example.test"_qs, u"1"_qs)), folder + u"/c.pkpass");
+    QVERIFY(collection->failedFiles().isEmpty());
 }
 
 // Passes are loaded from bytes: a folder of more passes than a process may open files

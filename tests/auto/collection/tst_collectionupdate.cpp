@@ -48,7 +48,7 @@ private Q_SLOTS:
     void updatesAllBoundedAndAtomically();
 };
 
-// Six passes of a service and one without: each of the six is asked for, never more
+// Six passes of a service, one without and one in a bundle: each of the six is asked for, never more
 // than the bound at once, replaced in its file and in the collection, and its change
 // message reported; the next round sends the Last-Modified back and changes nothing.
 void tst_CollectionUpdate::updatesAllBoundedAndAtomically()
@@ -96,6 +96,8 @@ void tst_CollectionUpdate::updatesAllBoundedAndAtomically()
     for (int i = 1; i <= 6; ++i)
         QVERIFY(writeFile(dir.filePath(u"%1.pkpass"_qs.arg(i)), servicePass(service, QString::number(i), u"A1"_qs)));
     QVERIFY(writeFile(dir.filePath(u"local.pkpass"_qs), pass(u"local"_qs, u"No service"_qs)));
+    // A bundle is never rewritten, also when it holds a single pass of the service.
+    QVERIFY(writeFile(dir.filePath(u"bundle.pkpasses"_qs), bundle({ servicePass(service, u"7"_qs, u"A1"_qs) })));
 
     QNetworkAccessManager network;
     PassUpdater updater(&network);
@@ -104,7 +106,7 @@ void tst_CollectionUpdate::updatesAllBoundedAndAtomically()
     collection.setUpdater(&updater);
     collection.setFolder(dir.path());
     QTRY_VERIFY(!collection.isLoading());
-    QCOMPARE(collection.count(), 7);
+    QCOMPARE(collection.count(), 8);
     QSignalSpy updated(&collection, &PassCollection::passUpdated);
     QSignalSpy messages(&collection, &PassCollection::changeMessage);
     QSignalSpy failed(&collection, &PassCollection::updateFailed);
@@ -128,7 +130,7 @@ void tst_CollectionUpdate::updatesAllBoundedAndAtomically()
         QCOMPARE(file.readAll(), served.value(QString::number(i)));
         QCOMPARE(collection.packageData(held), served.value(QString::number(i)));
     }
-    QCOMPARE(collection.count(), 7);
+    QCOMPARE(collection.count(), 8);
 
     // Only what changed since the update is asked for.
     collection.updateAll();

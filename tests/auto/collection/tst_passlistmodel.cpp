@@ -170,6 +170,12 @@ void tst_PassListModel::sortsByRelevance_data()
         << QStringList { u"Festival, going on"_qs, u"Listed date wins over the older key"_qs,
                          u"Soon, older key"_qs,    u"Second day ahead"_qs,
                          u"Later interval"_qs,     u"Over"_qs };
+    // The older key, sooner than every listed date, is not read beside the list.
+    QTest::addRow("the older key sooner than the list does not decide")
+        << QList<Entry> { { u"In one hour"_qs, relevantAt(3600) },
+                          { u"Listed in two hours, older key in a minute"_qs,
+                            with(dates({ QJsonObject { { u"date"_qs, at(7200) } } }), u"relevantDate"_qs, at(60)) } }
+        << QStringList { u"In one hour"_qs, u"Listed in two hours, older key in a minute"_qs };
     QTest::addRow("expired and voided last, whatever their dates")
         << QList<Entry> { { u"Expired"_qs, with(relevantAt(60), u"expirationDate"_qs, at(-1)) },
                           { u"Voided"_qs, with(relevantAt(30), u"voided"_qs, true) },
