@@ -9,6 +9,9 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
+#include <QtEndian>
+
+#include <zlib.h>
 
 #include <optional>
 
@@ -67,6 +70,36 @@ QList<std::pair<QString, const ZipEntry *>> memberFiles(const ZipDirectory *root
         }
     }
     return files;
+}
+
+// The size of a PNG whose structure holds, without inflating its pixels (which would cost
+// a hundred times a load): the signature, then chunks that stay inside the data and match
+// their CRCs, IHDR first and IEND last, and a header the image reader accepts. An invalid
+// size otherwise.
+QSize pngSize(const QByteArray &bytes)
+{
+    static constexpr char signature[] = "\x89PNG\r\n\x1a\n";
+    if (!bytes.startsWith(QByteArrayView(signature, 8)))
+        return {};
+    const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
+    qsizetype at = 8;
+    while (bytes.size() - at >= 12) {
+        const quint32 length = qFromBigEndian<quint32>(data + at);
+        const QByteArrayView type(bytes.constData() + at + 4, 4);
+        if ((at == 8) != (type == "IHDR") || length > quint64(bytes.size() - at - 12))
+            return {};
+        const uLong crc = crc32(crc32(0, nullptr, 0), data + at + 4, uInt(length + 4));
+        if (crc != qFromBigEndian<quint32>(data + at + 8 + length))
+            return {};
+        at += 12 + qsizetype(length);
+        if (type == "IEND") {
+            QByteArray copy = bytes;
+            QBuffer buffer(&copy);
+            buffer.open(QIODevice::ReadOnly);
+            return QImageReader(&buffer, "png").size();
+        }
+    }
+    return {};
 }
 
 bool matchesSize(QSize size, int width, int height, int scale)
@@ -230,18 +263,17 @@ void checkPictures(const ZipDirectory *root, Findings &findings)
             rootScales[base].insert(scale);
 
         ZipEntry::ReadError error = ZipEntry::ReadError::None;
-        QByteArray bytes = entry->read(&error);
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer, "png");
-        const QImage image = error == ZipEntry::ReadError::None ? reader.read() : QImage();
-        if (image.isNull()) {
+        const QByteArray bytes = entry->read(&error);
+        const QSize size = error == ZipEntry::ReadError::None ? pngSize(bytes) : QSize();
+        if (!size.isValid() || size.isEmpty()) {
             findings.add(Rules::ImageUndecodable, path,
-                         QStringLiteral("%1 is not a PNG image that can be decoded").arg(path));
+                         QStringLiteral("%1 is not a PNG image that can be read: its structure or checksums "
+                                        "do not hold")
+                             .arg(path));
             continue;
         }
         if (match.hasMatch())
-            checkPictureSize(path, base, scale, image.size(), findings);
+            checkPictureSize(path, base, scale, size, findings);
     }
     if (!hasIcon) {
         findings.add(Rules::IconMissing, QStringLiteral("icon.png"),

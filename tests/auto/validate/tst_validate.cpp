@@ -1,11 +1,14 @@
 #include <zentrin/passvalidator.h>
 
+#include "rules_p.h"
+
 #include "packagebuilder.h"
 #include "packagefiles.h"
 #include "rawzip.h"
 #include "signing.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -146,6 +149,7 @@ private Q_SLOTS:
     void posterOnlyPass();
     void tokenNeverInFindings();
     void validateFile();
+    void codesDocumented();
 
 private:
     QByteArray signedPackage(const Files &files, const Credential &signer, const QList<Credential> &chain,
@@ -394,6 +398,14 @@ void tst_Validate::findings_data()
         error, "icon-missing", QStringLiteral("icon.png"));
     row("logo that is no PNG", signedPackage(withFile(cleanFiles(), QStringLiteral("logo.png"), "GIF89a")), error,
         "image-undecodable", QStringLiteral("logo.png"));
+    row("logo cut short", signedPackage(withFile(cleanFiles(), QStringLiteral("logo.png"), png(160, 50).chopped(20))),
+        error, "image-undecodable", QStringLiteral("logo.png"));
+    {
+        QByteArray damaged = png(160, 50);
+        damaged[40] = char(damaged.at(40) ^ 0x55);
+        row("logo with a damaged chunk", signedPackage(withFile(cleanFiles(), QStringLiteral("logo.png"), damaged)),
+            error, "image-undecodable", QStringLiteral("logo.png"));
+    }
     row("icon of the wrong size", signedPackage(withFile(cleanFiles(), QStringLiteral("icon.png"), png(50, 50))),
         warning, "image-size", QStringLiteral("icon.png"));
     row("logo too wide at 2x", signedPackage(withFile(cleanFiles(), QStringLiteral("logo@2x.png"), png(400, 100))),
@@ -632,6 +644,22 @@ void tst_Validate::validateFile()
     QCOMPARE(missing.findings().size(), 1);
     QCOMPARE(missing.findings().first().code(), QStringLiteral("package-unreadable"));
     QVERIFY(missing.hasErrors());
+}
+
+void tst_Validate::codesDocumented()
+{
+    // The README's table holds every code with its severity and certainty.
+    QFile readme(QStringLiteral(SOURCE_DIR "/README.md"));
+    QVERIFY(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll());
+    static const char *const severities[] = { "error", "warning", "info" };
+    static const char *const certainties[] = { "reference", "standard", "unconfirmed" };
+    for (const Rule *rule : Rules::all) {
+        const QString row = QStringLiteral("| `%1` | %2 | %3 |")
+                                .arg(QLatin1String(rule->code), QLatin1String(severities[rule->severity]),
+                                     QLatin1String(certainties[int(rule->certainty)]));
+        QVERIFY2(text.contains(row), qPrintable(row));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_Validate)
