@@ -144,15 +144,27 @@ const QList<QPair<QString, QByteArray>> &pictureMembers()
     return members;
 }
 
-QByteArray typicalPackage(const QString &serial)
+QList<std::pair<QString, QByteArray>> typicalMembers(const QString &serial)
 {
     const QJsonObject typeObject = typicalTypeObject();
-    PackageBuilder builder;
-    builder.addPassJson(passObject(typeObject, serial))
-        .addFile(QStringLiteral("en.lproj/pass.strings"), catalog(typeObject, QStringLiteral("en")))
-        .addFile(QStringLiteral("de.lproj/pass.strings"), catalog(typeObject, QStringLiteral("de")));
+    QList<std::pair<QString, QByteArray>> members {
+        { QStringLiteral("pass.json"), QJsonDocument(passObject(typeObject, serial)).toJson(QJsonDocument::Compact) },
+        { QStringLiteral("en.lproj/pass.strings"), catalog(typeObject, QStringLiteral("en")) },
+        { QStringLiteral("de.lproj/pass.strings"), catalog(typeObject, QStringLiteral("de")) },
+    };
     for (const auto &[name, png] : pictureMembers())
-        builder.addFile(name, png, PackageBuilder::Stored); // PNG data does not deflate further
+        members.append({ name, png });
+    return members;
+}
+
+QByteArray typicalPackage(const QString &serial)
+{
+    PackageBuilder builder;
+    for (const auto &[name, bytes] : typicalMembers(serial)) {
+        // PNG data does not deflate further.
+        builder.addFile(name, bytes,
+                        name.endsWith(QLatin1String(".png")) ? PackageBuilder::Stored : PackageBuilder::Deflated);
+    }
     return builder.build();
 }
 
@@ -167,6 +179,11 @@ const QByteArray &typicalPass()
 QByteArray typicalPass(const QString &serialNumber)
 {
     return typicalPackage(serialNumber);
+}
+
+QList<std::pair<QString, QByteArray>> typicalPassMembers()
+{
+    return typicalMembers(QStringLiteral("000001"));
 }
 
 const QByteArray &hundredFieldPass()

@@ -2,7 +2,10 @@
 #define ZENTRIN_BENCH_FIXTURES_H
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 // The packages every benchmark reads, made once per process. bench/run.py has the
 // same packages written to disk so that its Python reader works on the very same bytes.
@@ -12,6 +15,8 @@ namespace Fixtures {
 const QByteArray &typicalPass();
 // The typical pass with another serial number, a pass of its own.
 QByteArray typicalPass(const QString &serialNumber);
+// The members of typicalPass() by name, for packing them with a manifest and signature.
+QList<std::pair<QString, QByteArray>> typicalPassMembers();
 // A pass with 20 fields in each of the five sections.
 const QByteArray &hundredFieldPass();
 // A bundle of 500 typical passes, each with its own serial number.

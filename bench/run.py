@@ -299,6 +299,9 @@ def main():
         timed("  image(), cached", "BM_ImageCached/ratio3"),
         timed("  image() at ratio 4000000000, first call", "BM_ImageFirstCall/hugeRatio", "BM_FloorImage"),
         timed("  image() at ratio 4000000000, cached", "BM_ImageCached/hugeRatio"),
+        section("typical pass, signed"),
+        # Beside what an application does without the validator; the target is at most 3.
+        timed("  PassValidator::validate (vs PassLoader + PassVerifier::verify)", "BM_Validate", "BM_LoadAndVerify"),
         section("pass with 100 fields"),
         timed("  fields()", "BM_Fields", "BM_FloorFields"),
         timed("  field(key), the last key", "BM_FieldByKey", "BM_FloorFieldByKey"),
