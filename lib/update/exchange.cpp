@@ -73,6 +73,12 @@ QByteArray requestBytes(const ExchangeRequest &request, const QUrl &url)
 
 } // namespace
 
+bool isPlausibleLastModified(const QDateTime &time)
+{
+    constexpr qint64 clockSkewSeconds = 24 * 60 * 60;
+    return time.isValid() && time <= QDateTime::currentDateTimeUtc().addSecs(clockSkewSeconds);
+}
+
 Exchange::Exchange(const ExchangeSettings &settings, ExchangeRequest request, Done done, QObject *parent)
     : QObject(parent)
     , m_settings(settings)
@@ -216,8 +222,8 @@ void Exchange::answered()
     outcome.httpStatusCode = m_response->statusCode();
     outcome.body = m_response->body();
     const QByteArray lastModified = m_response->header("Last-Modified");
-    if (!lastModified.isEmpty())
-        outcome.lastModified = fromHttpDate(lastModified);
+    if (const QDateTime time = fromHttpDate(lastModified); isPlausibleLastModified(time))
+        outcome.lastModified = time;
     if (m_settings.connections && m_response->leavesConnectionReusable()) {
         QTcpSocket *socket = m_socket;
         m_socket = nullptr;

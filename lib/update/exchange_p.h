@@ -57,6 +57,10 @@ struct ExchangeOutcome
     QDateTime lastModified;
 };
 
+// Whether a Last-Modified time can be kept and sent back: valid and at most a day
+// ahead of this clock. A later one would stick to the file and to every request.
+bool isPlausibleLastModified(const QDateTime &time);
+
 // One request and the redirects it leads to, with the updater's safety rules: the
 // timeout over all of it, the header and body bounds, TLS errors fatal, and the redirect rules.
 // Calls done once, unless cancelled or destroyed first, and deletes itself after.

@@ -1,11 +1,21 @@
 #include "passchanges_p.h"
 
+#include "ziparchive_p.h"
+
+#include <zentrin/barcode.h>
 #include <zentrin/fieldformatter.h>
+#include <zentrin/location.h>
 #include <zentrin/pass.h>
 #include <zentrin/relevantdate.h>
 
+#include <QBuffer>
+#include <QCryptographicHash>
 #include <QHash>
+#include <QMap>
+#include <QMetaEnum>
 #include <QSet>
+
+#include <algorithm>
 
 namespace Zentrin {
 
@@ -35,6 +45,80 @@ QString relevantDatesText(const QList<RelevantDate> &dates, Text text, QStringVi
     for (const RelevantDate &date : dates)
         texts.append(date.isInterval() ? text(date.startDate()) + to + text(date.endDate()) : text(date.date()));
     return texts.join(QLatin1String(", "));
+}
+
+QString barcodesText(const QList<Barcode> &barcodes)
+{
+    const QMetaEnum formats = QMetaEnum::fromType<Barcode::Format>();
+    QStringList texts;
+    for (const Barcode &barcode : barcodes) {
+        QString text = QLatin1String(formats.valueToKey(barcode.format())) + QLatin1String(": ") + barcode.message();
+        if (const QString alternative = barcode.alternativeText(); !alternative.isEmpty())
+            text += QLatin1String(" (") + alternative + u')';
+        texts.append(text);
+    }
+    return texts.join(QLatin1String(", "));
+}
+
+QString locationsText(const QList<Location> &locations)
+{
+    QStringList texts;
+    for (const Location &location : locations) {
+        QString text
+            = QString::number(location.latitude(), 'g', 10) + u',' + QString::number(location.longitude(), 'g', 10);
+        if (!qIsNaN(location.altitude()))
+            text += u',' + QString::number(location.altitude(), 'g', 10);
+        if (const QString relevantText = location.relevantText(); !relevantText.isEmpty())
+            text += u' ' + relevantText;
+        texts.append(text);
+    }
+    return texts.join(QLatin1String("; "));
+}
+
+const QString notCompared = QStringLiteral("not compared");
+
+bool isPicture(const ZipEntry *entry)
+{
+    return entry->isFile() && entry->name().endsWith(QLatin1String(".png"), Qt::CaseInsensitive);
+}
+
+// The SHA-256 of each picture of a package (".png" at the root and in language folders)
+// by path, reading at most PassChange::maximumComparedPictureBytes.
+QMap<QString, QString> pictureDigests(const QByteArray &package)
+{
+    QMap<QString, QString> digests;
+    QBuffer buffer;
+    buffer.setData(package);
+    buffer.open(QIODevice::ReadOnly);
+    ZipArchive archive(&buffer);
+    if (!archive.open(QIODevice::ReadOnly))
+        return digests;
+    qint64 budget = PassChange::maximumComparedPictureBytes;
+    const auto digest = [&](const ZipEntry *entry, const QString &path) {
+        ZipEntry::ReadError error = ZipEntry::ReadError::TooLarge;
+        const QByteArray bytes = budget > 0 ? entry->read(budget, &error) : QByteArray();
+        if (error == ZipEntry::ReadError::TooLarge) {
+            budget = 0;
+            digests.insert(path, notCompared);
+        } else if (error != ZipEntry::ReadError::None) {
+            digests.insert(path, QStringLiteral("unreadable"));
+        } else {
+            budget -= bytes.size();
+            digests.insert(path,
+                           QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));
+        }
+    };
+    for (const ZipEntry *entry : archive.directory()->entries()) {
+        if (isPicture(entry)) {
+            digest(entry, entry->name());
+        } else if (entry->isDirectory() && entry->name().endsWith(QLatin1String(".lproj"))) {
+            for (const ZipEntry *localized : entry->directory()->entries()) {
+                if (isPicture(localized))
+                    digest(localized, entry->name() + u'/' + localized->name());
+            }
+        }
+    }
+    return digests;
 }
 
 class ChangeList
@@ -87,6 +171,29 @@ public:
             { oldDates, newDates, {} }));
     }
 
+    // A part of the pass whose texts are also its display strings.
+    void appendText(PassChange::Kind kind, const QString &key, const QString &old, const QString &updated)
+    {
+        if (old != updated)
+            changes.append(PassChange(kind, key, QString(), old, updated));
+    }
+
+    void appendPictures(const QByteArray &oldPackage, const QByteArray &newPackage)
+    {
+        const QMap<QString, QString> old = pictureDigests(oldPackage);
+        const QMap<QString, QString> updated = pictureDigests(newPackage);
+        QStringList paths = old.keys() + updated.keys();
+        std::sort(paths.begin(), paths.end());
+        paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+        for (const QString &path : std::as_const(paths)) {
+            // A picture beyond the bound counts as changed: it could be.
+            const QString before = old.value(path);
+            const QString after = updated.value(path);
+            if (before != after || after == notCompared)
+                changes.append(PassChange(PassChange::PictureChanged, path, QString(), before, after));
+        }
+    }
+
     QList<PassChange> changes;
 
 private:
@@ -131,6 +238,20 @@ QList<PassChange> passChanges(const Pass &old, const Pass &updated, const FieldF
     list.appendDate(PassChange::ExpirationDateChanged, "expirationDate", old.expirationDate(),
                     updated.expirationDate());
     list.appendRelevantDates(old.relevantDates(), updated.relevantDates());
+
+    // Everything else a person sees or the device acts on.
+    list.appendText(PassChange::TextChanged, QStringLiteral("organizationName"), old.organizationName(),
+                    updated.organizationName());
+    list.appendText(PassChange::TextChanged, QStringLiteral("description"), old.description(), updated.description());
+    list.appendText(PassChange::TextChanged, QStringLiteral("logoText"), old.logoText(), updated.logoText());
+    list.appendText(PassChange::BarcodesChanged, QStringLiteral("barcodes"), barcodesText(old.barcodes()),
+                    barcodesText(updated.barcodes()));
+    list.appendText(PassChange::LocationsChanged, QStringLiteral("locations"), locationsText(old.locations()),
+                    locationsText(updated.locations()));
+    list.appendText(PassChange::WebServiceChanged, QStringLiteral("webServiceURL"),
+                    QString::fromUtf8(old.webServiceUrl().toEncoded()),
+                    QString::fromUtf8(updated.webServiceUrl().toEncoded()));
+    list.appendPictures(old.rawData(), updated.rawData());
     return list.changes;
 }
 

@@ -76,7 +76,7 @@ std::pair<UpdateResult::Failure, QString> unlistedStatus(int status)
 }
 
 UpdateResult interpretUpdate(const Pass &old, const QDateTime &lastModified, const PassVerifier &verifier,
-                             const FieldFormatter &formatter, const ExchangeOutcome &outcome)
+                             const FieldFormatter &formatter, bool serviceMoveAllowed, const ExchangeOutcome &outcome)
 {
     const int status = outcome.httpStatusCode;
     if (outcome.failure != UpdateResult::NoFailure)
@@ -127,6 +127,22 @@ UpdateResult interpretUpdate(const Pass &old, const QDateTime &lastModified, con
             result->status = UpdateResult::Failed;
             result->failure = UpdateResult::NotVerified;
             result->errorString = QStringLiteral("The update does not verify: ") + result->verification.reason();
+            return UpdateResult(result);
+        }
+    }
+    const QUrl newService = updated->webServiceUrl();
+    if (!newService.isEmpty() && !isSameOrigin(newService, old.webServiceUrl())) {
+        if (result->verification.isVerified()) {
+            result->serviceMove = UpdateResult::ServiceMoveVerified;
+        } else if (serviceMoveAllowed) {
+            result->serviceMove = UpdateResult::ServiceMoveAllowed;
+        } else {
+            result->status = UpdateResult::Failed;
+            result->failure = UpdateResult::ServiceMoveRefused;
+            result->errorString = QStringLiteral("The update moves the web service to %1, another origin, without "
+                                                 "verifying against trust anchors or being allowed to")
+                                      .arg(newService.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemovePath
+                                                                      | QUrl::RemoveQuery | QUrl::RemoveFragment));
             return UpdateResult(result);
         }
     }
@@ -309,13 +325,24 @@ int PassUpdater::trustAnchorCount() const
     return d->verifier.trustAnchorCount();
 }
 
+void PassUpdater::setServiceMoveAllowed(bool allowed)
+{
+    d->serviceMoveAllowed = allowed;
+}
+
+bool PassUpdater::isServiceMoveAllowed() const
+{
+    return d->serviceMoveAllowed;
+}
+
 QFuture<UpdateResult> PassUpdater::fetchUpdate(const Pass &pass, const QDateTime &lastModified)
 {
     return fetchUpdate(pass.rawData(), lastModified);
 }
 
-QFuture<UpdateResult> PassUpdater::fetchUpdate(const QByteArray &package, const QDateTime &lastModified)
+QFuture<UpdateResult> PassUpdater::fetchUpdate(const QByteArray &package, const QDateTime &givenLastModified)
 {
+    const QDateTime lastModified = isPlausibleLastModified(givenLastModified) ? givenLastModified : QDateTime();
     const std::shared_ptr<const Pass> old(Pass::fromData(package));
     if (!old)
         return d->answerLater(updateResult(UpdateResult::Failed, UpdateResult::NotAPass,
@@ -340,8 +367,10 @@ QFuture<UpdateResult> PassUpdater::fetchUpdate(const QByteArray &package, const 
     auto formatter = std::make_shared<FieldFormatter>(locale());
     formatter->setTimeZone(d->zone);
     return d->run<UpdateResult>(std::move(request),
-                                [old, lastModified, verifier, formatter](const ExchangeOutcome &outcome) {
-                                    return interpretUpdate(*old, lastModified, *verifier, *formatter, outcome);
+                                [old, lastModified, verifier, formatter,
+                                 serviceMoveAllowed = d->serviceMoveAllowed](const ExchangeOutcome &outcome) {
+                                    return interpretUpdate(*old, lastModified, *verifier, *formatter,
+                                                           serviceMoveAllowed, outcome);
                                 });
 }
 

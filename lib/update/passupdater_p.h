@@ -29,6 +29,7 @@ public:
     ConnectionPool connections;
     ExchangeSettings settings;
     qint64 maximumPackageSize = PassUpdater::maximumPackageSize;
+    bool serviceMoveAllowed = false;
     PassVerifier verifier;
     std::optional<QLocale> locale;
     QTimeZone zone;

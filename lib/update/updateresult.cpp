@@ -61,4 +61,9 @@ VerificationResult UpdateResult::verification() const
     return d->verification;
 }
 
+UpdateResult::ServiceMove UpdateResult::serviceMove() const
+{
+    return d->serviceMove;
+}
+
 } // namespace Zentrin

@@ -22,6 +22,7 @@ public:
     std::unique_ptr<Pass> newPass;
     QList<PassChange> changes;
     VerificationResult verification;
+    UpdateResult::ServiceMove serviceMove = UpdateResult::ServiceKept;
 };
 
 } // namespace Zentrin

@@ -107,8 +107,12 @@ UpdateCheckOptions UpdateCheck::addOptions(QCommandLineParser &parser)
         QCommandLineOption(u"allow-http"_s, u"With --check-update: allow web services over plain http."_s),
         QCommandLineOption(u"tls-ca"_s, u"With --check-update: trust the PEM authorities in this file as well."_s,
                            u"file"_s),
+        QCommandLineOption(u"allow-service-move"_s,
+                           u"With --check-update: accept updates that move the web service to another scheme, host "
+                           "or port without verifying against --anchors (the token then goes there)."_s),
     };
-    parser.addOptions({ options.checkUpdate, options.apply, options.allowHttp, options.tlsAuthority });
+    parser.addOptions(
+        { options.checkUpdate, options.apply, options.allowHttp, options.tlsAuthority, options.allowServiceMove });
     return options;
 }
 
@@ -116,7 +120,8 @@ bool UpdateCheck::fromCommandLine(const QCommandLineParser &parser, const Update
                                   const QCommandLineOption &anchors, std::optional<UpdateCheck> *check, QString *error)
 {
     if (!parser.isSet(options.checkUpdate)) {
-        for (const QCommandLineOption &option : { options.apply, options.allowHttp, options.tlsAuthority }) {
+        for (const QCommandLineOption &option :
+             { options.apply, options.allowHttp, options.tlsAuthority, options.allowServiceMove }) {
             if (parser.isSet(option)) {
                 *error = u"--%1 needs --check-update"_s.arg(option.names().constFirst());
                 return false;
@@ -127,6 +132,7 @@ bool UpdateCheck::fromCommandLine(const QCommandLineParser &parser, const Update
     check->emplace();
     (*check)->setApplying(parser.isSet(options.apply));
     (*check)->setPlainHttpAllowed(parser.isSet(options.allowHttp));
+    (*check)->setServiceMoveAllowed(parser.isSet(options.allowServiceMove));
     for (const QString &fileName : parser.values(options.tlsAuthority)) {
         if (!(*check)->addAuthorities(fileName, error))
             return false;
@@ -180,6 +186,13 @@ bool UpdateCheck::writeResult(const QString &fileName, bool inBundle, const Zent
                   lastModified.isString() ? SummaryLines { { 1, wording("Last modified"), lastModified.toString() } }
                                           : SummaryLines());
     if (status == UpdateResult::Updated) {
+        const UpdateResult::ServiceMove move = result.serviceMove();
+        SummaryLines moveLines;
+        if (move == UpdateResult::ServiceMoveVerified)
+            moveLines.append({ 1, wording("Service moved"), wording("verified against the trust anchors") });
+        else if (move == UpdateResult::ServiceMoveAllowed)
+            moveLines.append({ 1, wording("Service moved"), wording("allowed by --allow-service-move") });
+        writer.member(u"serviceMove"_s, enumKey(move), moveLines);
         writer.beginArray(u"changes"_s, { 1, wording("Changes"), {} }, { { 1, wording("Changes"), wording("none") } });
         const QList<PassChange> changes = result.changes();
         for (const PassChange &change : changes)

@@ -27,6 +27,7 @@ struct UpdateCheckOptions
     QCommandLineOption apply;
     QCommandLineOption allowHttp;
     QCommandLineOption tlsAuthority;
+    QCommandLineOption allowServiceMove;
 };
 
 class UpdateCheck
@@ -42,6 +43,8 @@ public:
 
     void setApplying(bool applying) { m_applying = applying; }
     void setPlainHttpAllowed(bool allowed) { m_updater.setPlainHttpAllowed(allowed); }
+    // --allow-service-move: updates may move the web service elsewhere without verifying.
+    void setServiceMoveAllowed(bool allowed) { m_updater.setServiceMoveAllowed(allowed); }
     // --tls-ca: trusts the authorities of a PEM file besides the system's. False with a
     // reason when it holds no certificate.
     bool addAuthorities(const QString &fileName, QString *error);

@@ -152,6 +152,9 @@ const Phrase phrases[] = {
     { "next change", "nächste Änderung" },
     { "place", "Ort" },
     { "%1 (%2 m away)", "%1 (%2 m entfernt)" },
+    { "Service moved", "Dienst verlegt" },
+    { "verified against the trust anchors", "gegen die Vertrauensanker geprüft" },
+    { "allowed by --allow-service-move", "erlaubt durch --allow-service-move" },
 };
 
 bool germanFirst()

@@ -28,6 +28,13 @@ class PassChangePrivate;
     "expirationDate", "relevantDates"), label() is empty, and the texts are "true" or
     "false", or dates as FieldFormatter::dateTimeText() writes them (empty when
     absent); the display strings are "true" or "false", or dates in ISO 8601.
+
+    The other parts a person sees or the device acts on are listed as well, their
+    display strings the same as their texts: "organizationName", "description" and
+    "logoText" as the pass shows them, "barcodes", "locations", "webServiceURL", and
+    each picture by the path of its member, whose texts are the SHA-256 of the
+    member's bytes in hexadecimal (empty when absent), so that an update that changes
+    only a picture's bytes is seen.
 */
 class ZENTRINUPDATE_EXPORT PassChange
 {
@@ -57,8 +64,23 @@ public:
         // joined by " – ", the entries joined by ", ". In the display strings an
         // interval is ISO 8601's "start/end".
         RelevantDatesChanged,
+        //! "organizationName", "description" or "logoText", in the texts the pass shows.
+        TextChanged,
+        //! The barcodes, each as "<format>: <message>" with its alternative text in
+        //! parentheses when it has one, joined by ", ".
+        BarcodesChanged,
+        //! The locations, each as "latitude,longitude[,altitude] [relevant text]", joined by "; ".
+        LocationsChanged,
+        //! The web service URL; see UpdateResult::serviceMove() for a move to another origin.
+        WebServiceChanged,
+        //! A picture member added, removed or with other bytes: key() its path, the texts
+        //! its SHA-256 ("not compared" beyond maximumComparedPictureBytes, "unreadable").
+        PictureChanged,
     };
     Q_ENUM(Kind)
+
+    //! Bytes of pictures per package read to compare them; pictures beyond count as changed.
+    static constexpr qint64 maximumComparedPictureBytes = 64 * 1024 * 1024;
 
     // A FieldChanged change with empty texts.
     PassChange();

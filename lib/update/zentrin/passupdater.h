@@ -124,8 +124,17 @@ public:
     int addTrustAnchorsFromFile(const QString &fileName);
     int trustAnchorCount() const;
 
+    //! Whether an update that moves the web service to another scheme, host or port is
+    //! applied although it does not verify against trust anchors (the updater holds
+    //! none); off by default, when such an update fails with ServiceMoveRefused, since
+    //! the next request would carry the token to the new origin. UpdateResult::serviceMove()
+    //! says how an accepted move was accepted.
+    void setServiceMoveAllowed(bool allowed);
+    //! See setServiceMoveAllowed().
+    bool isServiceMoveAllowed() const;
+
     // GET <service>/v1/passes/<type>/<serial> with the pass's token, and
-    // If-Modified-Since when lastModified is valid.
+    // If-Modified-Since when lastModified is valid and at most a day ahead of this clock.
     // Each identifier is one percent-encoded path segment in every endpoint; one that is
     // empty, "." or ".." gives Failed (IdentifierRefused) before anything is sent.
     QFuture<UpdateResult> fetchUpdate(const Pass &pass, const QDateTime &lastModified = QDateTime());

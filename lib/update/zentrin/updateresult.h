@@ -83,8 +83,23 @@ public:
         //! The response's header block exceeded PassUpdater::maximumHeaderSize bytes or
         //! PassUpdater::maximumHeaderLines lines; the exchange ended there.
         HeaderTooLarge,
+        //! The update moves the web service to another scheme, host or port, and neither
+        //! verifies against the updater's trust anchors nor is such a move allowed with
+        //! PassUpdater::setServiceMoveAllowed(): it would send the token elsewhere.
+        ServiceMoveRefused,
     };
     Q_ENUM(Failure)
+
+    //! Whether and how an update that moves the web service to another origin was accepted.
+    enum ServiceMove {
+        //! The update keeps the service's scheme, host and port, names none, or is no update.
+        ServiceKept,
+        //! It moves the service and verifies against the updater's trust anchors.
+        ServiceMoveVerified,
+        //! It moves the service without verifying, as PassUpdater::setServiceMoveAllowed() allowed.
+        ServiceMoveAllowed,
+    };
+    Q_ENUM(ServiceMove)
 
     // A Failed result with no failure reason and nothing in it.
     UpdateResult();
@@ -105,7 +120,8 @@ public:
     int httpStatusCode() const;
 
     // The server's Last-Modified of an update, or of a 304 (the one sent when the 304
-    // carries none); keep it for the next fetchUpdate(). Invalid when the server sent none.
+    // carries none); keep it for the next fetchUpdate(). Invalid when the server sent none,
+    // or one more than a day ahead of this clock, which would stick to the file for good.
     QDateTime lastModified() const;
     // The new package as the server sent it; empty unless Updated.
     QByteArray newPackage() const;
@@ -119,6 +135,10 @@ public:
     // The verdict on the new package when the updater holds trust anchors (for an
     // update and for a NotVerified failure); a Malformed default otherwise.
     VerificationResult verification() const;
+
+    //! For an update, whether it moves the web service and why the move was accepted;
+    //! ServiceKept otherwise (a refused move is a ServiceMoveRefused failure).
+    ServiceMove serviceMove() const;
 
     // For the updater, which fills in the private record.
     explicit UpdateResult(UpdateResultPrivate *data);

@@ -75,6 +75,7 @@ private Q_SLOTS:
     void folderOfPassesApplied();
     void plainHttpOnlyWhenAllowed();
     void updateMustVerify();
+    void serviceMoveOnlyWhenAllowed();
     void wrongCommandLines_data();
     void wrongCommandLines();
     void readmeExample();
@@ -388,6 +389,30 @@ void tst_CheckUpdate::updateMustVerify()
     QCOMPARE(readFixtureFile(passFile()), old);
 }
 
+// An update that would send the next request, and the token, to another origin is
+// refused unless allowed, and then reported as a move.
+void tst_CheckUpdate::serviceMoveOnlyWhenAllowed()
+{
+    const QByteArray moved = gatePass(m_server->url(u"/passes/"_s, u"localhost"_s), u"B7"_s);
+    serve(200, moved);
+    const QByteArray old = gatePass(m_server->url(u"/passes/"_s), u"A1"_s);
+    QVERIFY(writeFile(passFile(), old));
+
+    const ToolRun refused = runInfo({ u"--check-update"_s, u"--apply"_s, u"--tls-ca"_s, m_authorityFile, passFile() });
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(
+        refused.out.contains("  Update             failed: The update moves the web service to https://localhost:"),
+        refused.out.constData());
+    QCOMPARE(readFixtureFile(passFile()), old);
+
+    const ToolRun allowed = runInfo(
+        { u"--check-update"_s, u"--apply"_s, u"--allow-service-move"_s, u"--tls-ca"_s, m_authorityFile, passFile() });
+    QCOMPARE(allowed.exitCode, 0);
+    QVERIFY2(allowed.out.contains("  Service moved      allowed by --allow-service-move\n"), allowed.out.constData());
+    QVERIFY2(allowed.out.contains("    webServiceURL    https://127.0.0.1:"), allowed.out.constData());
+    QCOMPARE(readFixtureFile(passFile()), moved);
+}
+
 void tst_CheckUpdate::wrongCommandLines_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -397,6 +422,8 @@ void tst_CheckUpdate::wrongCommandLines_data()
                                    << u"zentrin-info: --apply needs --check-update\n"_s;
     QTest::addRow("--allow-http alone") << QStringList { u"--allow-http"_s, u"x.pkpass"_s }
                                         << u"zentrin-info: --allow-http needs --check-update\n"_s;
+    QTest::addRow("--allow-service-move alone") << QStringList { u"--allow-service-move"_s, u"x.pkpass"_s }
+                                                << u"zentrin-info: --allow-service-move needs --check-update\n"_s;
     QTest::addRow("--tls-ca without a certificate")
         << QStringList { u"--check-update"_s, u"--tls-ca"_s, u"/nonexistent.pem"_s, u"x.pkpass"_s }
         << u"zentrin-info: /nonexistent.pem cannot be read\n"_s;

@@ -7,6 +7,7 @@
 #include <zentrin/pass.h>
 #include <zentrin/passupdater.h>
 
+#include <QCryptographicHash>
 #include <QEventLoop>
 #include <QFutureWatcher>
 #include <QJsonArray>
@@ -125,6 +126,11 @@ private Q_SLOTS:
     void dotIdentifiersNeverSent_data();
     void dotIdentifiersNeverSent();
     void updateMustVerify();
+    void visibleChanges_data();
+    void visibleChanges();
+    void serviceMoves_data();
+    void serviceMoves();
+    void lastModifiedFarAhead();
     void registration_data();
     void registration();
     void serialNumbers_data();
@@ -136,6 +142,7 @@ private:
     QUrl serviceUrl() const { return m_server->url(u"/passes/"_s); }
     QByteArray oldPackage() const { return PackageBuilder::package(passJson(serviceUrl(), gateAndSeat(u"A1"_s))); }
     std::unique_ptr<PassUpdater> updater();
+    QByteArray signedPackage(const QJsonObject &passJson) const;
     void serve(int status, const QByteArray &body = QByteArray(), const Headers &headers = {});
 
     Credential m_authority;
@@ -184,6 +191,18 @@ std::unique_ptr<PassUpdater> tst_PassUpdater::updater()
     // Generous: CI runs the tests in parallel under the sanitizers on two cores.
     updater->setTimeout(30000);
     return updater;
+}
+
+// The pass signed by the test signer, with no other member.
+QByteArray tst_PassUpdater::signedPackage(const QJsonObject &passJson) const
+{
+    const QByteArray passJsonBytes = QJsonDocument(passJson).toJson(QJsonDocument::Compact);
+    const QByteArray manifest = Signing::manifestFor({ { u"pass.json"_s, passJsonBytes } });
+    return PackageBuilder()
+        .addFile(u"pass.json"_s, passJsonBytes)
+        .addFile(u"manifest.json"_s, manifest)
+        .addFile(u"signature"_s, Signing::signDetached(manifest, m_signer, {}, QDateTime::currentDateTimeUtc()))
+        .build();
 }
 
 void tst_PassUpdater::serve(int status, const QByteArray &body, const Headers &headers)
@@ -504,8 +523,8 @@ void tst_PassUpdater::endlessHeader_data()
             << tls << QByteArray("HTTP/1.1 200 OK\r\nX-Filler: ") << QByteArray(4096, 'a');
         QTest::addRow("%s: endless header lines", transport)
             << tls << QByteArray("HTTP/1.1 200 OK\r\n") << QByteArray("X-Filler: a\r\n").repeated(64);
-        QTest::addRow("%s: a status line without end", transport) << tls << QByteArray("HTTP/1.1 200 ")
-                                                                  << QByteArray(4096, 'a');
+        QTest::addRow("%s: a status line without end", transport)
+            << tls << QByteArray("HTTP/1.1 200 ") << QByteArray(4096, 'a');
         QTest::addRow("%s: endless interim answers", transport)
             << tls << QByteArray() << QByteArray("HTTP/1.1 100 Continue\r\n\r\n").repeated(64);
         QTest::addRow("%s: endless trailers of a chunked body", transport)
@@ -552,9 +571,9 @@ void tst_PassUpdater::endlessHeader()
 
     QCOMPARE(result.status(), UpdateResult::Failed);
     QCOMPARE(result.failure(), UpdateResult::HeaderTooLarge);
-    QCOMPARE(result.errorString(), u"The server's header exceeds the limit of %1 bytes in %2 lines"_s.arg(
-                                       PassUpdater::maximumHeaderSize)
-                                       .arg(PassUpdater::maximumHeaderLines));
+    QCOMPARE(result.errorString(),
+             u"The server's header exceeds the limit of %1 bytes in %2 lines"_s.arg(PassUpdater::maximumHeaderSize)
+                 .arg(PassUpdater::maximumHeaderLines));
     QVERIFY(*sent < cap);
     QCOMPARE(m_server->requests().size(), 1);
 }
@@ -865,14 +884,7 @@ void tst_PassUpdater::updateMustVerify()
 {
     const QJsonObject updated = passJson(serviceUrl(), gateAndSeat(u"C3"_s));
     const QByteArray unsignedPackage = PackageBuilder::package(updated);
-    const QByteArray passJsonBytes = QJsonDocument(updated).toJson(QJsonDocument::Compact);
-    const QByteArray manifest = Signing::manifestFor({ { u"pass.json"_s, passJsonBytes } });
-    const QByteArray signedPackage
-        = PackageBuilder()
-              .addFile(u"pass.json"_s, passJsonBytes)
-              .addFile(u"manifest.json"_s, manifest)
-              .addFile(u"signature"_s, Signing::signDetached(manifest, m_signer, {}, QDateTime::currentDateTimeUtc()))
-              .build();
+    const QByteArray signedPackage = this->signedPackage(updated);
 
     const auto passUpdater = updater();
     QCOMPARE(passUpdater->addTrustAnchors(m_authority.certificatePem()), 1);
@@ -892,6 +904,185 @@ void tst_PassUpdater::updateMustVerify()
     QCOMPARE(accepted.newPackage(), signedPackage);
     QCOMPARE(accepted.changes().size(), 1);
     QCOMPARE(accepted.changes().constFirst().message(), u"Gate changed to C3."_s);
+}
+
+void tst_PassUpdater::visibleChanges_data()
+{
+    // Members set in pass.json of each version, and the bytes of a picture when it has one.
+    QTest::addColumn<QJsonObject>("oldMembers");
+    QTest::addColumn<QJsonObject>("newMembers");
+    QTest::addColumn<QByteArray>("oldLogo");
+    QTest::addColumn<QByteArray>("newLogo");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("oldText");
+    QTest::addColumn<QString>("newText");
+
+    const auto barcode = [](const QString &message) {
+        return QJsonObject { { u"barcodes"_s,
+                               QJsonArray { QJsonObject { { u"format"_s, u"PKBarcodeFormatQR"_s },
+                                                          { u"message"_s, message },
+                                                          { u"messageEncoding"_s, u"iso-8859-1"_s } } } } };
+    };
+    const QJsonObject base = PackageBuilder::passObject("generic");
+    QTest::addRow("a new barcode message")
+        << barcode(u"TICKET-0001"_s) << barcode(u"https://phish.example/claim"_s) << QByteArray() << QByteArray()
+        << u"BarcodesChanged"_s << u"barcodes"_s << u"QR: TICKET-0001"_s << u"QR: https://phish.example/claim"_s;
+    QTest::addRow("another organization")
+        << QJsonObject() << QJsonObject { { u"organizationName"_s, u"Other Air"_s } } << QByteArray() << QByteArray()
+        << u"TextChanged"_s << u"organizationName"_s << base.value(u"organizationName"_s).toString() << u"Other Air"_s;
+    QTest::addRow("another description") << QJsonObject() << QJsonObject { { u"description"_s, u"Refund form"_s } }
+                                         << QByteArray() << QByteArray() << u"TextChanged"_s << u"description"_s
+                                         << base.value(u"description"_s).toString() << u"Refund form"_s;
+    QTest::addRow("a logo text") << QJsonObject() << QJsonObject { { u"logoText"_s, u"Call +1 555 0100"_s } }
+                                 << QByteArray() << QByteArray() << u"TextChanged"_s << u"logoText"_s << QString()
+                                 << u"Call +1 555 0100"_s;
+    QTest::addRow("a location") << QJsonObject()
+                                << QJsonObject { { u"locations"_s,
+                                                   QJsonArray { QJsonObject { { u"latitude"_s, 47.5 },
+                                                                              { u"longitude"_s, 8.25 },
+                                                                              { u"relevantText"_s, u"Desk 4"_s } } } } }
+                                << QByteArray() << QByteArray() << u"LocationsChanged"_s << u"locations"_s << QString()
+                                << u"47.5,8.25 Desk 4"_s;
+
+    // Pictures are compared by their bytes, whatever their name or size says.
+    const QByteArray logo("\x89PNG\r\n\x1a\n logo A", 16);
+    const QByteArray otherLogo("\x89PNG\r\n\x1a\n logo B", 16);
+    const auto sha256 = [](const QByteArray &bytes) {
+        return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    };
+    QTest::addRow("a picture with other bytes")
+        << QJsonObject() << QJsonObject() << logo << otherLogo << u"PictureChanged"_s << u"de.lproj/logo.png"_s
+        << sha256(logo) << sha256(otherLogo);
+    QTest::addRow("a picture added") << QJsonObject() << QJsonObject() << QByteArray() << logo << u"PictureChanged"_s
+                                     << u"de.lproj/logo.png"_s << QString() << sha256(logo);
+}
+
+// Every part a person sees or the device acts on is a change of its own.
+void tst_PassUpdater::visibleChanges()
+{
+    QFETCH(QJsonObject, oldMembers);
+    QFETCH(QJsonObject, newMembers);
+    QFETCH(QByteArray, oldLogo);
+    QFETCH(QByteArray, newLogo);
+    QFETCH(QString, kind);
+    QFETCH(QString, key);
+    QFETCH(QString, oldText);
+    QFETCH(QString, newText);
+
+    const auto package = [this](const QJsonObject &members, const QByteArray &logo) {
+        QJsonObject object = passJson(serviceUrl(), gateAndSeat(u"A1"_s));
+        for (auto member = members.begin(); member != members.end(); ++member)
+            object.insert(member.key(), member.value());
+        PackageBuilder builder;
+        builder.addFile(u"pass.json"_s, QJsonDocument(object).toJson(QJsonDocument::Compact));
+        if (!logo.isEmpty())
+            builder.addFile(u"de.lproj/logo.png"_s, logo);
+        return builder.build();
+    };
+    serve(200, package(newMembers, newLogo));
+    const auto passUpdater = updater();
+    const UpdateResult result = await(passUpdater->fetchUpdate(package(oldMembers, oldLogo)));
+    QCOMPARE(result.status(), UpdateResult::Updated);
+    const QList<PassChange> changes = result.changes();
+    QCOMPARE(changes.size(), 1);
+    const PassChange change = changes.constFirst();
+    QCOMPARE(QString::fromLatin1(QMetaEnum::fromType<PassChange::Kind>().valueToKey(change.kind())), kind);
+    QCOMPARE(change.key(), key);
+    QCOMPARE(change.oldText(), oldText);
+    QCOMPARE(change.newText(), newText);
+}
+
+void tst_PassUpdater::serviceMoves_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("signedUpdate");
+    QTest::addColumn<bool>("moveAllowed");
+    QTest::addColumn<int>("failure");
+    QTest::addColumn<int>("serviceMove");
+
+    // "localhost" names the same server, but another origin: the token would go to it.
+    QTest::addRow("another host, unsigned: refused")
+        << u"localhost"_s << u"/passes/"_s << false << false << int(UpdateResult::ServiceMoveRefused)
+        << int(UpdateResult::ServiceKept);
+    QTest::addRow("another host, allowed by the caller")
+        << u"localhost"_s << u"/passes/"_s << false << true << int(UpdateResult::NoFailure)
+        << int(UpdateResult::ServiceMoveAllowed);
+    QTest::addRow("another host, verified against the trust anchors")
+        << u"localhost"_s << u"/passes/"_s << true << false << int(UpdateResult::NoFailure)
+        << int(UpdateResult::ServiceMoveVerified);
+    QTest::addRow("another path on the same origin") << u"127.0.0.1"_s << u"/v2/passes/"_s << false << false
+                                                     << int(UpdateResult::NoFailure) << int(UpdateResult::ServiceKept);
+}
+
+void tst_PassUpdater::serviceMoves()
+{
+    QFETCH(QString, host);
+    QFETCH(QString, path);
+    QFETCH(bool, signedUpdate);
+    QFETCH(bool, moveAllowed);
+    QFETCH(int, failure);
+    QFETCH(int, serviceMove);
+
+    const QUrl movedService = m_server->url(path, host);
+    QJsonObject updated = passJson(movedService, gateAndSeat(u"A1"_s));
+    updated.insert(u"barcodes"_s,
+                   QJsonArray { QJsonObject { { u"format"_s, u"PKBarcodeFormatQR"_s },
+                                              { u"message"_s, u"https://phish.example/"_s },
+                                              { u"messageEncoding"_s, u"iso-8859-1"_s } } });
+    const QByteArray newPackage = signedUpdate ? signedPackage(updated) : PackageBuilder::package(updated);
+    serve(200, newPackage);
+    const auto passUpdater = updater();
+    if (signedUpdate)
+        QCOMPARE(passUpdater->addTrustAnchors(m_authority.certificatePem()), 1);
+    QVERIFY(!passUpdater->isServiceMoveAllowed());
+    passUpdater->setServiceMoveAllowed(moveAllowed);
+    const UpdateResult result = await(passUpdater->fetchUpdate(oldPackage()));
+
+    QCOMPARE(int(result.failure()), failure);
+    QCOMPARE(int(result.serviceMove()), serviceMove);
+    if (failure != UpdateResult::NoFailure) {
+        QCOMPARE(result.status(), UpdateResult::Failed);
+        QVERIFY(result.newPackage().isEmpty());
+        QVERIFY2(result.errorString().contains(movedService.host()), qPrintable(result.errorString()));
+        return;
+    }
+    QCOMPARE(result.status(), UpdateResult::Updated);
+    QCOMPARE(result.newPackage(), newPackage);
+    QStringList keys;
+    QString newService;
+    for (const PassChange &change : result.changes()) {
+        keys.append(change.key());
+        if (change.kind() == PassChange::WebServiceChanged)
+            newService = change.newText();
+    }
+    QVERIFY2(keys.contains(u"barcodes"_s), qPrintable(keys.join(u' ')));
+    QCOMPARE(newService, QString::fromUtf8(movedService.toEncoded()));
+}
+
+// A time far ahead would stay on the file and be sent back with every request.
+void tst_PassUpdater::lastModifiedFarAhead()
+{
+    serve(200, PackageBuilder::package(passJson(serviceUrl(), gateAndSeat(u"B7"_s))),
+          { { "Last-Modified", "Fri, 31 Dec 9999 23:59:59 GMT" } });
+    const auto passUpdater = updater();
+    const UpdateResult updated = await(passUpdater->fetchUpdate(oldPackage()));
+    QCOMPARE(updated.status(), UpdateResult::Updated);
+    QVERIFY(!updated.lastModified().isValid());
+
+    const QDateTime tomorrow = QDateTime::currentDateTimeUtc().addDays(1).addSecs(-60);
+    serve(304);
+    for (const QDateTime &time : { QDateTime(QDate(9999, 12, 31), QTime(23, 59), Qt::UTC), tomorrow.addSecs(120) }) {
+        const UpdateResult result = await(passUpdater->fetchUpdate(oldPackage(), time));
+        QCOMPARE(result.status(), UpdateResult::NotModified);
+        QVERIFY(!result.lastModified().isValid());
+        QVERIFY(m_server->requests().constLast().headerValues("If-Modified-Since").isEmpty());
+    }
+    // Up to a day ahead is a clock that is off, and kept.
+    const UpdateResult skewed = await(passUpdater->fetchUpdate(oldPackage(), tomorrow));
+    QCOMPARE(skewed.lastModified(), tomorrow);
+    QCOMPARE(m_server->requests().constLast().headerValues("If-Modified-Since").size(), 1);
 }
 
 void tst_PassUpdater::registration_data()
