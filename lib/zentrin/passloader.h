@@ -31,7 +31,10 @@ class PassLoaderPrivate;
 */
 class ZENTRIN_EXPORT PassLoader
 {
+    Q_GADGET
+
 public:
+    //! Why a load failed; a Q_ENUM, so that QMetaEnum gives each value's name.
     enum class Error {
         NoError,
         // The file cannot be opened for reading.
@@ -55,6 +58,7 @@ public:
         // A bundle of passes (a ZIP archive of ".pkpass" members), not a pass.
         BundleNotPass,
     };
+    Q_ENUM(Error)
 
     PassLoader();
     PassLoader(PassLoader &&other) noexcept;

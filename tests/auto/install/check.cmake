@@ -67,6 +67,21 @@ if(found EQUAL -1)
 endif()
 run(usage_tests ${CMAKE_CTEST_COMMAND} --test-dir ${WORK_DIR}/usage --output-on-failure --no-tests=error)
 
+# The reader alone asks for no Qt Network, which a component brings along.
+file(WRITE ${WORK_DIR}/reader/CMakeLists.txt "cmake_minimum_required(VERSION 3.16)
+project(ReaderAlone LANGUAGES CXX)
+find_package(Zentrin REQUIRED)
+if(NOT TARGET Zentrin::Zentrin OR TARGET Zentrin::Update OR TARGET Qt6::Network)
+    message(FATAL_ERROR \"find_package(Zentrin) loaded more than the reader\")
+endif()
+find_package(Zentrin REQUIRED COMPONENTS Collection)
+if(NOT TARGET Zentrin::Collection OR NOT TARGET Zentrin::Update OR NOT TARGET Qt6::Network)
+    message(FATAL_ERROR \"the Collection component lacks what it needs\")
+endif()
+")
+run(reader_alone ${CMAKE_COMMAND} -S ${WORK_DIR}/reader -B ${WORK_DIR}/reader/build -G ${GENERATOR}
+    -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_CXX_COMPILER=${CXX_COMPILER})
+
 # The README's commands for a prefix outside the search paths, as written but for the
 # prefix, the files they name and the compiler flags of this build.
 file(READ ${README} readme)
@@ -156,6 +171,11 @@ endif()
 file(READ ${applications}/zentrin-viewer.desktop entry)
 if(NOT entry MATCHES "\nMimeType=application/vnd.apple.pkpass;application/vnd.apple.pkpasses;\n")
     message(FATAL_ERROR "The desktop entry does not name both pass types:\n${entry}")
+endif()
+# The prefix is not on PATH: the entry starts the installed viewer by its full path.
+if(NOT entry MATCHES "\nExec=\"${prefix}/bin/zentrin-viewer\" %f\n"
+        OR NOT entry MATCHES "\nExec=\"${prefix}/bin/zentrin-viewer\" --import %F\n")
+    message(FATAL_ERROR "The desktop entry does not start ${prefix}/bin/zentrin-viewer:\n${entry}")
 endif()
 foreach(file share/icons/hicolor/scalable/apps/zentrin-viewer.svg share/mime/packages/zentrin-pkpasses.xml)
     if(NOT EXISTS ${prefix}/${file})

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QMetaEnum>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -136,6 +137,9 @@ void tst_Loader::success()
     // A success after a failure clears the reason.
     QVERIFY(!loader.fromData("nothing"));
     QCOMPARE(loader.error(), PassLoader::Error::NotAZipArchive);
+    // The names of the reasons can be printed.
+    QCOMPARE(QMetaEnum::fromType<PassLoader::Error>().valueToKey(int(loader.error())), "NotAZipArchive");
+    QCOMPARE(QMetaEnum::fromType<PassLoader::Error>().keyCount(), int(PassLoader::Error::BundleNotPass) + 1);
     QObject parent;
     Pass *pass = loader.fromData(PackageBuilder::package(PackageBuilder::passObject("boardingPass")), &parent);
     QVERIFY(pass);
