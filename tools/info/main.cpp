@@ -1,5 +1,6 @@
 // zentrin-info: prints what a pass package or a bundle of them holds, as text or JSON.
 
+#include "calendarexport.h"
 #include "folderreader.h"
 #include "jsonreportwriter.h"
 #include "librarywarnings.h"
@@ -67,6 +68,9 @@ int main(int argc, char **argv)
     parser.addOptions({ verifyOption, anchorsOption, requireVerifiedOption, validateOption });
     const UpdateCheckOptions updateOptions = UpdateCheck::addOptions(parser);
     const RelevanceOptions relevanceOptions = RelevanceReport::addOptions(parser);
+    const QCommandLineOption icsOption(
+        u"ics"_s, u"Print one iCalendar (.ics) of the passes' calendar events instead of the report."_s);
+    parser.addOption(icsOption);
     parser.addPositionalArgument(
         u"files"_s, u"The pass packages or bundles to read, or folders of them (most relevant pass first)."_s,
         u"file..."_s);
@@ -139,6 +143,16 @@ int main(int argc, char **argv)
         return 2;
     }
 
+    std::optional<CalendarExport> calendar;
+    if (parser.isSet(icsOption)) {
+        if (parser.isSet(jsonOption) || updateCheck || verification) {
+            err << "zentrin-info: --ics prints a calendar, not a report: it goes with no --json, --verify or "
+                   "--check-update\n";
+            return 2;
+        }
+        calendar.emplace();
+    }
+
     LibraryWarnings::install();
     std::unique_ptr<ReportWriter> writer;
     if (parser.isSet(jsonOption))
@@ -163,6 +177,10 @@ int main(int argc, char **argv)
         }
         for (const QString &warning : std::as_const(loaded.warnings))
             reportProblem(err, place, "warning: "_L1 + warning);
+        if (calendar) {
+            calendar->add(*loaded.pass, place, err);
+            return;
+        }
         err.flush();
         severalPasses = severalPasses || inBundle;
         writer->startDocument(severalPasses);
@@ -202,6 +220,10 @@ int main(int argc, char **argv)
         severalPasses = severalPasses || reader.isBundle();
     }
     err.flush();
+    if (calendar) {
+        calendar->write(stdout);
+        return allLoaded ? 0 : 1;
+    }
     if (severalPasses)
         writer->startDocument(true);
     writer->finish();

@@ -45,6 +45,7 @@ private Q_SLOTS:
     void text();
     void badArguments_data();
     void badArguments();
+    void calendarOfAllPasses();
 
 private:
     QTemporaryDir m_dir;
@@ -148,6 +149,39 @@ void tst_InfoRelevance::badArguments()
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.out.isEmpty());
     QVERIFY(!run.errorLines().isEmpty());
+}
+
+// --ics: one calendar of every pass that gives a date, the others named on stderr.
+void tst_InfoRelevance::calendarOfAllPasses()
+{
+    QJsonObject undated = PackageBuilder::passObject("coupon");
+    undated.insert(u"serialNumber"_s, u"undated"_s);
+    const QString coupon = writeFixtureFile(m_dir.filePath(u"coupon.pkpass"_s), PackageBuilder::package(undated));
+    QJsonObject flight = PackageBuilder::passObject("boardingPass", { { u"transitType"_s, u"PKTransitTypeAir"_s } });
+    flight.insert(u"serialNumber"_s, u"flight"_s);
+    flight.insert(u"semantics"_s,
+                  QJsonObject { { u"originalDepartureDate"_s, u"2030-07-01T08:15:00+02:00"_s },
+                                { u"originalArrivalDate"_s, u"2030-07-01T10:30:00+01:00"_s },
+                                { u"departureLocationTimeZone"_s, u"Europe/Berlin"_s } });
+    const QString boarding = writeFixtureFile(m_dir.filePath(u"flight.pkpass"_s), PackageBuilder::package(flight));
+    QVERIFY(!coupon.isEmpty() && !boarding.isEmpty());
+
+    const ToolRun run = runInfo({ u"--ics"_s, m_ticket, coupon, boarding });
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.startsWith("BEGIN:VCALENDAR\r\n"), run.out.constData());
+    QVERIFY(run.out.endsWith("END:VCALENDAR\r\n"));
+    QCOMPARE(run.out.count("BEGIN:VEVENT\r\n"), 2);
+    QVERIFY(run.out.contains("DTSTART:20300601T180000Z\r\nDTEND:20300601T220000Z\r\n"));
+    QVERIFY(run.out.contains("BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\n"));
+    QVERIFY(run.out.contains("DTSTART;TZID=Europe/Berlin:20300701T081500\r\n"));
+    QVERIFY(run.out.contains("DTEND;TZID=Europe/Berlin:20300701T113000\r\n"));
+    // The pass's escape character does not reach the calendar.
+    QVERIFY(!run.out.contains('\x1b'));
+    const QStringList errors = run.errorLines();
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().contains(u"coupon.pkpass: no calendar event"_s), qPrintable(errors.first()));
+
+    QCOMPARE(runInfo({ u"--ics"_s, u"--json"_s, m_ticket }).exitCode, 2);
 }
 
 QTEST_GUILESS_MAIN(tst_InfoRelevance)
