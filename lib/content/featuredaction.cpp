@@ -46,4 +46,9 @@ QString FeaturedAction::url() const
     return stringMember(d->obj, "url");
 }
 
+QString FeaturedAction::placeIdentifier() const
+{
+    return stringMember(d->obj, "placeIdentifier");
+}
+
 } // namespace Zentrin

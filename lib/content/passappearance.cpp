@@ -36,6 +36,11 @@ QColor PassAppearance::footerBackgroundColor() const
     return parseColor(stringMember(d->obj, "footerBackgroundColor"));
 }
 
+QColor PassAppearance::stripColor() const
+{
+    return parseColor(stringMember(d->obj, "stripColor"));
+}
+
 std::optional<bool> PassAppearance::usesAutomaticColors() const
 {
     return optionalBoolMember(d->obj, "useAutomaticColors");

@@ -35,6 +35,9 @@ public:
     QString type() const;
     // As written: samples give addresses without a scheme ("www.example.com/offers").
     QString url() const;
+    //! "placeIdentifier" as written: the map place a "place" action shows (a MapKit
+    //! Place ID); empty when absent or not a string.
+    QString placeIdentifier() const;
 
 private:
     QExplicitlySharedDataPointer<const FeaturedActionPrivate> d;

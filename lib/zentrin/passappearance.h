@@ -37,6 +37,10 @@ public:
 
     // "rgb(r, g, b)" or what QColor reads; invalid when absent.
     QColor footerBackgroundColor() const;
+    //! "stripColor", read as the other colours are; invalid when absent or unreadable.
+    //! Generators use it for the primary values drawn over the strip; Wallet's own
+    //! documentation does not name it.
+    QColor stripColor() const;
     // Unset when absent: the sources give no default.
     std::optional<bool> usesAutomaticColors() const;
     bool suppressesHeaderDarkening() const;

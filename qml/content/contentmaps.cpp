@@ -74,6 +74,9 @@ QVariantMap appearance(const PassAppearance &appearance)
     const QColor footer = appearance.footerBackgroundColor();
     if (footer.isValid())
         map.insert(QStringLiteral("footerBackgroundColor"), footer);
+    const QColor strip = appearance.stripColor();
+    if (strip.isValid())
+        map.insert(QStringLiteral("stripColor"), strip);
     insertFlag(map, "usesAutomaticColors", appearance.usesAutomaticColors());
     insertFlag(map, "suppressesStripShine", appearance.suppressesStripShine());
     return map;
@@ -114,13 +117,25 @@ QVariantList upcomingEvents(const QList<UpcomingEvent> &events)
     return list;
 }
 
+QVariantMap posterFields(const PosterFields &poster)
+{
+    return { { QStringLiteral("header"), QVariant::fromValue(poster.headerFields()) },
+             { QStringLiteral("primary"), QVariant::fromValue(poster.primaryFields()) },
+             { QStringLiteral("secondary"), QVariant::fromValue(poster.secondaryFields()) },
+             { QStringLiteral("auxiliary"), QVariant::fromValue(poster.auxiliaryFields()) },
+             { QStringLiteral("back"), QVariant::fromValue(poster.backFields()) },
+             { QStringLiteral("footer"), QVariant::fromValue(poster.footerFields()) },
+             { QStringLiteral("additionalInfo"), QVariant::fromValue(poster.additionalInfoFields()) } };
+}
+
 QVariantList featuredActions(const QList<FeaturedAction> &actions)
 {
     QVariantList list;
     for (const FeaturedAction &action : actions) {
         list.append(QVariantMap { { QStringLiteral("identifier"), action.identifier() },
                                   { QStringLiteral("type"), action.type() },
-                                  { QStringLiteral("url"), action.url() } });
+                                  { QStringLiteral("url"), action.url() },
+                                  { QStringLiteral("placeIdentifier"), action.placeIdentifier() } });
     }
     return list;
 }

@@ -18,6 +18,8 @@ QVariantMap appearance(const Zentrin::PassAppearance &appearance);
 QVariantMap links(const Zentrin::PassLinks &links);
 QVariantList upcomingEvents(const QList<Zentrin::UpcomingEvent> &events);
 QVariantList featuredActions(const QList<Zentrin::FeaturedAction> &actions);
+// The poster's sections by their short names ("header", "footer", ...), as field lists.
+QVariantMap posterFields(const Zentrin::PosterFields &poster);
 QVariantMap personalization(const Zentrin::PersonalizationRequest &request);
 // Enumerator names: "Medium", "NoStyle", "Percent"; detectors as a list of names.
 QVariantMap fieldStyle(const Zentrin::FieldStyle &style);

@@ -131,6 +131,18 @@ QList<Field> PassContent::footerFields() const
     return m_pass ? m_pass->footerFields() : QList<Field>();
 }
 
+QString PassContent::layout() const
+{
+    return Zentrin::layoutName(m_pass ? m_pass->layout() : Zentrin::PassLayout::Classic);
+}
+
+QVariantMap PassContent::posterFields() const
+{
+    if (!m_pass || m_pass->layout() != Zentrin::PassLayout::PosterGeneric)
+        return {};
+    return ContentMaps::posterFields(m_pass->posterFields());
+}
+
 QVariantMap PassContent::fieldStyle(const Field &field) const
 {
     return ContentMaps::fieldStyle(field.style());

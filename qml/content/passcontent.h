@@ -54,6 +54,12 @@ class PassContent : public QObject
     Q_PROPERTY(QVariantMap personalization READ personalization NOTIFY passChanged)
     Q_PROPERTY(QList<Zentrin::Field> additionalInfoFields READ additionalInfoFields NOTIFY passChanged)
     Q_PROPERTY(QList<Zentrin::Field> footerFields READ footerFields NOTIFY passChanged)
+    //! The face the pass asks for: "Classic", "PosterGeneric" or "PosterEventTicket".
+    Q_PROPERTY(QString layout READ layout NOTIFY passChanged)
+    //! The sections of the "posterGeneric" object as lists of fields, by "header",
+    //! "primary", "secondary", "auxiliary", "back", "footer" and "additionalInfo"; empty
+    //! (every key undefined) when the pass has none.
+    Q_PROPERTY(QVariantMap posterFields READ posterFields NOTIFY passChanged)
     // The whole parsed "pass.json", for keys no other property models.
     Q_PROPERTY(QVariantMap passJson READ passJson NOTIFY passChanged)
 
@@ -83,6 +89,8 @@ public:
     QVariantMap personalization() const;
     QList<Zentrin::Field> additionalInfoFields() const;
     QList<Zentrin::Field> footerFields() const;
+    QString layout() const;
+    QVariantMap posterFields() const;
     QVariantMap passJson() const;
 
     // A field's styles: enumerator names ("Medium", "NoStyle", "Percent"), flags and

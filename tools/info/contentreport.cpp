@@ -199,9 +199,11 @@ void writeAppearance(const Pass &pass, ReportWriter &writer)
 {
     const PassAppearance appearance = pass.appearance();
     const QJsonValue footer = colorValue(appearance.footerBackgroundColor());
+    const QJsonValue strip = colorValue(appearance.stripColor());
     const QStringList schemes = appearance.preferredStyleSchemes();
     writer.member(u"appearance"_s,
                   QJsonObject { { u"footerBackgroundColor"_s, footer },
+                                { u"stripColor"_s, strip },
                                 { u"usesAutomaticColors"_s, optionalFlag(appearance.usesAutomaticColors()) },
                                 { u"suppressesHeaderDarkening"_s, appearance.suppressesHeaderDarkening() },
                                 { u"suppressesStripShine"_s, optionalFlag(appearance.suppressesStripShine()) },
@@ -209,6 +211,7 @@ void writeAppearance(const Pass &pass, ReportWriter &writer)
                                 { u"preferredStyleSchemes"_s, QJsonArray::fromStringList(schemes) } },
                   { { 1, wording("Style schemes"), schemes.isEmpty() ? wording("none") : schemes.join(", "_L1) },
                     { 1, wording("Footer colour"), footer.isString() ? footer.toString() : wording("none") },
+                    { 1, wording("Strip colour"), strip.isString() ? strip.toString() : wording("none") },
                     { 1, wording("Automatic colours"), flagText(appearance.usesAutomaticColors()) },
                     { 1, wording("Header darkening off"), yesNo(appearance.suppressesHeaderDarkening()) },
                     { 1, wording("Strip shine off"), flagText(appearance.suppressesStripShine()) },
@@ -271,10 +274,12 @@ void writeActionsAndSignUp(const Pass &pass, ReportWriter &writer)
 {
     writer.beginArray(u"featuredActions"_s, { 1, wording("Featured actions"), {} }, {});
     for (const FeaturedAction &action : pass.featuredActions()) {
+        const QString place = action.placeIdentifier();
         writer.element(QJsonObject { { u"identifier"_s, action.identifier() },
                                      { u"type"_s, action.type() },
-                                     { u"url"_s, action.url() } },
-                       { { 2, action.type(), action.url() } });
+                                     { u"url"_s, action.url() },
+                                     { u"placeIdentifier"_s, place } },
+                       { { 2, action.type(), place.isEmpty() ? action.url() : wording("place %1").arg(place) } });
     }
     writer.endArray();
 

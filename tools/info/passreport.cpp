@@ -20,16 +20,18 @@ namespace {
 
 // Pictures are probed at these ratios; what they return tells the densities present.
 constexpr unsigned int highestProbedRatio = 3;
-const char *const pictureNames[] = { "icon", "logo", "strip", "background", "footer", "thumbnail" };
+const char *const pictureNames[] = { "icon",      "logo",    "strip",       "background",    "footer",
+                                     "thumbnail", "artwork", "primaryLogo", "secondaryLogo", "personalizationLogo" };
 
+template<typename Source>
 struct Section
 {
     const char *name;
-    QList<Field> (Pass::*fields)() const;
+    QList<Field> (Source::*fields)() const;
     const char *title;
 };
 // In the order a pass shows them.
-const Section sections[] = {
+const Section<Pass> sections[] = {
     { "header", &Pass::headerFields, "Header fields" },
     { "primary", &Pass::primaryFields, "Primary fields" },
     { "secondary", &Pass::secondaryFields, "Secondary fields" },
@@ -37,6 +39,16 @@ const Section sections[] = {
     { "back", &Pass::backFields, "Back fields" },
     { "additionalInfo", &Pass::additionalInfoFields, "Additional info fields" },
     { "footer", &Pass::footerFields, "Footer fields" },
+};
+// The same of the "posterGeneric" object.
+const Section<PosterFields> posterSections[] = {
+    { "header", &PosterFields::headerFields, "Poster header fields" },
+    { "primary", &PosterFields::primaryFields, "Poster primary fields" },
+    { "secondary", &PosterFields::secondaryFields, "Poster secondary fields" },
+    { "auxiliary", &PosterFields::auxiliaryFields, "Poster auxiliary fields" },
+    { "back", &PosterFields::backFields, "Poster back fields" },
+    { "additionalInfo", &PosterFields::additionalInfoFields, "Poster additional info fields" },
+    { "footer", &PosterFields::footerFields, "Poster footer fields" },
 };
 
 template<typename Enum>
@@ -104,6 +116,19 @@ QString typeTitle(const QString &type, const QJsonValue &transit)
     return wording(title) + " ("_L1 + wording(transit.toString().toLower().toLatin1().constData()) + u')';
 }
 
+QString layoutTitle(PassLayout layout)
+{
+    switch (layout) {
+    case PassLayout::PosterGeneric:
+        return wording("Poster Generic");
+    case PassLayout::PosterEventTicket:
+        return wording("poster event ticket");
+    case PassLayout::Classic:
+        break;
+    }
+    return wording("classic");
+}
+
 QString colorsText(const QJsonObject &colors)
 {
     QStringList parts;
@@ -159,12 +184,13 @@ void localizedMember(ReportWriter &writer, const QString &key, const char *label
 }
 
 // One field at a time, so that only one field's texts are held at once.
-void writeFields(const Pass &pass, ReportWriter &writer)
+template<typename Source, size_t count>
+void writeFields(const Source &source, const Section<Source> (&table)[count], const QString &key, ReportWriter &writer)
 {
-    writer.beginObject(u"fields"_s);
-    for (const Section &section : sections) {
+    writer.beginObject(key);
+    for (const Section<Source> &section : table) {
         writer.beginArray(QLatin1String(section.name), { 1, wording(section.title), {} }, {});
-        for (const Field &field : (pass.*section.fields)()) {
+        for (const Field &field : (source.*section.fields)()) {
             SummaryLines lines;
             const QJsonObject object = fieldReport(field, 2, lines);
             writer.element(object, lines);
@@ -247,7 +273,14 @@ void writePassReport(const Pass &pass, ReportWriter &writer)
     localizedMember(writer, u"logoText"_s, "Logo text", pass.logoText(), localized[u"logoText"_s].toString());
     writer.member(u"localizedTexts"_s, localized, {});
 
-    writeFields(pass, writer);
+    writeFields(pass, sections, u"fields"_s, writer);
+    const PassLayout layout = pass.layout();
+    writer.member(u"layout"_s, layoutName(layout), { { 1, wording("Layout"), layoutTitle(layout) } });
+    // The poster's own sections, also where a classic key stands beside them.
+    if (layout == PassLayout::PosterGeneric)
+        writeFields(pass.posterFields(), posterSections, u"posterFields"_s, writer);
+    else
+        writer.member(u"posterFields"_s, QJsonValue::Null, {});
     writeBarcodes(pass, writer);
     writeLocations(pass, writer);
 

@@ -99,6 +99,7 @@ private Q_SLOTS:
     void textsTranslatedAfterPassIsGone();
     void posterGenericAlone();
     void posterBesideClassicKey();
+    void stripColorAndPlaces();
     void layout_data();
     void layout();
     void noStyleKeyAtAll();
@@ -624,6 +625,9 @@ QByteArray posterPackage(bool withStoreCard)
   "organizationName": "Example Club",
   "description": "Membership card",
   "backgroundColor": "rgb(20, 20, 60)",
+  "stripColor": "rgb(200, 160, 40)",
+  "featuredActions": [{"identifier": "visit", "type": "place", "placeIdentifier": "I8A3F2C6D5E4B1A09"},
+                      {"identifier": "offers", "type": "viewOffersRewards", "url": "www.example.com/offers"}],
   )json" + storeCard
         + R"json(
   "posterGeneric": {
@@ -706,6 +710,20 @@ void tst_PassContent::posterBesideClassicKey()
     QCOMPARE(keys(poster.primaryFields()), (QStringList { QStringLiteral("name"), QStringLiteral("since") }));
     QCOMPARE(keys(poster.footerFields()), QStringList { QStringLiteral("foot") });
     QCOMPARE(keys(poster.backFields()), QStringList { QStringLiteral("help") });
+}
+
+void tst_PassContent::stripColorAndPlaces()
+{
+    const std::unique_ptr<Pass> pass = load(posterPackage(false));
+    QCOMPARE(pass->appearance().stripColor(), QColor(200, 160, 40));
+    QVERIFY(!m_event->appearance().stripColor().isValid());
+    const QList<FeaturedAction> actions = pass->featuredActions();
+    QCOMPARE(actions.size(), 2);
+    QCOMPARE(actions.at(0).type(), QStringLiteral("place"));
+    QCOMPARE(actions.at(0).placeIdentifier(), QStringLiteral("I8A3F2C6D5E4B1A09"));
+    QVERIFY(actions.at(0).url().isEmpty());
+    QVERIFY(actions.at(1).placeIdentifier().isEmpty());
+    QCOMPARE(actions.at(1).url(), QStringLiteral("www.example.com/offers"));
 }
 
 void tst_PassContent::layout_data()

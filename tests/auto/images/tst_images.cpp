@@ -132,6 +132,8 @@ private Q_SLOTS:
     void picturesFollowTheLoadersLanguages();
     void namedPictures_data();
     void namedPictures();
+    void posterAndSignUpPictures_data();
+    void posterAndSignUpPictures();
     void density_data();
     void density();
     void sameResultsInAnyRequestOrder();
@@ -271,6 +273,37 @@ void tst_Images::namedPictures()
     QVERIFY(isMember((pass.get()->*named.load)(2), 1, 2));
     QVERIFY(isMember((pass.get()->*named.load)(3), 1, 2));
     QVERIFY(isMember(pass->image(baseName, 7), 1, 2));
+}
+
+void tst_Images::posterAndSignUpPictures_data()
+{
+    QTest::addColumn<QString>("baseName");
+    for (const char *name : { "artwork", "primaryLogo", "secondaryLogo", "personalizationLogo" })
+        QTest::addRow("%s", name) << QString::fromLatin1(name);
+}
+
+// The pictures of poster layouts and of the sign-up sheet, read by name as the classic ones.
+void tst_Images::posterAndSignUpPictures()
+{
+    QFETCH(QString, baseName);
+    const std::unique_ptr<Pass> pass = load(packageWith(
+        { baseName + QLatin1String(".png"), baseName + QLatin1String("@2x.png"), QStringLiteral("icon@3x.png") }));
+    QVERIFY(pass->hasImage(baseName));
+    QVERIFY(isMember(pass->image(baseName, 1), 0, 1));
+    QVERIFY(isMember(pass->image(baseName, 2), 1, 2));
+    // Denser than the package has: the densest below.
+    QVERIFY(isMember(pass->image(baseName, 3), 1, 2));
+    // No classic picture reads them: "primaryLogo" is not the logo.
+    for (const NamedPicture &named : ::namedPictures)
+        QVERIFY2((pass.get()->*named.has)() == (QLatin1String(named.baseName) == QLatin1String("icon")),
+                 named.baseName);
+    QVERIFY(!pass->hasLogo());
+
+    // From the language folder, when the root has none.
+    const std::unique_ptr<Pass> localized
+        = load(packageWith({ QStringLiteral("en.lproj/") + baseName + QLatin1String("@2x.png") }));
+    QVERIFY(isMember(localized->image(baseName, 3), 0, 2));
+    QVERIFY(localized->image(baseName, 1).isNull());
 }
 
 void tst_Images::density_data()

@@ -1,5 +1,6 @@
 #include "packagebuilder.h"
 #include "realpasses.h"
+#include "testimage.h"
 #include "toolrun.h"
 
 #include <QJsonArray>
@@ -60,6 +61,7 @@ private Q_SLOTS:
     void catalogInUse_data();
     void catalogInUse();
     void upcomingEventInItsZone();
+    void posterPass();
 
 private:
     QString write(const QString &name, const QByteArray &bytes);
@@ -307,6 +309,59 @@ void tst_InfoContent::upcomingEventInItsZone()
     QVERIFY2(out.contains(u"    Paris night      "_s + date + u'\n'), qPrintable(out));
     QVERIFY2(out.contains(u"      Doors          "_s + doors + u'\n'), qPrintable(out));
     QVERIFY2(out.contains("      Terms          No re-entry\n"_L1), qPrintable(out));
+}
+
+// A Poster Generic membership card beside its classic fallback, with the poster's pictures.
+void tst_InfoContent::posterPass()
+{
+    const QByteArray passJson
+        = R"json({"formatVersion": 1, "description": "Membership", "organizationName": "Example Club",
+  "stripColor": "rgb(200, 160, 40)",
+  "featuredActions": [{"identifier": "visit", "type": "place", "placeIdentifier": "I8A3F2C6D5E4B1A09"}],
+  "storeCard": {"primaryFields": [{"key": "balance", "label": "Balance", "value": "25 points"}]},
+  "posterGeneric": {"headerFields": [{"key": "tier", "label": "Tier", "value": "Gold"}],
+                    "primaryFields": [{"key": "name", "value": "Ada Lovelace"}],
+                    "footerFields": [{"key": "foot", "value": "Valid at every club"}]}})json";
+    const QString path = write(u"poster.pkpass"_s,
+                               PackageBuilder()
+                                   .addFile(u"pass.json"_s, passJson)
+                                   .addFile(u"icon.png"_s, filledPng({ 29, 29 }, Qt::blue))
+                                   .addFile(u"artwork.png"_s, filledPng({ 179, 224 }, Qt::darkMagenta))
+                                   .addFile(u"artwork@2x.png"_s, filledPng({ 358, 448 }, Qt::darkMagenta))
+                                   .addFile(u"primaryLogo@2x.png"_s, filledPng({ 252, 60 }, Qt::white))
+                                   .addFile(u"en.lproj/secondaryLogo.png"_s, filledPng({ 135, 12 }, Qt::white))
+                                   .addFile(u"personalizationLogo@3x.png"_s, filledPng({ 450, 120 }, Qt::white))
+                                   .build());
+    const ToolRun json = runInfo({ u"--json"_s, path });
+    QCOMPARE(json.exitCode, 0);
+    const QJsonObject report = json.json().object();
+    QCOMPARE(report.value("type"_L1), QJsonValue(u"StoreCard"_s));
+    QCOMPARE(report.value("layout"_L1), QJsonValue(u"PosterGeneric"_s));
+    QCOMPARE(valueAt(report, u"fields.primary[0].key"_s), QJsonValue(u"balance"_s));
+    QCOMPARE(valueAt(report, u"posterFields.header[0].value"_s), QJsonValue(u"Gold"_s));
+    QCOMPARE(valueAt(report, u"posterFields.primary[0].rawValue"_s), QJsonValue(u"Ada Lovelace"_s));
+    QCOMPARE(valueAt(report, u"posterFields.footer[0].formattedValue"_s), QJsonValue(u"Valid at every club"_s));
+    QCOMPARE(valueAt(report, u"posterFields.back"_s), QJsonValue(QJsonArray()));
+    QCOMPARE(valueAt(report, u"appearance.stripColor"_s), QJsonValue(u"#c8a028"_s));
+    QCOMPARE(valueAt(report, u"featuredActions[0].placeIdentifier"_s), QJsonValue(u"I8A3F2C6D5E4B1A09"_s));
+    QCOMPARE(valueAt(report, u"images.artwork"_s), QJsonValue(QJsonArray { 1, 2 }));
+    QCOMPARE(valueAt(report, u"images.primaryLogo"_s), QJsonValue(QJsonArray { 2 }));
+    QCOMPARE(valueAt(report, u"images.secondaryLogo"_s), QJsonValue(QJsonArray { 1 }));
+    QCOMPARE(valueAt(report, u"images.personalizationLogo"_s), QJsonValue(QJsonArray { 3 }));
+
+    const ToolRun text = runInfo({ path });
+    const QString out = QString::fromUtf8(text.out);
+    for (const char *line :
+         { "  Layout             Poster Generic\n", "  Poster header fields\n    Tier             Gold\n",
+           "  Poster footer fields\n    [foot]           Valid at every club\n", "  Strip colour       #c8a028\n",
+           "    place            place I8A3F2C6D5E4B1A09\n", "artwork 1x 2x", "personalizationLogo 3x",
+           "primaryLogo 2x", "secondaryLogo 1x" })
+        QVERIFY2(out.contains(QLatin1String(line)), qPrintable(out));
+
+    // A classic pass has no poster sections.
+    QCOMPARE(m_event.value("layout"_L1), QJsonValue(u"PosterEventTicket"_s));
+    QCOMPARE(m_boarding.value("layout"_L1), QJsonValue(u"Classic"_s));
+    QCOMPARE(m_boarding.value("posterFields"_L1), QJsonValue(QJsonValue::Null));
 }
 
 QTEST_GUILESS_MAIN(tst_InfoContent)

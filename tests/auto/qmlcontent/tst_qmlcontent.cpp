@@ -45,6 +45,7 @@ private Q_SLOTS:
     void initTestCase();
     void readsNewData_data();
     void readsNewData();
+    void posterContent();
     void passIsRequired();
     void baseModuleUnchanged();
 
@@ -157,6 +158,36 @@ void tst_QmlContent::readsNewData()
     QVERIFY(object);
     QCOMPARE(object->property("result"), expected);
     QCOMPARE(QQmlEngine::objectOwnership(m_event.get()), QQmlEngine::CppOwnership);
+}
+
+// A Poster Generic pass beside its classic fallback: the layout, the poster's sections
+// and its newer keys.
+void tst_QmlContent::posterContent()
+{
+    const std::unique_ptr<Pass> poster = load(R"json({"formatVersion": 1, "description": "Membership",
+  "stripColor": "rgb(200, 160, 40)",
+  "featuredActions": [{"identifier": "visit", "type": "place", "placeIdentifier": "I8A3F2C6D5E4B1A09"}],
+  "storeCard": {"primaryFields": [{"key": "balance", "value": "25 points"}]},
+  "posterGeneric": {"primaryFields": [{"key": "name", "value": "Ada Lovelace"}, {"key": "tier", "value": "Gold"}],
+                    "footerFields": [{"key": "foot", "value": "Valid at every club"}]}})json");
+    const std::unique_ptr<QObject> object
+        = create("readonly property var result: [layout, posterFields.primary.length, "
+                 "posterFields.primary[1].valueDisplayString,"
+                 " posterFields.footer[0].value, posterFields.back.length, pass.primaryFields[0].key,"
+                 " appearance.stripColor.toString(), featuredActions[0].placeIdentifier]",
+                 poster.get());
+    QVERIFY(object);
+    QCOMPARE(object->property("result").toStringList(),
+             QStringList({ QStringLiteral("PosterGeneric"), QStringLiteral("2"), QStringLiteral("Gold"),
+                           QStringLiteral("Valid at every club"), QStringLiteral("0"), QStringLiteral("balance"),
+                           QStringLiteral("#c8a028"), QStringLiteral("I8A3F2C6D5E4B1A09") }));
+
+    const std::unique_ptr<QObject> event = create("readonly property var result: layout", m_event.get());
+    QCOMPARE(event->property("result"), QVariant(QStringLiteral("PosterEventTicket")));
+    const std::unique_ptr<QObject> classic
+        = create("readonly property var result: [layout, posterFields.header === undefined]", m_boarding.get());
+    QCOMPARE(classic->property("result").toStringList(),
+             QStringList({ QStringLiteral("Classic"), QStringLiteral("true") }));
 }
 
 void tst_QmlContent::passIsRequired()
