@@ -9,6 +9,7 @@
 #include <zentrin/upcomingevent.h>
 
 #include <QJsonObject>
+#include <QRegularExpression>
 
 namespace Zentrin {
 
@@ -55,6 +56,15 @@ QString bounded(QString text)
     TextSpans spans { { std::move(text), QString() } };
     limitSpans(spans);
     return spans.first().text;
+}
+
+// Passes from before "attributedValue" existed wrote their links into the value.
+bool holdsLinkMarkup(const QJsonValue &value)
+{
+    static const QRegularExpression anchor(QStringLiteral(R"(<a\s[^>]*href\s*=)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QString text = value.toString();
+    return value.isString() && anchor.match(QStringView(text).left(FieldFormatter::maximumInputLength)).hasMatch();
 }
 
 } // namespace
@@ -108,7 +118,10 @@ ValueRequest FieldFormatterPrivate::request(const Field &field, FieldFormatter::
     // The member value() shows: "attributedValue" when present, whatever it holds.
     const QJsonValue attributed = field.rawAttributedValue();
     request.value = attributed.isUndefined() ? field.rawValue() : attributed;
-    request.markup = field.attributedValue().isValid();
+    // On the back, a value with a link and no attributedValue beside it is read as the
+    // same markup; the front shows it as written.
+    request.markup = field.attributedValue().isValid()
+        || (forRichText && side == FieldFormatter::Side::Back && holdsLinkMarkup(request.value));
     request.isDate = style.isDate();
     if (request.isDate) {
         const bool neither = style.dateStyle() == FieldStyle::DateStyle::Unspecified

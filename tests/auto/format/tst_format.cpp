@@ -174,6 +174,8 @@ private Q_SLOTS:
     void numbers();
     void links_data();
     void links();
+    void linksInBackValues_data();
+    void linksInBackValues();
     void escaping_data();
     void escaping();
     void bounds();
@@ -594,6 +596,51 @@ void tst_Format::links()
     readRichText(formatter.richText(value, side), &readText, &links);
     QCOMPARE(readText.replace(QChar::LineSeparator, u'\n'), expectedText);
     QCOMPARE(linkTexts(links), expectedLinks);
+}
+
+void tst_Format::linksInBackValues_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("expectedText");
+    QTest::addColumn<QStringList>("expectedLinks"); // "text|target" each
+
+    QTest::addRow("a link with its text")
+        << u"See <a href='https://example.com/terms'>our terms</a> &amp; more"_qs << u"See our terms & more"_qs
+        << QStringList { u"our terms|https://example.com/terms"_qs };
+    QTest::addRow("tags in capitals, a phone link")
+        << u"Call <A HREF=\"tel:+4930123456\">us</A>"_qs << u"Call us"_qs << QStringList { u"us|tel:+4930123456"_qs };
+    QTest::addRow("a javascript target: its text, no link")
+        << u"<a href='javascript:alert(1)'>click</a> <b>here</b>"_qs << u"click here"_qs << QStringList();
+}
+
+// Older passes write their links into the value: the back reads them as it reads an
+// attributedValue, the front and the plain text show the value as written.
+void tst_Format::linksInBackValues()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, expectedText);
+    QFETCH(QStringList, expectedLinks);
+
+    const std::unique_ptr<Pass> pass = passWith(QJsonObject { { QStringLiteral("key"), QStringLiteral("l") },
+                                                              { QStringLiteral("value"), value },
+                                                              { QStringLiteral("dataDetectorTypes"), QJsonArray() } });
+    QVERIFY(pass);
+    const FieldFormatter formatter;
+    const Field field = pass->backFields().value(0);
+    QString readText;
+    QList<Link> links;
+    readRichText(formatter.richText(field, FieldFormatter::Side::Back), &readText, &links);
+    QCOMPARE(readText, expectedText);
+    QStringList actualLinks;
+    for (const Link &link : std::as_const(links))
+        actualLinks.append(link.text + u'|' + link.href);
+    QCOMPARE(actualLinks, expectedLinks);
+
+    QCOMPARE(formatter.text(field), value);
+    links.clear();
+    readRichText(formatter.richText(field, FieldFormatter::Side::Front), &readText, &links);
+    QCOMPARE(readText, value);
+    QVERIFY(links.isEmpty());
 }
 
 void tst_Format::escaping_data()
