@@ -38,15 +38,35 @@ Item {
     // One point of the 320-point-wide card that the layout is drawn for.
     readonly property real unit: width / 320
     readonly property real cornerRadius: 10 * unit
-    // The pass's colours, or white, black and the foreground colour when it has none.
+    // The pass's colours, or white, black and the foreground colour when it has none. A
+    // text colour too close to the background to be read (a contrast ratio below 1.5:1)
+    // gives way to black or white, whichever stands out more.
     readonly property color backgroundColor: colorOr(pass ? pass.backgroundColor : undefined, "#ffffff")
-    readonly property color foregroundColor: colorOr(pass ? pass.foregroundColor : undefined, "#000000")
-    readonly property color labelColor: colorOr(pass ? pass.labelColor : undefined, foregroundColor)
+    readonly property color foregroundColor: readableOn(colorOr(pass ? pass.foregroundColor : undefined, "#000000"),
+                                                        backgroundColor)
+    readonly property color labelColor: readableOn(colorOr(pass ? pass.labelColor : undefined, foregroundColor),
+                                                   backgroundColor)
     // The side shown now; it follows showBack at the middle of a turn.
     readonly property bool backShown: side.back
 
     function colorOr(value, fallback) {
         return value !== undefined && value.valid ? value : fallback
+    }
+    // Relative luminance and contrast ratio as the web's accessibility guidelines define them.
+    function luminance(c) {
+        const linear = v => v <= 0.04045 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)
+        return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b)
+    }
+    function contrast(a, b) {
+        const la = luminance(a)
+        const lb = luminance(b)
+        return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05)
+    }
+    function readableOn(text, background) {
+        if (contrast(text, background) >= 1.5)
+            return text
+        return contrast(Qt.rgba(0, 0, 0, 1), background) >= contrast(Qt.rgba(1, 1, 1, 1), background)
+               ? Qt.rgba(0, 0, 0, 1) : Qt.rgba(1, 1, 1, 1)
     }
 
     implicitWidth: 320

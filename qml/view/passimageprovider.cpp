@@ -1,6 +1,7 @@
 #include "passimageprovider.h"
 
 #include "passregistry.h"
+#include "pictureblur.h"
 
 #include <zentrin/pass.h>
 
@@ -13,17 +14,21 @@ namespace {
 // Pass::image walks every ratio down to 1; pictures never come denser than this.
 constexpr unsigned int densest = 16;
 
+const QString blurredPart = QStringLiteral("blurred");
+
 } // namespace
 
 const QString PassImageProvider::providerId = QStringLiteral("zentrin-pass");
 
-QUrl PassImageProvider::source(Zentrin::Pass *pass, const QString &baseName, unsigned int devicePixelRatio)
+QUrl PassImageProvider::source(Zentrin::Pass *pass, const QString &baseName, unsigned int devicePixelRatio,
+                               Treatment treatment)
 {
     QUrl url;
     url.setScheme(QStringLiteral("image"));
     url.setHost(providerId);
     url.setPath(QLatin1Char('/') + PassRegistry::tokenFor(pass) + QLatin1Char('/') + baseName + QLatin1Char('/')
-                + QString::number(devicePixelRatio));
+                + QString::number(devicePixelRatio)
+                + (treatment == Treatment::Blurred ? QLatin1Char('/') + blurredPart : QString()));
     return url;
 }
 
@@ -32,18 +37,22 @@ QQuickImageResponse *PassImageProvider::requestImageResponse(const QString &id, 
     const QStringList parts = id.split(QLatin1Char('/'));
     bool ratioOk = false;
     const unsigned int ratio = parts.value(2).toUInt(&ratioOk);
-    auto *response = new PassImageResponse(parts.value(0), parts.value(1),
-                                           parts.size() == 3 && ratioOk ? std::min(ratio, densest) : 0);
+    const bool blurred = parts.size() == 4 && parts.at(3) == blurredPart;
+    const bool wellFormed = ratioOk && (parts.size() == 3 || blurred);
+    auto *response = new PassImageResponse(parts.value(0), parts.value(1), wellFormed ? std::min(ratio, densest) : 0,
+                                           blurred ? Treatment::Blurred : Treatment::AsIs);
     // An unknown pass is answered on this thread; the response finds no pass there.
     if (QThread *thread = PassRegistry::threadOf(parts.value(0)))
         response->moveToThread(thread);
     return response;
 }
 
-PassImageResponse::PassImageResponse(const QString &token, const QString &baseName, unsigned int devicePixelRatio)
+PassImageResponse::PassImageResponse(const QString &token, const QString &baseName, unsigned int devicePixelRatio,
+                                     PassImageProvider::Treatment treatment)
     : m_token(token)
     , m_baseName(baseName)
     , m_devicePixelRatio(devicePixelRatio)
+    , m_treatment(treatment)
 { }
 
 QQuickTextureFactory *PassImageResponse::textureFactory() const
@@ -77,6 +86,8 @@ void PassImageResponse::load()
             m_image = pass->image(m_baseName, ratio);
         if (m_image.isNull())
             m_error = QStringLiteral("The pass has no readable picture \"%1\"").arg(m_baseName);
+        else if (m_treatment == PassImageProvider::Treatment::Blurred)
+            m_image = blurredPicture(m_image);
     }
     Q_EMIT finished();
 }

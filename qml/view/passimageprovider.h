@@ -19,8 +19,12 @@ class PassImageProvider : public QQuickAsyncImageProvider
 public:
     static const QString providerId;
 
+    // How a picture is handed out: as the pass has it, or small and blurred (pictureblur.h).
+    enum class Treatment { AsIs, Blurred };
+
     // The URL of a pass's picture at a whole device pixel ratio. Call on the pass's thread.
-    static QUrl source(Zentrin::Pass *pass, const QString &baseName, unsigned int devicePixelRatio);
+    static QUrl source(Zentrin::Pass *pass, const QString &baseName, unsigned int devicePixelRatio,
+                       Treatment treatment = Treatment::AsIs);
 
     QQuickImageResponse *requestImageResponse(const QString &id, const QSize &requestedSize) override;
 };
@@ -31,7 +35,8 @@ class PassImageResponse : public QQuickImageResponse
     Q_OBJECT
 
 public:
-    PassImageResponse(const QString &token, const QString &baseName, unsigned int devicePixelRatio);
+    PassImageResponse(const QString &token, const QString &baseName, unsigned int devicePixelRatio,
+                      PassImageProvider::Treatment treatment);
 
     QQuickTextureFactory *textureFactory() const override;
     QString errorString() const override { return m_error; }
@@ -45,6 +50,7 @@ private:
     const QString m_token;
     const QString m_baseName;
     const unsigned int m_devicePixelRatio;
+    const PassImageProvider::Treatment m_treatment;
     bool m_started = false;
     QImage m_image;
     QString m_error;

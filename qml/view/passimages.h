@@ -20,6 +20,8 @@ public:
     // The picture's URL for a window of that device pixel ratio, rounded up to the next
     // whole ratio; empty when the pass has no such picture.
     Q_INVOKABLE QUrl source(Zentrin::Pass *pass, const QString &baseName, qreal devicePixelRatio) const;
+    // The same picture small and blurred, to fill the card behind its front.
+    Q_INVOKABLE QUrl blurredSource(Zentrin::Pass *pass, const QString &baseName, qreal devicePixelRatio) const;
 };
 
 #endif

@@ -34,8 +34,11 @@ Rectangle {
         objectName: "background"
         anchors.fill: parent
         visible: face.hasBackgroundPicture && status === Image.Ready
-        source: face.hasBackgroundPicture ? face.picture("background") : ""
+        // Blurred and filling the card, cropped to its shape, as Wallet draws it.
+        source: face.hasBackgroundPicture ? PassImages.blurredSource(face.pass, "background", face.card.devicePixelRatio)
+                                          : ""
         fillMode: Image.PreserveAspectCrop
+        smooth: true
     }
 
     Column {
@@ -88,7 +91,9 @@ Rectangle {
                 values: face.values
                 y: face.padding * 0.6
                 fitContent: true
-                width: Math.min(implicitWidth, header.width * 0.6)
+                // Every header field is shown: the fields take what they need of the
+                // width beside the logo picture, and the logo text gives way to them.
+                width: Math.min(implicitWidth, header.width - logo.width - brand.spacing * 2)
                 anchors.right: Qt.application.layoutDirection === Qt.RightToLeft ? undefined : parent.right
                 anchors.left: Qt.application.layoutDirection === Qt.RightToLeft ? parent.left : undefined
                 fields: face.pass ? face.pass.headerFields : []
@@ -142,8 +147,32 @@ Rectangle {
             x: face.padding
             width: face.width - 2 * face.padding
             // The ends are made by the repeater after this is first evaluated; their count brings it back.
-            readonly property real endsHeight: ends.count === 2 ? Math.max(ends.itemAt(0).implicitHeight,
-                                                                            ends.itemAt(1).implicitHeight) : 0
+            readonly property Item origin: ends.count === 2 ? ends.itemAt(0) : null
+            readonly property Item destination: ends.count === 2 ? ends.itemAt(1) : null
+            // Both ends are drawn at one size, the largest at which both fit (down to the
+            // floor), so that their labels and their values stand on shared lines.
+            function sharedSize(size, floor, originWidth, destinationWidth) {
+                const widest = Math.max(originWidth, destinationWidth)
+                return widest <= halfWidth ? size : Math.max(floor, size * halfWidth / widest)
+            }
+            readonly property real sharedValueSize: origin && destination
+                ? sharedSize(valueSize, valueSize * 0.5, origin.valueNaturalWidth, destination.valueNaturalWidth) : 0
+            readonly property real sharedLabelSize: origin && destination
+                ? sharedSize(labelSize, labelSize * 0.75, origin.labelNaturalWidth, destination.labelNaturalWidth) : 0
+            // As many lines as the longer label takes at the shared size (two at most).
+            function labelLines(end) {
+                return end.labelItem.text.length === 0 ? 0
+                     : end.labelNaturalWidth * sharedLabelSize / labelSize > halfWidth ? 2 : 1
+            }
+            readonly property real sharedLabelHeight: origin && destination
+                ? Math.max(labelLines(origin), labelLines(destination)) * Math.ceil(labelLine.height) : 0
+            FontMetrics {
+                id: labelLine
+                font.pixelSize: route.sharedLabelSize > 0 ? route.sharedLabelSize : route.labelSize
+            }
+            readonly property real labelSize: 11 * face.u
+            readonly property real endsHeight: origin && destination ? Math.max(origin.implicitHeight,
+                                                                                destination.implicitHeight) : 0
             height: !visible ? 0 : paired ? endsHeight : boardingPrimary.implicitHeight
             visible: fields.length > 0
 
@@ -158,15 +187,16 @@ Rectangle {
                     valueText: face.values.text(modelData)
                     width: route.halfWidth
                     height: implicitHeight
-                    // Bottom to bottom, so that the values stand on one line under labels of any length.
-                    y: route.height - height
                     x: leading !== route.rightToLeft ? 0 : route.width - width
                     forcedAlignment: leading !== route.rightToLeft ? Qt.AlignLeft : Qt.AlignRight
                     fit: true
                     labelLines: 2
+                    sharedValueSize: route.sharedValueSize
+                    sharedLabelSize: route.sharedLabelSize
+                    sharedLabelHeight: route.sharedLabelHeight
                     labelColor: face.card.labelColor
                     valueColor: face.card.foregroundColor
-                    labelSize: 11 * face.u
+                    labelSize: route.labelSize
                     valueSize: route.valueSize
                 }
             }
@@ -177,7 +207,8 @@ Rectangle {
                 x: (route.width - width) / 2
                 width: route.markWidth
                 // Centred on the line of the values.
-                y: route.height - (ends.count > 0 ? ends.itemAt(0).valueItem.height : route.valueSize) / 2 - height / 2
+                y: route.origin ? route.origin.valueItem.y + route.origin.valueItem.height / 2 - height / 2
+                                : route.height / 2 - height / 2
                 horizontalAlignment: Text.AlignHCenter
                 text: face.pass && face.pass.transitType === BoardingPass.Air ? "\u2708" : "\u2192"
                 color: face.card.foregroundColor
@@ -236,6 +267,7 @@ Rectangle {
             x: face.padding
             width: face.width - 2 * face.padding
             fields: face.pass ? face.pass.secondaryFields : []
+            shrink: false
             labelColor: face.card.labelColor
             valueColor: face.card.foregroundColor
             labelSize: 9 * face.u
@@ -247,6 +279,7 @@ Rectangle {
             x: face.padding
             width: face.width - 2 * face.padding
             fields: face.pass ? face.pass.auxiliaryFields : []
+            shrink: false
             labelColor: face.card.labelColor
             valueColor: face.card.foregroundColor
             labelSize: 9 * face.u

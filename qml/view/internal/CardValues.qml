@@ -21,13 +21,14 @@ QtObject {
         return formatter.revision, CardText.cutValue(formatter.text(field))
     }
     // A back field's value as escaped rich text with its links, or "" when it has no
-    // link and is shown as plain text, its text from text(). A text that had to be cut
-    // is shown as plain text too, cut.
+    // link and is shown as plain text, its text from text(). A value that holds link
+    // markup is read as such markup, also when none of its links is let through. A
+    // text that had to be cut is shown as plain text too, cut.
     function links(field, text) {
         if (formatter.revision, text.length >= CardText.maximumValueLength)
             return ""
         const rich = formatter.backRichText(field)
-        return rich.indexOf("<a ") >= 0 ? rich : ""
+        return rich.indexOf("<a ") >= 0 || /<a\s[^>]*href\s*=/i.test(text) ? rich : ""
     }
     function organizationName(pass) {
         return pass ? (formatter.revision, CardText.cutLabel(formatter.organizationName(pass))) : ""

@@ -4,6 +4,10 @@ import ambrel.pkpass.view
 
 // One field: its label above its value, both aligned as the field asks. Texts are
 // plain text: markup in a pass is shown as written.
+//
+// A value too wide for its cell shrinks (with fit, and always for a date or time) down
+// to a floor, then wraps to a second line, and only then elides: a date keeps its time
+// and AM/PM while two lines hold them. On the back (wrap) values take every line they need.
 Item {
     id: cell
 
@@ -20,25 +24,59 @@ Item {
     property string valueLinks: ""
     // Wrap long values instead of eliding them (the back of the card).
     property bool wrap: false
-    // Shrink label and value, down to a floor, before they elide.
+    // Shrink label and value, down to a floor, before they wrap or elide.
     property bool fit: false
     // Lines a label may take before it elides.
     property int labelLines: 1
     // An alignment that wins over the field's own, or 0.
     property int forcedAlignment: 0
+    // Set by cells that share their type (origin and destination): the sizes that
+    // label and value are drawn at and the height the label takes, or 0 for their own.
+    property real sharedValueSize: 0
+    property real sharedLabelSize: 0
+    property real sharedLabelHeight: 0
 
     readonly property int alignment: forcedAlignment !== 0
                                      ? forcedAlignment
                                      : entry.textAlignment & (Qt.AlignLeft | Qt.AlignRight | Qt.AlignHCenter)
     readonly property real labelFloor: labelSize * 0.75
     readonly property real valueFloor: valueSize * 0.5
+    readonly property bool isDate: entry.value instanceof Date
+    readonly property bool shrinks: (fit || isDate) && !wrap && sharedValueSize <= 0
+    // The widths of label and value at their full size on one line.
+    readonly property real labelNaturalWidth: labelMetrics.advanceWidth
+    readonly property real valueNaturalWidth: valueMetrics.advanceWidth
+    // Whether the value fits on one line once shrunk to its floor.
+    readonly property bool fitsAtFloor: valueMetrics.advanceWidth * valueFloor / valueSize <= width
+    readonly property bool twoLines: !wrap && sharedValueSize <= 0 && (!shrinks || !fitsAtFloor)
     // Where the texts are drawn inside the cell, for the checks that nothing overlaps.
     readonly property Text labelItem: label
     readonly property Text valueItem: value
 
     objectName: "field-" + entry.key
-    implicitWidth: Math.max(label.implicitWidth, value.implicitWidth)
+    // From the texts at full size, not from the items, whose size follows the width.
+    implicitWidth: Math.ceil(Math.max(labelNaturalWidth, valueNaturalWidth))
     implicitHeight: label.height + value.implicitHeight
+
+    TextMetrics {
+        id: labelMetrics
+        font.family: Qt.application.font.family
+        font.pixelSize: cell.labelSize
+        font.letterSpacing: cell.labelSize * 0.04
+        // The metrics do not apply the font's capitalization.
+        text: label.text.toUpperCase()
+    }
+    FontMetrics {
+        id: labelLine
+        font.family: Qt.application.font.family
+        font.pixelSize: cell.labelSize
+    }
+    TextMetrics {
+        id: valueMetrics
+        font.family: Qt.application.font.family
+        font.pixelSize: cell.valueSize
+        text: cell.valueText
+    }
 
     Text {
         id: label
@@ -47,13 +85,18 @@ Item {
         text: CardText.label(cell.entry)
         textFormat: Text.PlainText
         visible: text.length > 0
-        height: visible ? implicitHeight : 0
+        // One line of the label's full size unless it wraps: a height that follows the
+        // shrunk type would change while the cell's width is shared out.
+        height: cell.sharedLabelHeight > 0 ? cell.sharedLabelHeight
+                                           : !visible ? 0 : cell.wrap ? implicitHeight : Math.ceil(labelLine.height)
         color: cell.labelColor
-        font.pixelSize: cell.labelSize
+        font.pixelSize: cell.sharedLabelSize > 0 ? cell.sharedLabelSize : cell.labelSize
         font.capitalization: Font.AllUppercase
         font.letterSpacing: cell.labelSize * 0.04
         horizontalAlignment: cell.alignment
-        fontSizeMode: cell.fit ? Text.HorizontalFit : Text.FixedSize
+        // The last lines of labels of different heights stand on one line.
+        verticalAlignment: cell.sharedLabelHeight > 0 ? Text.AlignBottom : Text.AlignTop
+        fontSizeMode: cell.fit && cell.sharedLabelSize <= 0 ? Text.HorizontalFit : Text.FixedSize
         minimumPixelSize: Math.max(1, cell.labelFloor)
         wrapMode: cell.wrap || cell.labelLines > 1 ? Text.Wrap : Text.NoWrap
         maximumLineCount: cell.wrap ? 1000 : cell.labelLines
@@ -70,13 +113,15 @@ Item {
         textFormat: linked ? Text.StyledText : Text.PlainText
         linkColor: cell.linkColor
         color: cell.valueColor
-        font.pixelSize: cell.valueSize
+        font.pixelSize: cell.sharedValueSize > 0 ? cell.sharedValueSize
+                                                 : cell.shrinks && !cell.fitsAtFloor ? cell.valueFloor : cell.valueSize
         horizontalAlignment: cell.alignment
         // A shrunk value stays on the middle of its line, where the transit mark is.
         verticalAlignment: Text.AlignVCenter
-        fontSizeMode: cell.fit ? Text.HorizontalFit : Text.FixedSize
+        fontSizeMode: cell.shrinks && cell.fitsAtFloor ? Text.HorizontalFit : Text.FixedSize
         minimumPixelSize: Math.max(1, cell.valueFloor)
-        wrapMode: cell.wrap ? Text.Wrap : Text.NoWrap
+        wrapMode: cell.wrap || cell.twoLines ? Text.Wrap : Text.NoWrap
+        maximumLineCount: cell.wrap ? 1000 : cell.twoLines ? 2 : 1
         elide: cell.wrap ? Text.ElideNone : Text.ElideRight
         // Opened by the desktop's handler; the formatter lets only web, mail and phone links through.
         onLinkActivated: link => Qt.openUrlExternally(link)

@@ -5,8 +5,8 @@ import ambrel.pkpass
 // field starts from its own width; with fitContent that is all it takes, otherwise
 // the fields share what is left of the row. In a row too narrow for all of them, a
 // field narrower than an equal share keeps its width and the wider ones share the
-// rest equally; a field that is still too narrow shrinks its type down to a floor,
-// and only then elides.
+// rest equally; a field that is still too narrow shrinks its type down to a floor
+// (or wraps, see shrink), and only then elides.
 //
 // Laid out here rather than by a RowLayout: Qt 6.4's layouts keep pointers to the
 // cells a Repeater deletes when the fields change, and lay those out when a
@@ -20,6 +20,9 @@ Item {
     property real labelSize: 9
     property real valueSize: 14
     property bool fitContent: false
+    // Values shrink to a floor before they wrap to a second line (header and primary
+    // fields); otherwise they wrap at their size.
+    property bool shrink: true
     // The card's CardValues.
     required property QtObject values
 
@@ -96,7 +99,7 @@ Item {
             valueColor: row.valueColor
             labelSize: row.labelSize
             valueSize: row.valueSize
-            fit: true
+            fit: row.shrink
             valueText: row.values.text(modelData)
         }
     }

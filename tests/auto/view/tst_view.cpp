@@ -9,12 +9,14 @@
 #include <zentrin/pass.h>
 #include <zentrin/passes.h>
 
+#include <QBuffer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLocale>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -244,6 +246,11 @@ private Q_SLOTS:
     void barcodeTooLargeForTheCard();
     void realPassesFit_data();
     void realPassesFit();
+    void routeEndsShareTheirLines_data();
+    void routeEndsShareTheirLines();
+    void unreadableColoursGiveWay_data();
+    void unreadableColoursGiveWay();
+    void backgroundPictureBlurredAndFilling();
     void markupIsShownAsWritten();
     void longTextsAreCut();
     void backLinksOpenWithTheDesktop();
@@ -1055,6 +1062,28 @@ void tst_View::realPassesFit_data()
                                           QStringLiteral("יש להגיע לשער שלושים דקות לפני ההמראה.")) });
     rtlBack.insert(QStringLiteral("boardingPass"), rtlSections);
     QTest::newRow("right-to-left back") << rtlBack << true << Qt::RightToLeft << false;
+
+    // Three header fields beside a wide logo text, and dates with a time of day in
+    // narrow secondary fields: each keeps its AM/PM.
+    const QJsonObject medium { { QStringLiteral("dateStyle"), QStringLiteral("PKDateStyleMedium") },
+                               { QStringLiteral("timeStyle"), QStringLiteral("PKDateStyleShort") } };
+    QJsonObject crowded = passOfType(
+        "eventTicket",
+        { { QStringLiteral("headerFields"),
+            QJsonArray { field(QStringLiteral("section"), QStringLiteral("Section"), QStringLiteral("Upper 214")),
+                         field(QStringLiteral("entrance"), QStringLiteral("Entrance"), QStringLiteral("North B")),
+                         field(QStringLiteral("gate"), QStringLiteral("Gate"), QStringLiteral("12")) } },
+          { QStringLiteral("primaryFields"),
+            QJsonArray { field(QStringLiteral("event"), QStringLiteral("Event"), QStringLiteral("Finals")) } },
+          { QStringLiteral("secondaryFields"),
+            QJsonArray { field(QStringLiteral("doors"), QStringLiteral("Doors"),
+                               QStringLiteral("2025-09-20T18:30:00-07:00"), medium),
+                         field(QStringLiteral("starts"), QStringLiteral("Starts"),
+                               QStringLiteral("2025-09-20T19:30:00-07:00"), medium),
+                         field(QStringLiteral("ends"), QStringLiteral("Ends"),
+                               QStringLiteral("2025-09-20T22:45:00-07:00"), medium) } } });
+    crowded.insert(QStringLiteral("logoText"), QStringLiteral("Arena"));
+    QTest::newRow("three header fields and three medium date-times") << crowded << false << Qt::LeftToRight << false;
 }
 
 void tst_View::realPassesFit()
@@ -1082,15 +1111,191 @@ void tst_View::realPassesFit()
         QVERIFY2(mayElide || !text.item->property("truncated").toBool(),
                  qPrintable(what + QLatin1String(" is elided")));
         QVERIFY2(card.contains(text.drawn), qPrintable(what + QLatin1String(" leaves the card")));
+        // A text wider than its item is cut off unless it ends in an ellipsis.
+        QVERIFY2(text.item->property("truncated").toBool()
+                     || text.item->property("contentWidth").toReal() <= text.item->width() + 0.5,
+                 qPrintable(what + QLatin1String(" is clipped")));
         for (const ShownText &other : std::as_const(texts)) {
             if (other.item != text.item && other.drawn.intersects(text.drawn))
                 QFAIL(qPrintable(what + QLatin1String(" overlaps ") + other.item->objectName()));
         }
     }
+    // No field of the side shown is left out.
+    QList<Field> shownFields = pass->backFields();
+    if (!back)
+        shownFields = pass->headerFields() + pass->primaryFields() + pass->secondaryFields() + pass->auxiliaryFields();
+    for (const Field &shown : std::as_const(shownFields)) {
+        const QQuickItem *value = findItem(window.card(), QLatin1String("value-") + shown.key());
+        QVERIFY2(value && shownInScene(value) && value->width() > 0, qPrintable(shown.key()));
+    }
     if (pass->type() == Pass::BoardingPass && !back) {
         const QQuickItem *transit = findItem(window.card(), QStringLiteral("transit"));
         QVERIFY(transit && shownInScene(transit));
     }
+}
+
+void tst_View::routeEndsShareTheirLines_data()
+{
+    QTest::addColumn<QString>("originLabel");
+    QTest::addColumn<QString>("origin");
+    QTest::addColumn<QString>("destinationLabel");
+    QTest::addColumn<QString>("destination");
+
+    QTest::newRow("a long origin label") << QStringLiteral("San Francisco International") << QStringLiteral("SFO")
+                                         << QStringLiteral("Berlin") << QStringLiteral("BER");
+    QTest::newRow("a long destination label")
+        << QStringLiteral("From") << QStringLiteral("AMS") << QStringLiteral("Frankfurt am Main International Airport")
+        << QStringLiteral("FRA");
+    QTest::newRow("station names of different lengths")
+        << QStringLiteral("From") << QStringLiteral("Bern") << QStringLiteral("To") << QStringLiteral("Rotterdam");
+}
+
+// Origin and destination stand on shared lines: the last lines of their labels on one,
+// their values on another, in one size, however long either is.
+void tst_View::routeEndsShareTheirLines()
+{
+    QFETCH(QString, originLabel);
+    QFETCH(QString, origin);
+    QFETCH(QString, destinationLabel);
+    QFETCH(QString, destination);
+    const QJsonObject json
+        = passOfType("boardingPass",
+                     { { QStringLiteral("transitType"), QStringLiteral("PKTransitTypeTrain") },
+                       { QStringLiteral("primaryFields"),
+                         QJsonArray { field(QStringLiteral("from"), originLabel, origin),
+                                      field(QStringLiteral("to"), destinationLabel, destination) } } });
+    const std::unique_ptr<Pass> pass(Pass::fromData(PackageBuilder::package(json)));
+    QVERIFY(pass);
+    CardWindow window(m_engine.get());
+    QVERIFY(!render(window, pass.get()).isNull());
+
+    const auto sceneRect
+        = [](const QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+    // The size drawn: a shared size is set on both, not fitted by either.
+    const auto fontSize = [](const QQuickItem *item) {
+        const QFont font = item->property("font").value<QFont>();
+        return item->property("fontSizeMode").toInt() == 0 && font.pixelSize() > 0 ? font.pixelSize() : -1;
+    };
+    QQuickItem *labels[2] = { findItem(window.card(), QStringLiteral("label-from")),
+                              findItem(window.card(), QStringLiteral("label-to")) };
+    QQuickItem *values[2] = { findItem(window.card(), QStringLiteral("value-from")),
+                              findItem(window.card(), QStringLiteral("value-to")) };
+    for (QQuickItem *item : { labels[0], labels[1], values[0], values[1] }) {
+        QVERIFY(item && shownInScene(item));
+        QVERIFY2(!item->property("truncated").toBool(), qPrintable(item->property("text").toString()));
+    }
+    // Labels are aligned at their bottom, so their last lines share a baseline.
+    QCOMPARE(sceneRect(labels[0]).bottom(), sceneRect(labels[1]).bottom());
+    QCOMPARE(labels[0]->property("verticalAlignment").toInt(), int(Qt::AlignBottom));
+    QVERIFY(fontSize(labels[0]) > 0 && fontSize(values[0]) > 0);
+    QCOMPARE(fontSize(labels[0]), fontSize(labels[1]));
+    QCOMPARE(sceneRect(values[0]),
+             sceneRect(values[1]).translated(sceneRect(values[0]).left() - sceneRect(values[1]).left(), 0));
+    QCOMPARE(fontSize(values[0]), fontSize(values[1]));
+}
+
+void tst_View::unreadableColoursGiveWay_data()
+{
+    QTest::addColumn<QString>("background");
+    QTest::addColumn<QString>("foreground");
+    QTest::addColumn<QString>("label"); // null: the pass has none
+    QTest::addColumn<QColor>("shownForeground");
+    QTest::addColumn<QColor>("shownLabel");
+
+    const QColor black(0, 0, 0);
+    const QColor white(255, 255, 255);
+    QTest::newRow("white on white") << QStringLiteral("rgb(255, 255, 255)") << QStringLiteral("rgb(255, 255, 255)")
+                                    << QString() << black << black;
+    QTest::newRow("black on almost black")
+        << QStringLiteral("rgb(20, 20, 20)") << QStringLiteral("rgb(0, 0, 0)") << QString() << white << white;
+    QTest::newRow("labels in the background's red")
+        << QStringLiteral("rgb(200, 30, 30)") << QStringLiteral("rgb(255, 255, 255)")
+        << QStringLiteral("rgb(200, 30, 30)") << white << white;
+    QTest::newRow("readable colours stand") << QStringLiteral("rgb(24, 40, 72)") << QStringLiteral("rgb(255, 255, 255)")
+                                            << QStringLiteral("rgb(170, 200, 230)") << white << QColor(170, 200, 230);
+    QTest::newRow("grey on white stands, a contrast of 1.6")
+        << QStringLiteral("rgb(255, 255, 255)") << QStringLiteral("rgb(210, 210, 210)") << QString()
+        << QColor(210, 210, 210) << QColor(210, 210, 210);
+}
+
+void tst_View::unreadableColoursGiveWay()
+{
+    QFETCH(QString, background);
+    QFETCH(QString, foreground);
+    QFETCH(QString, label);
+    QFETCH(QColor, shownForeground);
+    QFETCH(QColor, shownLabel);
+    QJsonObject json = PackageBuilder::passObject(
+        "storeCard",
+        { { QStringLiteral("primaryFields"),
+            QJsonArray { field(QStringLiteral("balance"), QStringLiteral("Balance"), QStringLiteral("WWWWWW")) } } });
+    json.insert(QStringLiteral("backgroundColor"), background);
+    json.insert(QStringLiteral("foregroundColor"), foreground);
+    if (!label.isNull())
+        json.insert(QStringLiteral("labelColor"), label);
+    const std::unique_ptr<Pass> pass(Pass::fromData(PackageBuilder::package(json)));
+    QVERIFY(pass);
+    CardWindow window(m_engine.get());
+    const QImage picture = render(window, pass.get());
+    QVERIFY(!picture.isNull());
+    QCOMPARE(window.card()->property("foregroundColor").value<QColor>().rgb(), shownForeground.rgb());
+    QCOMPARE(window.card()->property("labelColor").value<QColor>().rgb(), shownLabel.rgb());
+    // The text is drawn in it.
+    const qreal ratio = window.window()->devicePixelRatio();
+    const QQuickItem *value = findItem(window.card(), QStringLiteral("value-balance"));
+    QVERIFY(value);
+    QVERIFY(pixelsLike(picture, pictureRect(value, ratio), shownForeground) > 50);
+}
+
+// A small sharp picture, black and white squares of four pixels, behind an event
+// ticket: drawn, it fills the whole card and shows no square.
+void tst_View::backgroundPictureBlurredAndFilling()
+{
+    QImage checkers(45, 55, QImage::Format_RGB32);
+    for (int y = 0; y < checkers.height(); ++y) {
+        for (int x = 0; x < checkers.width(); ++x)
+            checkers.setPixel(x, y, (x / 4 + y / 4) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    }
+    QBuffer png;
+    QVERIFY(png.open(QIODevice::WriteOnly) && checkers.save(&png, "PNG"));
+    QJsonObject json = passOfType(
+        "eventTicket",
+        { { QStringLiteral("primaryFields"),
+            QJsonArray { field(QStringLiteral("event"), QStringLiteral("Event"), QStringLiteral("Gala")) } } });
+    const std::unique_ptr<Pass> pass(
+        Pass::fromData(PackageBuilder()
+                           .addPassJson(json)
+                           .addFile(QStringLiteral("icon.png"), filledPng(QSize(29, 29), Qt::red))
+                           .addFile(QStringLiteral("background.png"), png.data())
+                           .build()));
+    QVERIFY(pass);
+    CardWindow window(m_engine.get());
+    const QImage picture = render(window, pass.get());
+    QVERIFY(!picture.isNull());
+    QVERIFY(picture.save(screenshotDir + QLatin1String("/background-blurred.png")));
+    const QQuickItem *background = findItem(window.card(), QStringLiteral("background"));
+    QVERIFY(background && background->isVisible());
+    QCOMPARE(background->property("status").toInt(), int(Ready));
+
+    // A band along the leading edge, where no text is: mid greys that change smoothly.
+    const qreal ratio = window.window()->devicePixelRatio();
+    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+    const int left = int(3 * ratio);
+    const int right = int(10 * ratio);
+    int steepest = 0;
+    for (int y = int(14 * ratio); y < grey.height() - int(14 * ratio); ++y) {
+        const uchar *line = grey.constScanLine(y);
+        for (int x = left; x <= right; ++x) {
+            QVERIFY2(line[x] > 40 && line[x] < 215,
+                     qPrintable(QStringLiteral("%1 at %2,%3").arg(line[x]).arg(x).arg(y)));
+            steepest = std::max(steepest, qAbs(line[x] - line[x + 1]));
+            steepest = std::max(steepest, qAbs(line[x] - grey.constScanLine(y + 1)[x]));
+        }
+    }
+    QVERIFY2(steepest < 24, qPrintable(QString::number(steepest)));
+    // The picture reaches the card's lower edge, not only the area of its own shape.
+    QVERIFY(
+        differs(picture.pixelColor(picture.width() / 2, picture.height() - int(2 * ratio)), pass->backgroundColor()));
 }
 
 void tst_View::markupIsShownAsWritten()
@@ -1230,13 +1435,36 @@ void tst_View::backLinksOpenWithTheDesktop()
                                    QStringLiteral("<a href='https://example.org/help'>Help pages</a>") } }),
                          field(QStringLiteral("phone"), QStringLiteral("Phone"), QStringLiteral("+1 415 555 0100")),
                          field(QStringLiteral("mail"), QStringLiteral("Mail"), QStringLiteral("help@example.org")),
-                         field(QStringLiteral("plain"), QStringLiteral("Note"), QStringLiteral("No link here")) } } });
+                         field(QStringLiteral("plain"), QStringLiteral("Note"), QStringLiteral("No link here")),
+                         // Older passes put their links into the value.
+                         field(QStringLiteral("older"), QStringLiteral("Older"),
+                               QStringLiteral("<a href='https://example.org/older'>Older pages</a>")),
+                         field(QStringLiteral("script"), QStringLiteral("Script"),
+                               QStringLiteral("<a href='javascript:alert(1)'>Not a link</a>")) } },
+          { QStringLiteral("primaryFields"),
+            QJsonArray { field(QStringLiteral("front"), QStringLiteral("Front"),
+                               QStringLiteral("<a href='https://example.org/front'>x</a>")) } } });
     const std::unique_ptr<Pass> pass(Pass::fromData(PackageBuilder::package(json)));
     QVERIFY(pass);
+    CardWindow frontWindow(m_engine.get());
+    QVERIFY(!render(frontWindow, pass.get(), false).isNull());
+    const QQuickItem *front = findItem(frontWindow.card(), QStringLiteral("value-front"));
+    QVERIFY(front);
+    QCOMPARE(front->property("textFormat").toInt(), 0); // Text.PlainText, as written
+    QCOMPARE(front->property("text").toString(), QStringLiteral("<a href='https://example.org/front'>x</a>"));
+
     CardWindow window(m_engine.get());
     const QImage picture = render(window, pass.get(), true);
     QVERIFY(!picture.isNull());
     QVERIFY(picture.save(screenshotDir + QLatin1String("/back-links.png")));
+    const QQuickItem *script = findItem(window.card(), QStringLiteral("value-script"));
+    QVERIFY(script);
+    QCOMPARE(script->property("textFormat").toInt(), 4); // Text.StyledText
+    QCOMPARE(script->property("text").toString(), QStringLiteral("Not a link"));
+    const QQuickItem *older = findItem(window.card(), QStringLiteral("value-older"));
+    QVERIFY(older);
+    QCOMPARE(older->property("text").toString(),
+             QStringLiteral("<a href=\"https://example.org/older\">Older pages</a>"));
 
     const QQuickItem *plain = findItem(window.card(), QStringLiteral("value-plain"));
     QVERIFY(plain);
@@ -1246,6 +1474,7 @@ void tst_View::backLinksOpenWithTheDesktop()
         { "value-site", QUrl(QStringLiteral("https://example.org/help")) },
         { "value-phone", QUrl(QStringLiteral("tel:+14155550100")) },
         { "value-mail", QUrl(QStringLiteral("mailto:help@example.org")) },
+        { "value-older", QUrl(QStringLiteral("https://example.org/older")) },
     };
     for (const auto &[name, url] : links) {
         QQuickItem *value = findItem(window.card(), QLatin1String(name));
