@@ -55,9 +55,10 @@ class UpcomingEvent;
       time linear in the value. A mailto link keeps only its first address and its
       "subject" (without control characters) and "body" fields; a tel link only its
       number (digits, a leading "+", spaces, "-", ".", "(" and ")"; parameters after
-      ";" are dropped) and is no link when the number holds anything else ("*#21#"). On the back, a "value" that holds an `<a href>`
-      and has no "attributedValue" beside it is read the same way (older passes put
-      their links there); text() and the front show it as written.
+      ";" are dropped) and is no link when the number holds anything else ("*#21#").
+      On the back, a "value" that holds an `<a href>` and has no "attributedValue"
+      beside it is read the same way (older passes put their links there); text()
+      and the front show it as written.
     - On back fields the data detectors the field asks for (all when it names none)
       turn phone numbers (read in the locale's region), web addresses ("http://…",
       "https://…", "www.…") and e-mail addresses in its text into links; the dates
