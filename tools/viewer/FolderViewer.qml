@@ -16,6 +16,8 @@ Window {
     property int peek: 76
     property string message: ""
     property QtObject opened: null
+    // "Add to calendar" (a CalendarHandoff); without one the button is not shown.
+    property QtObject calendar: null
     readonly property alias list: list
 
     width: cardWidth + 48
@@ -106,6 +108,14 @@ Window {
                     onTapped: openedCard.showBack = !openedCard.showBack
                 }
             }
+        }
+        CalendarButton {
+            anchors.bottom: parent.bottom
+            anchors.right: parent.right
+            anchors.margins: 6
+            calendar: window.calendar
+            pass: window.opened
+            onFinished: problem => window.message = problem
         }
     }
 

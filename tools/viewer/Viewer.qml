@@ -10,6 +10,8 @@ Window {
 
     required property QtObject deck
     property int cardWidth: 320
+    // "Add to calendar" (a CalendarHandoff); without one the button is not shown.
+    property QtObject calendar: null
 
     width: cardWidth + 48
     height: Math.min(Screen.desktopAvailableHeight, 640)
@@ -81,12 +83,23 @@ Window {
         Keys.onRightPressed: incrementCurrentIndex()
     }
 
+    CalendarButton {
+        anchors.bottom: parent.bottom
+        anchors.right: parent.right
+        anchors.margins: 6
+        calendar: window.calendar
+        pass: list.currentItem ? list.currentItem.pass : null
+        onFinished: problem => hint.problem = problem
+    }
+
     Text {
         id: hint
+        property string problem: ""
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 6
         anchors.horizontalCenter: parent.horizontalCenter
-        text: list.count > 1
+        textFormat: Text.PlainText
+        text: problem.length > 0 ? problem : list.count > 1
               ? qsTr("Pass %1 of %2 · click or Space to turn · ← → for the others").arg(list.currentIndex + 1).arg(list.count)
               : qsTr("Click or Space to turn the card")
         color: "#505058"

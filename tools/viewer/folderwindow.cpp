@@ -58,7 +58,8 @@ bool FolderWindow::show(int cardWidth)
     }
     QObject *object = component.createWithInitialProperties(
         { { QStringLiteral("collection"), QVariant::fromValue(static_cast<QObject *>(m_collection.get())) },
-          { QStringLiteral("cardWidth"), cardWidth } });
+          { QStringLiteral("cardWidth"), cardWidth },
+          { QStringLiteral("calendar"), QVariant::fromValue(static_cast<QObject *>(&m_calendar)) } });
     m_window.reset(qobject_cast<QQuickWindow *>(object));
     if (!m_window) {
         delete object;

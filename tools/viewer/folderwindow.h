@@ -1,6 +1,8 @@
 #ifndef ZENTRIN_VIEWER_FOLDERWINDOW_H
 #define ZENTRIN_VIEWER_FOLDERWINDOW_H
 
+#include "calendarhandoff.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -43,6 +45,7 @@ public:
 private:
     QQmlEngine *m_engine;
     std::unique_ptr<Zentrin::PassCollection> m_collection;
+    CalendarHandoff m_calendar;
     std::unique_ptr<QQuickWindow> m_window;
     QString m_error;
 };

@@ -1,6 +1,7 @@
 // zentrin-viewer: shows a pass, or each pass of a bundle, as a card; or renders one
 // card into a PNG file without a display.
 
+#include "calendarhandoff.h"
 #include "cardwindow.h"
 #include "folderwindow.h"
 #include "passdeck.h"
@@ -252,10 +253,13 @@ int main(int argc, char **argv)
         return screenshot(deck->currentPass(), parser.isSet(back), cardSize, parser.value(screenshotFile));
     }
 
+    CalendarHandoff calendar;
     QQmlApplicationEngine engine;
     addImportPath(engine);
-    engine.setInitialProperties({ { QStringLiteral("deck"), QVariant::fromValue(static_cast<QObject *>(deck.get())) },
-                                  { QStringLiteral("cardWidth"), cardSize.width() } });
+    engine.setInitialProperties(
+        { { QStringLiteral("deck"), QVariant::fromValue(static_cast<QObject *>(deck.get())) },
+          { QStringLiteral("cardWidth"), cardSize.width() },
+          { QStringLiteral("calendar"), QVariant::fromValue(static_cast<QObject *>(&calendar)) } });
     engine.load(QUrl(QStringLiteral("qrc:/zentrin/viewer/Viewer.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
