@@ -48,8 +48,9 @@ bool reportLoadError(const PassLoader &loader, Findings &findings)
 }
 
 // "pass.json" as an object, as strictly as JSON reads it; the loader's repaired reading,
-// with a warning, when only that one reads it.
-std::optional<QJsonObject> readPassJson(const ZipDirectory *root, const Pass *loaded, Findings &findings)
+// with a warning, when only that one reads it (`loads`: the loader took the package).
+std::optional<QJsonObject> readPassJson(const QByteArray &package, const ZipDirectory *root, bool loads,
+                                        Findings &findings)
 {
     const QString place = QStringLiteral("pass.json");
     const ZipEntry *entry = root->file(place);
@@ -66,14 +67,17 @@ std::optional<QJsonObject> readPassJson(const ZipDirectory *root, const Pass *lo
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error == QJsonParseError::NoError && document.isObject())
         return document.object();
-    if (!loaded)
+    if (!loads)
         return std::nullopt;
     findings.add(Rules::PassJsonRepaired, place,
                  QStringLiteral("pass.json is not valid JSON (%1 at byte %2); this reader repairs a trailing comma, "
                                 "other readers refuse it")
                      .arg(error.errorString())
                      .arg(error.offset));
-    return loaded->passJson();
+    // Loaded again rather than kept from the first load, so that a large "pass.json" is
+    // never held twice.
+    const std::unique_ptr<Pass> loaded(PassLoader().fromData(package));
+    return loaded ? std::optional(loaded->passJson()) : std::nullopt;
 }
 
 QString styleKeyOf(const QJsonObject &pass)
@@ -97,7 +101,7 @@ ValidationReport PassValidatorPrivate::validate(const QByteArray &package) const
 {
     Findings findings;
     PassLoader loader;
-    const std::unique_ptr<Pass> loaded(loader.fromData(package));
+    const bool loads = std::unique_ptr<Pass>(loader.fromData(package)) != nullptr;
     if (!reportLoadError(loader, findings))
         return ValidationReport(findings.take());
 
@@ -117,7 +121,7 @@ ValidationReport PassValidatorPrivate::validate(const QByteArray &package) const
 
     PassJson pass;
     pass.now = referenceTime.isValid() ? referenceTime.toUTC() : QDateTime::currentDateTimeUtc();
-    if (const std::optional<QJsonObject> object = readPassJson(root, loaded.get(), findings)) {
+    if (const std::optional<QJsonObject> object = readPassJson(package, root, loads, findings)) {
         pass.object = *object;
         pass.styleKey = styleKeyOf(pass.object);
         checkIdentity(pass, findings);
