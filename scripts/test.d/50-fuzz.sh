@@ -13,7 +13,7 @@ cd "$root"
 build=${ZENTRIN_FUZZ_BUILD_DIR:-build-fuzz}
 seconds=${ZENTRIN_FUZZ_SECONDS:-90}
 samples=${ZENTRIN_SAMPLES_DIR:-build/examples/passes}
-targets=(pass passes catalog format)
+targets=(pass passes catalog format validate)
 
 mkdir -p "$build"
 CC=clang-14 CXX=clang++-14 "$root/scripts/configure" . "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -31,6 +31,9 @@ for strings in examples/passes/*/*.lproj/pass.strings; do
     cp "$strings" "$seeds/catalog/$(basename "$(dirname "$(dirname "$strings")")")-$(basename "$(dirname "$strings")").strings"
 done
 shopt -u nullglob
+# The validator reads what the pass target reads, and catalogs and pictures on their own.
+mkdir -p "$seeds/validate"
+cp "$seeds"/pass/* "$seeds"/catalog/* "$seeds/validate/" 2>/dev/null || true
 
 # Memory bounds, so that an input that expands far beyond what the library needs is a
 # finding. The worst legitimate inputs are a pass.json at the 32 MiB member bound that
