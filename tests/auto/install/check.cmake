@@ -3,7 +3,8 @@
 # USAGE_DIR with find_package(Zentrin) and runs their tests on the installed sample
 # passes, and compiles PKGCONFIG_SOURCE with the flags that pkg-config gives for
 # zentrin and runs it on an installed sample, and VERIFY_SOURCE likewise with the
-# flags for zentrinverify, and the usage example of the formatter with those for zentrinformat.
+# flags for zentrinverify, and the usage examples of the formatter, the collection and the
+# validator with those for their libraries.
 # Expects BUILD_DIR, WORK_DIR, USAGE_DIR, PKGCONFIG_SOURCE, VERIFY_SOURCE, LIBDIR, GENERATOR,
 # CXX_COMPILER, CXX_FLAGS, PKG_CONFIG, QML_DIR (relative to the prefix), QMLLINT and README.
 include(${CMAKE_CURRENT_LIST_DIR}/../../support/installation.cmake)
@@ -154,6 +155,13 @@ build_with_pkg_config(wallet zentrincollection ${USAGE_DIR}/passwallet.cpp -fPIC
 run(pkg_config_collection_run ${pkg_config_program} ${samples}/samples.pkpasses)
 if(NOT run_output MATCHES "^5 passes, most relevant first:\n")
     message(FATAL_ERROR "The collection example built with pkg-config printed:\n${run_output}")
+endif()
+
+# The validator too; its example judges the signed sample against its installed anchor.
+build_with_pkg_config(validator zentrinvalidate ${USAGE_DIR}/validatepass.cpp -fPIC -I${USAGE_DIR})
+run(pkg_config_validate_run ${pkg_config_program} ${samples}/signed/event.pkpass ${samples}/signed/test-anchor.pem)
+if(NOT run_output MATCHES "warning color-hex backgroundColor: [^\n]*\n" OR NOT run_output MATCHES "ready to ship\n$")
+    message(FATAL_ERROR "The validator example built with pkg-config printed:\n${run_output}")
 endif()
 
 # The viewer is a desktop application: its entry is valid, and with the installed MIME
