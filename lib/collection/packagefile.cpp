@@ -3,6 +3,7 @@
 #include <zentrin/passcollection.h>
 #include <zentrin/passes.h>
 #include <zentrin/passloader.h>
+#include <zentrin/regularfile.h>
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -54,7 +55,7 @@ std::vector<LoadedPass> loadPackage(const QByteArray &bytes, QString *errorStrin
 
 bool readPackageFile(const QString &fileName, QByteArray *bytes, QString *errorString)
 {
-    QFile file(fileName);
+    RegularFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         *errorString = file.errorString();
         return false;

@@ -2,8 +2,9 @@
 
 #include "logging_p.h"
 
+#include <zentrin/regularfile.h>
+
 #include <QBuffer>
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonParseError>
 
@@ -201,7 +202,8 @@ static QJsonObject parsePassJson(const QByteArray &bytes, bool *ok, QJsonParseEr
 Pass *PassPrivate::loadFile(const QString &fileName, QObject *parent, LoadOutcome *outcome,
                             const QStringList &languages)
 {
-    std::unique_ptr<QIODevice> file = std::make_unique<QFile>(fileName);
+    // Only a regular file: a FIFO or a device would be waited on, or read without end.
+    std::unique_ptr<QIODevice> file = std::make_unique<RegularFile>(fileName);
     if (!file->open(QIODevice::ReadOnly)) {
         qCWarning(Log) << "Failed to open" << fileName << ":" << file->errorString();
         return fail(outcome, PassLoader::Error::CannotOpen,

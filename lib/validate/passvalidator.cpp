@@ -4,9 +4,9 @@
 #include "ziparchive_p.h"
 
 #include <zentrin/passloader.h>
+#include <zentrin/regularfile.h>
 
 #include <QBuffer>
-#include <QFile>
 #include <QJsonDocument>
 
 namespace Zentrin {
@@ -178,7 +178,7 @@ ValidationReport PassValidator::validate(const QByteArray &package) const
 
 ValidationReport PassValidator::validateFile(const QString &fileName) const
 {
-    QFile file(fileName);
+    RegularFile file(fileName);
     const auto unreadable = [](const QString &reason) {
         return ValidationReport(
             { ValidationFinding(Rules::PackageUnreadable.severity, QString::fromLatin1(Rules::PackageUnreadable.code),

@@ -2,8 +2,8 @@
 
 #include <zentrin/passcollection.h>
 #include <zentrin/passloader.h>
+#include <zentrin/regularfile.h>
 
-#include <QFile>
 #include <QQmlEngine>
 
 PassLoaderItem::PassLoaderItem(QObject *parent)
@@ -29,7 +29,7 @@ void PassLoaderItem::setSource(const QUrl &source)
         m_error = QStringLiteral("Not a local file: %1").arg(source.toDisplayString());
     } else {
         // The bytes, not the file: a loaded pass keeps no file open.
-        QFile file(source.toLocalFile());
+        Zentrin::RegularFile file(source.toLocalFile());
         if (!file.open(QIODevice::ReadOnly)) {
             m_error = QStringLiteral("Cannot open %1: %2").arg(file.fileName(), file.errorString());
         } else if (file.size() > Zentrin::PassCollection::maximumFileSize) {

@@ -1,8 +1,8 @@
 #include "quickpassupdate.h"
 
 #include <zentrin/atomicfile.h>
+#include <zentrin/regularfile.h>
 
-#include <QFile>
 #include <QFileInfo>
 #include <QMetaEnum>
 #include <QQmlEngine>
@@ -142,7 +142,7 @@ void QuickPassUpdate::check()
     m_checkedSource = m_source;
     Zentrin::PassUpdater *passUpdater = updater();
     const QString fileName = m_source.toLocalFile();
-    QFile file(fileName);
+    Zentrin::RegularFile file(fileName);
     if (!passUpdater || fileName.isEmpty() || !file.open(QIODevice::ReadOnly)) {
         failLater(QStringLiteral("The pass file cannot be read"));
         return;
@@ -187,7 +187,7 @@ bool QuickPassUpdate::apply()
 
 int QuickPassUpdate::addTrustAnchorsFromFile(const QUrl &file)
 {
-    QFile pemFile(file.toLocalFile());
+    Zentrin::RegularFile pemFile(file.toLocalFile());
     if (!pemFile.open(QIODevice::ReadOnly))
         return 0;
     const QByteArray pem = pemFile.read(Zentrin::PassUpdater::maximumServiceResponseSize);

@@ -3,8 +3,8 @@
 
 #include <zentrin/pass.h>
 #include <zentrin/passes.h>
+#include <zentrin/regularfile.h>
 
-#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -51,7 +51,7 @@ private:
     QString m_loaderFailure;
     std::unique_ptr<Zentrin::Pass> m_single;
     QStringList m_singleWarnings;
-    QFile m_file;
+    Zentrin::RegularFile m_file;
     std::unique_ptr<Zentrin::Passes> m_bundle;
     QStringList m_entries;
     qsizetype m_nextEntry = 0;

@@ -3,7 +3,6 @@
 #include <zentrin/pass.h>
 #include <zentrin/passes.h>
 
-#include <QFile>
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,7 +18,7 @@ std::unique_ptr<PassDeck> PassDeck::open(const QString &fileName, QString *error
         return deck;
     }
 
-    QFile &file = deck->m_file;
+    Zentrin::RegularFile &file = deck->m_file;
     file.setFileName(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         *error = QStringLiteral("cannot open %1: %2").arg(fileName, file.errorString());

@@ -1,8 +1,9 @@
 #ifndef ZENTRIN_VIEWER_PASSDECK_H
 #define ZENTRIN_VIEWER_PASSDECK_H
 
+#include <zentrin/regularfile.h>
+
 #include <QAbstractListModel>
-#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -61,7 +62,7 @@ private:
     bool isLoaded(int index) const;
     void load(int index);
 
-    QFile m_file; // a bundle's, mapped while the deck lives
+    Zentrin::RegularFile m_file; // a bundle's, mapped while the deck lives
     std::unique_ptr<Zentrin::Passes> m_bundle;
     QStringList m_entries; // member names of a bundle; one empty name for a single pass
     std::vector<std::unique_ptr<Zentrin::Pass>> m_passes;

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <memory>
 
+#include <sys/stat.h>
+
 using namespace Zentrin;
 using namespace CollectionFixtures;
 
@@ -77,6 +79,7 @@ private Q_SLOTS:
     void failedImportChangesNothing();
     void replacementMustVerifyWithAnchors();
     void identitiesDoNotCollide();
+    void importOpensOnlyRegularFiles();
     void removes();
     void bundlesStayWhole();
     void removingACopyListsTheOther();
@@ -544,6 +547,25 @@ void tst_Collection::identitiesDoNotCollide()
     QCOMPARE(removed.count(), 0);
     QCOMPARE(descriptions(*importing), QStringList({ u"First"_qs, u"Second"_qs }));
     QCOMPARE(QDir(importDir.path()).entryList(QDir::Files).size(), 2);
+}
+
+// A FIFO that nothing writes to, given to import, fails at once instead of waiting.
+void tst_Collection::importOpensOnlyRegularFiles()
+{
+    QTemporaryDir dir;
+    const auto collection = listed(dir.filePath(u"wallet"_qs));
+    QVERIFY(collection);
+    const QString fifo = dir.filePath(u"pipe.pkpass"_qs);
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    const QString link = dir.filePath(u"pipe-link.pkpass"_qs);
+    QVERIFY(QFile::link(fifo, link));
+    for (const QString &fileName : { fifo, link, u"/dev/zero"_qs }) {
+        QString error;
+        QVERIFY(!collection->importFile(fileName, &error));
+        QCOMPARE(error, u"cannot read %1: not a regular file"_qs.arg(fileName));
+        QCOMPARE(collection->importUrl(QUrl::fromLocalFile(fileName)), error);
+    }
+    QCOMPARE(collection->count(), 0);
 }
 
 void tst_Collection::removes()

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 using namespace CollectionFixtures;
 
 namespace {
@@ -165,11 +167,13 @@ void tst_CollectionQml::loaderOwnsItsPass_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("description");
     QTest::addColumn<QString>("error");
+    QTest::addColumn<bool>("fifo"); // the file is a FIFO that nothing writes to
 
-    QTest::addRow("a pass") << pass(u"1"_qs, u"Loaded"_qs) << 1 << u"Loaded"_qs << QString();
-    QTest::addRow("not a pass") << QByteArray("nothing") << 2 << QString()
-                                << u"not a pass.pkpass: not a ZIP archive"_qs;
-    QTest::addRow("no file") << QByteArray() << 2 << QString() << u"Cannot open"_qs;
+    QTest::addRow("a pass") << pass(u"1"_qs, u"Loaded"_qs) << 1 << u"Loaded"_qs << QString() << false;
+    QTest::addRow("not a pass") << QByteArray("nothing") << 2 << QString() << u"not a pass.pkpass: not a ZIP archive"_qs
+                                << false;
+    QTest::addRow("no file") << QByteArray() << 2 << QString() << u"Cannot open"_qs << false;
+    QTest::addRow("FIFO") << QByteArray() << 2 << QString() << u"FIFO.pkpass: not a regular file"_qs << true;
 }
 
 void tst_CollectionQml::loaderOwnsItsPass()
@@ -178,10 +182,13 @@ void tst_CollectionQml::loaderOwnsItsPass()
     QFETCH(int, status);
     QFETCH(QString, description);
     QFETCH(QString, error);
+    QFETCH(bool, fifo);
 
     const QString fileName = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()) + u".pkpass");
     if (!bytes.isEmpty())
         QVERIFY(writeFile(fileName, bytes));
+    if (fifo)
+        QVERIFY(::mkfifo(QFile::encodeName(fileName).constData(), 0600) == 0);
     const std::unique_ptr<QObject> object = create(R"qml(
         import QtQml
         import ambrel.pkpass.collection

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include <sys/stat.h>
 #include <zip.h>
 
 using namespace Qt::StringLiterals;
@@ -633,20 +634,37 @@ void tst_Info::brokenInputs()
 void tst_Info::unopenableFiles_data()
 {
     QTest::addColumn<QString>("fileName");
-    QTest::addRow("missing file") << m_dir.filePath(u"missing.pkpass"_s);
+    QTest::addColumn<QString>("reason");
+    QTest::addRow("missing file") << m_dir.filePath(u"missing.pkpass"_s) << u"No such file or directory"_s;
     // A folder is not one: it is read as a collection (tests/auto/collection).
+    // Nothing writes to the FIFO: read the usual way, it would be waited on forever.
+    const QString fifo = m_dir.filePath(u"pipe.pkpass"_s);
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    const QString link = m_dir.filePath(u"pipe-link.pkpass"_s);
+    QVERIFY(QFile::link(fifo, link));
+    QTest::addRow("FIFO") << fifo << u"not a regular file"_s;
+    QTest::addRow("symbolic link to a FIFO") << link << u"not a regular file"_s;
+    QTest::addRow("device") << u"/dev/zero"_s << u"not a regular file"_s;
 }
 
 void tst_Info::unopenableFiles()
 {
     QFETCH(QString, fileName);
+    QFETCH(QString, reason);
     const ToolRun run = runInfo({ u"--json"_s, fileName, sample(u"event.pkpass"_s) });
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.errorLines().size(), 1);
     // The library's own warning, which names the file and the system's reason.
     const QString line = run.errorLines().constFirst();
     QVERIFY2(line.startsWith(fileName + u": Failed to open \""_s + fileName + u'"'), qPrintable(line));
+    QVERIFY2(line.contains(reason), qPrintable(line));
     QCOMPARE(run.json().array().size(), 1);
+
+    // The validator opens it as the loader does.
+    const ToolRun validation = runInfo({ u"--validate"_s, fileName });
+    QCOMPARE(validation.exitCode, 1);
+    const QByteArray finding = "package-unreadable: the file cannot be opened: " + reason.toUtf8();
+    QVERIFY2(validation.out.contains(finding), validation.out.constData());
 }
 
 void tst_Info::oversizedFileIsNotRead()

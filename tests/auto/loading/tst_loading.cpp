@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace Zentrin;
 
 namespace {
@@ -59,6 +61,8 @@ private Q_SLOTS:
     void oversizedPassJson();
     void fromFileMissing_data();
     void fromFileMissing();
+    void fromFileOpensOnlyRegularFiles_data();
+    void fromFileOpensOnlyRegularFiles();
     void fromFileReadsTheFile();
     void rawData_data();
     void rawData();
@@ -318,6 +322,52 @@ void tst_Loading::fromFileMissing()
     QCOMPARE(recorder.messages(),
              QStringList { MessageRecorder::libraryWarning(QStringLiteral("Failed to open ") + quotedFileName
                                                            + QStringLiteral(" : \"No such file or directory\"")) });
+}
+
+void tst_Loading::fromFileOpensOnlyRegularFiles_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("loads");
+
+    QVERIFY(m_dir.isValid());
+    // Nothing ever writes to the FIFO: opening it for reading the usual way waits forever.
+    const QString fifo = m_dir.filePath(QStringLiteral("pipe.pkpass"));
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    const QString fifoLink = m_dir.filePath(QStringLiteral("pipe-link.pkpass"));
+    QVERIFY(QFile::link(fifo, fifoLink));
+    const QString pass = m_dir.filePath(QStringLiteral("regular.pkpass"));
+    {
+        QFile file(pass);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(PackageBuilder().addPassJson(PackageBuilder::passObject("coupon")).build()) > 0);
+    }
+    const QString passLink = m_dir.filePath(QStringLiteral("regular-link.pkpass"));
+    QVERIFY(QFile::link(pass, passLink));
+    QTest::addRow("FIFO") << fifo << false;
+    QTest::addRow("symbolic link to a FIFO") << fifoLink << false;
+    QTest::addRow("character device") << QStringLiteral("/dev/zero") << false;
+    QTest::addRow("directory") << m_dir.path() << false;
+    QTest::addRow("symbolic link to a pass") << passLink << true;
+}
+
+// What is opened is looked at, not the name: anything but a regular file is refused at
+// once, with the usual warning.
+void tst_Loading::fromFileOpensOnlyRegularFiles()
+{
+    QFETCH(QString, fileName);
+    QFETCH(bool, loads);
+
+    MessageRecorder recorder;
+    std::unique_ptr<Pass> pass(Pass::fromFile(fileName));
+    QCOMPARE(bool(pass), loads);
+    if (loads) {
+        QCOMPARE(pass->type(), Pass::Coupon);
+        QVERIFY(recorder.messages().isEmpty());
+        return;
+    }
+    QCOMPARE(recorder.messages(),
+             QStringList { MessageRecorder::libraryWarning(QStringLiteral("Failed to open \"") + fileName
+                                                           + QStringLiteral("\" : \"not a regular file\"")) });
 }
 
 void tst_Loading::fromFileReadsTheFile()

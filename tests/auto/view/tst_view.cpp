@@ -35,6 +35,8 @@
 #include <memory>
 #include <optional>
 
+#include <sys/stat.h>
+
 using namespace Zentrin;
 
 namespace {
@@ -241,6 +243,8 @@ private Q_SLOTS:
     void viewerScreenshots_data();
     void viewerScreenshots();
     void viewerRefusesWhatIsNoPass();
+    void viewerOpensOnlyRegularFiles_data();
+    void viewerOpensOnlyRegularFiles();
     void barcodesScanAtEveryRatio_data();
     void barcodesScanAtEveryRatio();
     void barcodeTooLargeForTheCard();
@@ -974,6 +978,33 @@ void tst_View::viewerRefusesWhatIsNoPass()
         = runTool(QStringLiteral(ZENTRIN_VIEWER), { QStringLiteral("--screenshot"), output, notAPass });
     QCOMPARE(viewer.exitCode, 1);
     QVERIFY(viewer.err.contains("neither a pass nor a bundle"));
+    QVERIFY(!QFile::exists(output));
+}
+
+void tst_View::viewerOpensOnlyRegularFiles_data()
+{
+    QTest::addColumn<QString>("fileName"); // in the test's folder, where it makes "pipe"
+    QTest::addRow("FIFO") << QStringLiteral("pipe");
+    QTest::addRow("symbolic link to a FIFO") << QStringLiteral("pipe-link.pkpass");
+    QTest::addRow("device") << QStringLiteral("/dev/zero");
+}
+
+// What the viewer opens is looked at, not its name: the run ends at once with the reason.
+void tst_View::viewerOpensOnlyRegularFiles()
+{
+    QFETCH(QString, fileName);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // Nothing writes to the FIFO: read the usual way, it would be waited on forever.
+    const QString fifo = dir.filePath(QStringLiteral("pipe"));
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    QVERIFY(QFile::link(fifo, dir.filePath(QStringLiteral("pipe-link.pkpass"))));
+    const QString path = QDir(dir.path()).absoluteFilePath(fileName);
+    const QString output = dir.filePath(QStringLiteral("card.png"));
+    const ToolRun viewer = runTool(QStringLiteral(ZENTRIN_VIEWER), { QStringLiteral("--screenshot"), output, path });
+    QCOMPARE(viewer.exitCode, 1);
+    const QByteArray reason = "cannot open " + QFile::encodeName(path) + ": not a regular file";
+    QVERIFY2(viewer.err.contains(reason), viewer.err.constData());
     QVERIFY(!QFile::exists(output));
 }
 
