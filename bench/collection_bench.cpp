@@ -1,5 +1,6 @@
-// A folder of 1000 typical passes: listed by PassCollection beside the library loading
-// the same files one by one, the time to the first rows, and the heap each holds.
+// A folder of 1000 typical passes, and one of 1000 that each carry a 300 KB photo:
+// listed by PassCollection beside the library loading the same files one by one, the
+// time to the first rows, and the heap each holds.
 #include <zentrin/pass.h>
 #include <zentrin/passcollection.h>
 
@@ -39,21 +40,26 @@ void ensureApplication()
     }
 }
 
-const QString &passFolder()
+// The folder of typical passes, or of typical passes that each carry a 300 KB photo.
+QString writeFolder(QTemporaryDir &dir, bool photos)
 {
-    static QTemporaryDir dir;
-    static const bool written = [] {
-        for (int i = 0; i < folderSize; ++i) {
-            const QString serial = QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'));
-            QFile file(dir.filePath(serial + QStringLiteral(".pkpass")));
-            const QByteArray bytes = Fixtures::typicalPass(serial);
-            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-                return false;
-        }
-        return true;
-    }();
-    static const QString path = written ? dir.path() : QString();
-    return path;
+    for (int i = 0; i < folderSize; ++i) {
+        const QString serial = QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'));
+        QFile file(dir.filePath(serial + QStringLiteral(".pkpass")));
+        const QByteArray bytes = photos ? Fixtures::typicalPassWithPhoto(serial) : Fixtures::typicalPass(serial);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return {};
+    }
+    return dir.path();
+}
+
+const QString &passFolder(bool photos = false)
+{
+    static QTemporaryDir plain;
+    static QTemporaryDir withPhotos;
+    static const QString plainPath = writeFolder(plain, false);
+    static const QString photoPath = writeFolder(withPhotos, true);
+    return photos ? photoPath : plainPath;
 }
 
 size_t heapInUse()
@@ -105,30 +111,31 @@ void timeEach(benchmark::State &state, Measure measure)
     }
 }
 
+// Argument 1: the folder whose passes carry photos.
 void BM_FolderLoadOneByOne(benchmark::State &state)
 {
     ensureApplication();
     timeEach(state, [](QElapsedTimer &timer, benchmark::State &state) {
-        auto loaded = std::make_unique<LoadedFiles>(loadOneByOne(passFolder()));
+        auto loaded = std::make_unique<LoadedFiles>(loadOneByOne(passFolder(state.range(0))));
         state.SetIterationTime(double(timer.nsecsElapsed()) * 1e-9);
         return loaded;
     });
 }
-BENCHMARK(BM_FolderLoadOneByOne)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_FolderLoadOneByOne)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_FolderCollectionList(benchmark::State &state)
 {
     ensureApplication();
     timeEach(state, [](QElapsedTimer &timer, benchmark::State &state) {
         auto collection = std::make_unique<PassCollection>();
-        collection->setFolder(passFolder());
+        collection->setFolder(passFolder(state.range(0)));
         waitFor(*collection, 0);
         state.SetIterationTime(double(timer.nsecsElapsed()) * 1e-9);
         state.counters["passes"] = collection->count();
         return collection;
     });
 }
-BENCHMARK(BM_FolderCollectionList)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_FolderCollectionList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // From setting the folder until 20 passes are there; the rest is read untimed.
 void BM_FolderCollectionFirst20(benchmark::State &state)
@@ -136,14 +143,14 @@ void BM_FolderCollectionFirst20(benchmark::State &state)
     ensureApplication();
     timeEach(state, [](QElapsedTimer &timer, benchmark::State &state) {
         auto collection = std::make_unique<PassCollection>();
-        collection->setFolder(passFolder());
+        collection->setFolder(passFolder(state.range(0)));
         waitFor(*collection, 20);
         state.SetIterationTime(double(timer.nsecsElapsed()) * 1e-9);
         waitFor(*collection, 0);
         return collection;
     });
 }
-BENCHMARK(BM_FolderCollectionFirst20)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_FolderCollectionFirst20)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // Heap held by the listed collection and by the passes loaded one by one, package bytes
 // included in both.
@@ -151,7 +158,7 @@ template<typename Hold>
 void heapOfFolder(benchmark::State &state, Hold hold)
 {
     ensureApplication();
-    const QString folder = passFolder();
+    const QString folder = passFolder(state.range(0));
     hold(folder); // first-use allocations of Qt and the library
     double held = 0;
     for (auto _ : state) {
@@ -173,12 +180,12 @@ void BM_FolderHeapCollection(benchmark::State &state)
         return collection;
     });
 }
-BENCHMARK(BM_FolderHeapCollection)->Iterations(1);
+BENCHMARK(BM_FolderHeapCollection)->Arg(0)->Arg(1)->Iterations(1);
 
 void BM_FolderHeapOneByOne(benchmark::State &state)
 {
     heapOfFolder(state, [](const QString &folder) { return std::make_unique<LoadedFiles>(loadOneByOne(folder)); });
 }
-BENCHMARK(BM_FolderHeapOneByOne)->Iterations(1);
+BENCHMARK(BM_FolderHeapOneByOne)->Arg(0)->Arg(1)->Iterations(1);
 
 } // namespace

@@ -181,6 +181,42 @@ QByteArray typicalPass(const QString &serialNumber)
     return typicalPackage(serialNumber);
 }
 
+const QByteArray &photo()
+{
+    // Noise does not compress: a PNG of about 300 KB, as a real strip photo is.
+    static const QByteArray png = [] {
+        QImage image(375, 270, QImage::Format_RGB888);
+        quint32 state = 12345;
+        for (int y = 0; y < image.height(); ++y) {
+            uchar *line = image.scanLine(y);
+            for (int x = 0; x < image.width() * 3; ++x) {
+                state = state * 1664525u + 1013904223u;
+                line[x] = uchar(state >> 24);
+            }
+        }
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    }();
+    return png;
+}
+
+QByteArray typicalPassWithPhoto(const QString &serialNumber)
+{
+    const QString photoName = QStringLiteral("strip@2x.png");
+    PackageBuilder builder;
+    for (const auto &[name, bytes] : typicalMembers(serialNumber)) {
+        if (name == photoName)
+            continue;
+        builder.addFile(name, bytes,
+                        name.endsWith(QLatin1String(".png")) ? PackageBuilder::Stored : PackageBuilder::Deflated);
+    }
+    builder.addFile(photoName, photo(), PackageBuilder::Stored);
+    return builder.build();
+}
+
 QList<std::pair<QString, QByteArray>> typicalPassMembers()
 {
     return typicalMembers(QStringLiteral("000001"));

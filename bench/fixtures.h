@@ -15,6 +15,11 @@ namespace Fixtures {
 const QByteArray &typicalPass();
 // The typical pass with another serial number, a pass of its own.
 QByteArray typicalPass(const QString &serialNumber);
+// The typical pass with a photo of about 300 KB as its 2x strip, as most real
+// passes carry a strip or background photo.
+QByteArray typicalPassWithPhoto(const QString &serialNumber);
+// That photo, a PNG.
+const QByteArray &photo();
 // The members of typicalPass() by name, for packing them with a manifest and signature.
 QList<std::pair<QString, QByteArray>> typicalPassMembers();
 // A pass with 20 fields in each of the five sections.

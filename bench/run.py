@@ -185,16 +185,26 @@ def table(header, rows):
 
 def collection_rows(results, timed):
     # The floor of a folder is the library loading its files one by one, bytes kept.
-    listed = results["BM_FolderHeapCollection"]["heap_bytes"]
-    one_by_one = results["BM_FolderHeapOneByOne"]["heap_bytes"]
+    listed = results["BM_FolderHeapCollection/0"]["heap_bytes"]
+    one_by_one = results["BM_FolderHeapOneByOne/0"]["heap_bytes"]
+    listed_photos = results["BM_FolderHeapCollection/1"]["heap_bytes"]
+    one_by_one_photos = results["BM_FolderHeapOneByOne/1"]["heap_bytes"]
     return [
         ("folder of 1000 typical passes",) + ("",) * 6,
-        timed("  PassCollection lists them", "BM_FolderCollectionList/manual_time",
-              "BM_FolderLoadOneByOne/manual_time"),
-        timed("  PassCollection, first 20 rows", "BM_FolderCollectionFirst20/manual_time",
-              "BM_FolderLoadOneByOne/manual_time"),
+        timed("  PassCollection lists them", "BM_FolderCollectionList/0/manual_time",
+              "BM_FolderLoadOneByOne/0/manual_time"),
+        timed("  PassCollection, first 20 rows", "BM_FolderCollectionFirst20/0/manual_time",
+              "BM_FolderLoadOneByOne/0/manual_time"),
         ("  heap of the listed collection", show_bytes(listed), show_bytes(one_by_one),
          show_ratio(listed, one_by_one), "-", "-", ""),
+        ("folder of 1000 typical passes with a 300 KB photo each",) + ("",) * 6,
+        timed("  PassCollection lists them", "BM_FolderCollectionList/1/manual_time",
+              "BM_FolderLoadOneByOne/1/manual_time"),
+        ("  heap of the listed collection", show_bytes(listed_photos), show_bytes(one_by_one_photos),
+         show_ratio(listed_photos, one_by_one_photos), "-", "-", ""),
+        # The target: photos cost a listed collection at most 1.25 times its heap without them.
+        ("  heap with photos / heap without", show_bytes(listed_photos), show_bytes(listed),
+         show_ratio(listed_photos, listed), "-", "-", ""),
     ]
 
 

@@ -1,5 +1,6 @@
 #include "ziparchive_p.h"
 
+#include "fileregiondevice_p.h"
 #include "wtf8_p.h"
 
 #include <QBuffer>
@@ -565,6 +566,8 @@ const ZipEntry *ZipArchive::find(const ZipDirectory *directory, const QString &n
 
 QByteArray ZipArchive::read(qint64 index, qint64 limit, ZipEntry::ReadError *error) const
 {
+    // A file read when asked for is opened once for the member, not for each chunk.
+    const FileRegionDevice::KeptOpen kept(m_device);
     *error = ZipEntry::ReadError::Unreadable;
     zip_file_t *file = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
     if (!file) {

@@ -80,13 +80,12 @@ void FolderScanner::scan(const QString &folder, const QHash<QString, FileStamp> 
             if (cancelled())
                 return;
             ScannedFile file;
-            QByteArray bytes;
             file.fileName = fileName;
             file.seen = snapshot.value(fileName);
             file.stamp = stamp.isValid() ? stamp : FileStamp::of(fileName);
             // A file gone since it was listed is left to the next scan.
-            if (file.stamp.isValid() && readPackageFile(file.fileName, &bytes, &file.error))
-                file.passes = loadPackage(bytes, &file.error);
+            if (file.stamp.isValid())
+                file.passes = loadPackageFile(file.fileName, &file.error);
             for (const LoadedPass &loaded : file.passes)
                 loaded.pass->moveToThread(receiverThread);
             // Bytes that do not load from a file that changed meanwhile are likely half

@@ -53,6 +53,27 @@ std::vector<LoadedPass> loadPackage(const QByteArray &bytes, QString *errorStrin
     return passes;
 }
 
+std::vector<LoadedPass> loadPackageFile(const QString &fileName, QString *errorString)
+{
+    const FileStamp stamp = FileStamp::of(fileName);
+    if (stamp.isValid() && stamp.size <= PassCollection::maximumFileSize) {
+        PassLoader loader;
+        std::unique_ptr<Pass> pass { loader.fromFileRegion(fileName) };
+        std::vector<LoadedPass> passes;
+        if (pass)
+            passes.push_back({ QByteArray(), std::move(pass) });
+        else if (loader.error() != PassLoader::Error::BundleNotPass)
+            *errorString = loader.errorString();
+        // A bundle is read whole, as its entries are loaded from their bytes.
+        if (pass || loader.error() != PassLoader::Error::BundleNotPass)
+            return passes;
+    }
+    QByteArray bytes;
+    if (!readPackageFile(fileName, &bytes, errorString))
+        return {};
+    return loadPackage(bytes, errorString);
+}
+
 bool readPackageFile(const QString &fileName, QByteArray *bytes, QString *errorString)
 {
     RegularFile file(fileName);

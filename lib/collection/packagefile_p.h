@@ -28,7 +28,8 @@ struct FileStamp
     bool operator!=(const FileStamp &other) const { return !(*this == other); }
 };
 
-// One pass read from a file or from bytes, with the package it was loaded from.
+// One pass read from a file or from bytes, with the package it was loaded from: null
+// bytes for a pass that reads its file when asked for.
 struct LoadedPass
 {
     QByteArray bytes;
@@ -39,6 +40,11 @@ struct LoadedPass
 // bundle. Empty, with the loader's reason, when the bytes are neither, or when an
 // entry of a bundle is no pass (all entries or none).
 std::vector<LoadedPass> loadPackage(const QByteArray &bytes, QString *errorString);
+
+// The passes of a file: a pass package is loaded to read its file when asked for, so
+// that none of its bytes stay; a bundle's entries are loaded from their bytes. Empty,
+// with the reason, as loadPackage() gives it, or when the file cannot be read.
+std::vector<LoadedPass> loadPackageFile(const QString &fileName, QString *errorString);
 
 // The bytes of a file, bounded by PassCollection::maximumFileSize; false with a reason.
 bool readPackageFile(const QString &fileName, QByteArray *bytes, QString *errorString);

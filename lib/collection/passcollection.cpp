@@ -2,6 +2,7 @@
 
 #include <zentrin/atomicfile.h>
 #include <zentrin/pass.h>
+#include <zentrin/passloader.h>
 
 #include <QDir>
 #include <QDirIterator>
@@ -54,6 +55,17 @@ private:
     QStringList m_failed;
     QStringList m_duplicates;
 };
+
+// The pass loaded again to read the file it was just written to when asked for, rather
+// than to hold its bytes; as it was when that fails.
+LoadedPass readingItsFile(LoadedPass &&loaded, const QString &fileName)
+{
+    PassLoader loader;
+    std::unique_ptr<Pass> pass(loader.fromFileRegion(fileName));
+    if (!pass || identityOf(*pass) != identityOf(*loaded.pass))
+        return std::move(loaded);
+    return { QByteArray(), std::move(pass) };
+}
 
 bool isBundleFile(const QString &fileName)
 {
@@ -408,7 +420,20 @@ QString PassCollection::fileName(const Pass *pass) const
 QByteArray PassCollection::packageData(const Pass *pass) const
 {
     const CollectionEntry *entry = d->byPass.value(pass);
-    return entry ? entry->bytes : QByteArray();
+    if (!entry)
+        return {};
+    // A pass of its own file reads it again: empty once the file is another.
+    return entry->bytes.isNull() ? entry->pass->rawData() : entry->bytes;
+}
+
+PictureSource pictureSourceOf(const PassCollection &collection, const Pass *pass)
+{
+    const CollectionEntry *entry = PassCollectionPrivate::get(collection)->byPass.value(pass);
+    if (!entry)
+        return {};
+    if (entry->bytes.isNull())
+        return { QByteArray(), entry->fileName, PassCollectionPrivate::get(collection)->stamps.value(entry->fileName) };
+    return { entry->bytes, QString(), FileStamp() };
 }
 
 QStringList PassCollection::failedFiles() const
@@ -553,9 +578,12 @@ bool PassCollection::importData(const QByteArray &data, QString *errorString)
         if (!step.replaced || step.replaced->fileName == step.target)
             continue;
         QFile file(step.replaced->fileName);
+        Undo undoStep { step.replaced->fileName, true, packageData(step.replaced->pass) };
+        if (undoStep.previous.isEmpty())
+            return abandon(QStringLiteral("cannot read %1 before removing it").arg(step.replaced->fileName));
         if (!file.remove())
             return abandon(QStringLiteral("cannot remove %1: %2").arg(step.replaced->fileName, file.errorString()));
-        undo.push_back({ step.replaced->fileName, true, step.replaced->bytes });
+        undo.push_back(std::move(undoStep));
     }
 
     const ChangeNotifier notifier(d.get());
@@ -568,7 +596,8 @@ bool PassCollection::importData(const QByteArray &data, QString *errorString)
         }
         d->dropFile(step.target);
         d->stamps.insert(step.target, FileStamp::of(step.target));
-        added.append(d->addEntry(std::move(step.loaded), step.target, step.identity, false)->pass);
+        added.append(
+            d->addEntry(readingItsFile(std::move(step.loaded), step.target), step.target, step.identity, false)->pass);
         written.append(step.target);
     }
     if (d->watching)
@@ -618,7 +647,7 @@ void PassCollectionPrivate::startUpdates()
         ++updatesRunning;
         // From the bytes: the updater then touches no pass of this thread.
         updaterInUse()
-            ->fetchUpdate(entry->bytes, lastModified.value(identity))
+            ->fetchUpdate(q->packageData(entry->pass), lastModified.value(identity))
             .then(updateContext.get(),
                   [this, identity](const UpdateResult &result) {
                       --updatesRunning;
@@ -672,7 +701,7 @@ void PassCollectionPrivate::finishUpdate(const QString &identity, const UpdateRe
     }
     dropEntry(entry);
     stamps.insert(fileName, FileStamp::of(fileName));
-    Pass *updated = addEntry(std::move(loaded.front()), fileName, identity, false)->pass;
+    Pass *updated = addEntry(readingItsFile(std::move(loaded.front()), fileName), fileName, identity, false)->pass;
     lastModified.insert(identity, result.lastModified());
     Q_EMIT q->passesAdded({ updated });
     const QList<PassChange> changes = result.changes();

@@ -7,6 +7,7 @@
 #include "collectionposition_p.h"
 #include "folderscanner_p.h"
 #include "packagefile_p.h"
+#include "picturestore_p.h"
 
 #include <zentrin/passupdater.h>
 
@@ -27,6 +28,7 @@ struct CollectionEntry
 {
     // A child of the collection.
     Pass *pass = nullptr;
+    // The package of a bundle's entry; null for a pass that reads its own file.
     QByteArray bytes;
     QString fileName;
     QString identity;
@@ -46,6 +48,7 @@ class PassCollectionPrivate
 {
 public:
     explicit PassCollectionPrivate(PassCollection *collection);
+    static const PassCollectionPrivate *get(const PassCollection &collection) { return collection.d.get(); }
 
     // A listing reports progress and loading(); a check, after a change the watcher
     // saw, runs quietly.

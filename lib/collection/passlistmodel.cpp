@@ -33,10 +33,10 @@ const QList<int> timeRoles
 // What a row keeps of its pass: enough to sort without asking the pass again.
 struct PassRow : PassSortKey
 {
-    PassRow(Pass *p, const QByteArray &package, const QString &fileName)
+    PassRow(Pass *p, const PictureSource &pictures, const QString &fileName)
         : PassSortKey(*p, fileName)
         , pass(p)
-        , token(PictureStore::add(package))
+        , token(PictureStore::add(pictures))
     { }
     ~PassRow() { PictureStore::remove(token); }
     PassRow(const PassRow &) = delete;
@@ -98,7 +98,7 @@ void PassListModelPrivate::insert(const QList<Pass *> &passes)
     const QDateTime time = now();
     std::vector<std::unique_ptr<PassRow>> fresh;
     for (Pass *pass : passes) {
-        auto row = std::make_unique<PassRow>(pass, collection->packageData(pass), collection->fileName(pass));
+        auto row = std::make_unique<PassRow>(pass, pictureSourceOf(*collection, pass), collection->fileName(pass));
         rank(*row, time);
         fresh.push_back(std::move(row));
     }
@@ -223,7 +223,7 @@ void PassListModelPrivate::reset()
     if (collection) {
         const QList<Pass *> passes = collection->passes();
         for (Pass *pass : passes)
-            rows.push_back(std::make_unique<PassRow>(pass, collection->packageData(pass), collection->fileName(pass)));
+            rows.push_back(std::make_unique<PassRow>(pass, pictureSourceOf(*collection, pass), collection->fileName(pass)));
         rankAll();
         std::vector<PassRow *> order;
         for (const auto &row : rows)

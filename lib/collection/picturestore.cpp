@@ -1,6 +1,7 @@
 #include "picturestore_p.h"
 
 #include <zentrin/pass.h>
+#include <zentrin/passloader.h>
 
 #include <QHash>
 #include <QMutex>
@@ -19,7 +20,7 @@ constexpr unsigned int densest = 16;
 struct Store
 {
     QMutex mutex;
-    QHash<QString, QByteArray> packages;
+    QHash<QString, PictureSource> packages;
     quint64 lastToken = 0;
 };
 
@@ -31,12 +32,12 @@ Store &store()
 
 } // namespace
 
-QString PictureStore::add(const QByteArray &package)
+QString PictureStore::add(const PictureSource &source)
 {
     Store &s = store();
     QMutexLocker locker(&s.mutex);
     const QString token = QString::number(++s.lastToken);
-    s.packages.insert(token, package);
+    s.packages.insert(token, source);
     return token;
 }
 
@@ -49,15 +50,22 @@ void PictureStore::remove(const QString &token)
 
 QImage PictureStore::picture(const QString &token, const QString &baseName, unsigned int devicePixelRatio)
 {
-    QByteArray package;
+    PictureSource source;
     {
         Store &s = store();
         QMutexLocker locker(&s.mutex);
-        package = s.packages.value(token);
+        source = s.packages.value(token);
     }
-    if (package.isEmpty() || devicePixelRatio == 0)
+    if ((source.package.isEmpty() && source.fileName.isEmpty()) || devicePixelRatio == 0)
         return {};
-    const std::unique_ptr<Pass> pass(Pass::fromData(package));
+    const bool fromFile = !source.fileName.isEmpty();
+    // Once the file is another, its pictures are not this pass's.
+    const auto unchanged = [&] { return FileStamp::of(source.fileName) == source.stamp; };
+    if (fromFile && !unchanged())
+        return {};
+    PassLoader loader;
+    const std::unique_ptr<Pass> pass(fromFile ? loader.fromFileRegion(source.fileName)
+                                              : loader.fromData(source.package));
     if (!pass)
         return {};
     const unsigned int ratio = std::min(devicePixelRatio, densest);
@@ -65,6 +73,9 @@ QImage PictureStore::picture(const QString &token, const QString &baseName, unsi
     // A picture that comes only denser than asked for is better than none.
     for (unsigned int denser = ratio + 1; image.isNull() && denser <= densest; ++denser)
         image = pass->image(baseName, denser);
+    // The file may have changed between the look and the read.
+    if (fromFile && !unchanged())
+        return {};
     return image;
 }
 

@@ -1,5 +1,6 @@
 #include "pass_p.h"
 
+#include "fileregiondevice_p.h"
 #include "logging_p.h"
 
 #include <zentrin/regularfile.h>
@@ -210,6 +211,26 @@ Pass *PassPrivate::loadFile(const QString &fileName, QObject *parent, LoadOutcom
                     QStringLiteral("cannot open %1: %2").arg(fileName, file->errorString()));
     }
     return fromDevice(file, parent, outcome, languages);
+}
+
+Pass *PassPrivate::loadFileRegion(const QString &fileName, qint64 offset, qint64 size, QObject *parent,
+                                  LoadOutcome *outcome, const QStringList &languages)
+{
+    auto region = std::make_unique<FileRegionDevice>(fileName, offset, size);
+    FileRegionDevice *file = region.get();
+    // Open for the load, which reads the directory, pass.json and the catalog; closed after.
+    file->keepFileOpen(true);
+    if (!file->open(QIODevice::ReadOnly)) {
+        QFile probe(fileName);
+        const QString reason = probe.open(QIODevice::ReadOnly) ? QStringLiteral("the region lies beyond its end")
+                                                               : probe.errorString();
+        qCWarning(Log) << "Failed to open" << fileName << ":" << reason;
+        return fail(outcome, PassLoader::Error::CannotOpen, QStringLiteral("cannot open %1: %2").arg(fileName, reason));
+    }
+    std::unique_ptr<QIODevice> device = std::move(region);
+    Pass *pass = fromDevice(device, parent, outcome, languages);
+    file->keepFileOpen(false);
+    return pass;
 }
 
 Pass *PassPrivate::loadData(const QByteArray &data, QObject *parent, LoadOutcome *outcome, const QStringList &languages)

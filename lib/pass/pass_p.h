@@ -61,6 +61,9 @@ public:
                           const QStringList &languages = defaultLanguages());
     static Pass *loadData(const QByteArray &data, QObject *parent, LoadOutcome *outcome,
                           const QStringList &languages = defaultLanguages());
+    // A package in a region of a file that is read again when asked for (FileRegionDevice).
+    static Pass *loadFileRegion(const QString &fileName, qint64 offset, qint64 size, QObject *parent,
+                                LoadOutcome *outcome, const QStringList &languages);
     // Takes the device on success (leaving `device` null); on failure the caller keeps it.
     static Pass *fromDevice(std::unique_ptr<QIODevice> &device, QObject *parent, LoadOutcome *outcome,
                             const QStringList &languages);

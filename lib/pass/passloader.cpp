@@ -34,6 +34,13 @@ Pass *PassLoader::fromData(const QByteArray &data, QObject *parent)
     return PassPrivate::loadData(data, parent, &d->outcome, languages());
 }
 
+Pass *PassLoader::fromFileRegion(const QString &fileName, qint64 offset, qint64 size, QObject *parent)
+{
+    if (!d)
+        d = std::make_unique<PassLoaderPrivate>();
+    return PassPrivate::loadFileRegion(fileName, offset, size, parent, &d->outcome, languages());
+}
+
 void PassLoader::setLanguages(const QStringList &languages)
 {
     if (!d)

@@ -70,6 +70,18 @@ public:
     // The pass, owned by the caller unless a parent is given; null on failure.
     Pass *fromFile(const QString &fileName, QObject *parent = nullptr);
     Pass *fromData(const QByteArray &data, QObject *parent = nullptr);
+    /**
+        Loads the package that fills `size` bytes of the file from `offset` (the whole
+        file for offset 0 and size -1; a stored member of a bundle otherwise) without
+        keeping its bytes or the file open: the pass holds its parsed "pass.json",
+        catalog and member names, and reads the file again whenever it is asked for
+        more (pictures, rawData()), opening it for that read alone. Once the file is
+        no longer the one loaded (another size, modification time or inode, or gone),
+        those reads give nothing: null pictures and empty rawData(), never the bytes
+        of another file. Fails like fromFile(), with CannotOpen also for a region
+        beyond the file's end. The pass is owned by the caller unless a parent is given.
+    */
+    Pass *fromFileRegion(const QString &fileName, qint64 offset = 0, qint64 size = -1, QObject *parent = nullptr);
 
     // The languages, best first, whose catalog and localized pictures later loads use,
     // as BCP 47 tags ("pt-BR", "zh-Hans-CN"; "_" is read as "-"). Within the tags of

@@ -35,8 +35,11 @@ class PassUpdater;
     wallet->importFile(u"Downloads/ticket.pkpass"_s);
     \endcode
 
-    Listing runs on a thread of the collection, which reads each file's bytes and
-    loads the pass from them (no file stays open); passes arrive in batches through
+    Listing runs on a thread of the collection, which loads each pass file so that
+    the pass keeps its parsed "pass.json", catalog and member names but none of the
+    package: its pictures are read from the file when asked for, and nothing once the
+    file is no longer the one listed (the collection lists it again). A bundle's passes
+    keep their packages. No file stays open. Passes arrive in batches through
     passesAdded(), the first ones before the rest are read. Listing starts when the
     folder is set, or at the first turn of the event loop for the default folder.
     The collection follows the folder: files that others add, change or remove show as
@@ -95,7 +98,8 @@ public:
     Q_INVOKABLE Zentrin::Pass *find(const QString &passTypeIdentifier, const QString &serialNumber) const;
     // The file that holds a pass of the collection; empty for other passes.
     Q_INVOKABLE QString fileName(const Zentrin::Pass *pass) const;
-    // The bytes the pass was loaded from (its package, also when its file is a bundle).
+    // The bytes the pass was loaded from (its package, also when its file is a bundle),
+    // read again from a pass file: empty once that file is no longer the one listed.
     QByteArray packageData(const Pass *pass) const;
 
     // Files of the folder that hold no pass of the collection, and why, in English.

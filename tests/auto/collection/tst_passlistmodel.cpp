@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
 #include <memory>
 
 using namespace Zentrin;
@@ -108,6 +109,8 @@ private Q_SLOTS:
     void keepsOrderWhileListing();
     void roles();
     void picturesFromTheProvider();
+    void picturesReadFromTheFile_data();
+    void picturesReadFromTheFile();
     void followsClock();
     void nearbyPassesFirst();
     void positionFromASource();
@@ -399,6 +402,75 @@ void tst_PassListModel::picturesFromTheProvider()
     QVERIFY(collection.remove(collection.passes().first(), &error));
     QCOMPARE(model.rowCount(), 0);
     QVERIFY(PassListModel::image(logoId, 1).isNull());
+}
+
+void tst_PassListModel::picturesReadFromTheFile_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addRow("rewritten in place") << u"rewrite"_qs;
+    QTest::addRow("replaced by a rename") << u"rename"_qs;
+    QTest::addRow("removed") << u"remove"_qs;
+}
+
+// A listed pass keeps none of its package: its pictures come from its file when asked
+// for, and a file that is no longer the one listed gives no picture (never the new
+// file's), and is listed again.
+void tst_PassListModel::picturesReadFromTheFile()
+{
+    QFETCH(QString, change);
+
+    const auto package = [](const QColor &color, const char *description) {
+        QJsonObject json = PackageBuilder::passObject("generic");
+        json.insert(u"description"_qs, QLatin1String(description));
+        return PackageBuilder()
+            .addPassJson(json)
+            .addFile(u"logo.png"_qs, filledPng(QSize(16, 5), color))
+            .addFile(u"strip.png"_qs, filledPng(QSize(40, 10), color))
+            .build();
+    };
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(u"a.pkpass"_qs);
+    const QByteArray red = package(Qt::red, "Red");
+    QVERIFY(writeFile(fileName, red));
+    PassCollection collection;
+    collection.setFolder(dir.path());
+    QTRY_VERIFY(!collection.isLoading());
+    PassListModel model;
+    model.setCollection(&collection);
+    QCOMPARE(model.rowCount(), 1);
+    const QString logoId = model.index(0).data(PassListModel::LogoSourceRole).toUrl().path().mid(1);
+    QCOMPARE(PassListModel::image(logoId, 1).pixelColor(0, 0), QColor(Qt::red));
+    Pass *pass = collection.passes().constFirst();
+    QCOMPARE(collection.packageData(pass), red);
+
+    // Of the same size, so that only the file's identity tells the two apart.
+    const QByteArray blue = package(Qt::blue, "Blue");
+    QCOMPARE(blue.size(), red.size());
+    if (change == u"rewrite") {
+        QTest::qWait(20); // another modification time
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QCOMPARE(file.write(blue), blue.size());
+    } else if (change == u"rename") {
+        QVERIFY(writeFile(dir.filePath(u"incoming"_qs), blue));
+        QCOMPARE(std::rename(QFile::encodeName(dir.filePath(u"incoming"_qs)).constData(),
+                             QFile::encodeName(fileName).constData()),
+                 0);
+    } else {
+        QVERIFY(QFile::remove(fileName));
+    }
+    // Before the collection has seen the change: nothing rather than the other picture.
+    QVERIFY(PassListModel::image(logoId, 1).isNull());
+    QVERIFY(pass->image(u"strip"_qs, 1).isNull());
+    QVERIFY(collection.packageData(pass).isEmpty());
+
+    if (change == u"remove") {
+        QTRY_COMPARE(model.rowCount(), 0);
+        return;
+    }
+    QTRY_COMPARE(model.rowCount() == 1 ? collection.passes().constFirst()->description() : QString(), u"Blue"_qs);
+    const QString newLogoId = model.index(0).data(PassListModel::LogoSourceRole).toUrl().path().mid(1);
+    QCOMPARE(PassListModel::image(newLogoId, 1).pixelColor(0, 0), QColor(Qt::blue));
 }
 
 // Without a reference time the order follows the clock.

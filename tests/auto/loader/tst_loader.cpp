@@ -4,15 +4,19 @@
 #include "packagebuilder.h"
 #include "pass_p.h"
 #include "rawzip.h"
+#include "testimage.h"
 #include "ziparchive_p.h"
 
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QMetaEnum>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace Zentrin;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -56,6 +60,9 @@ private Q_SLOTS:
     void moved();
     void jsonCounts_data();
     void jsonCounts();
+    void fileRegions_data();
+    void fileRegions();
+    void regionBeyondTheFile();
 };
 
 void tst_Loader::failures_data()
@@ -280,4 +287,102 @@ void tst_Loader::jsonCounts()
 }
 
 QTEST_GUILESS_MAIN(tst_Loader)
+void tst_Loader::fileRegions_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("pictureAfterChange");
+
+    QTest::addRow("whole file, unchanged") << QByteArray() << QByteArray() << QString() << true;
+    QTest::addRow("region amid other bytes") << QByteArray(1000, 'x') << QByteArray(77, 'y') << QString() << true;
+    QTest::addRow("replaced by a rename") << QByteArray() << QByteArray() << u"rename"_s << false;
+    QTest::addRow("rewritten in place") << QByteArray() << QByteArray() << u"rewrite"_s << false;
+    QTest::addRow("truncated") << QByteArray(10, 'x') << QByteArray() << u"truncate"_s << false;
+    QTest::addRow("removed") << QByteArray() << QByteArray() << u"remove"_s << false;
+}
+
+// A pass read from a file when asked for: nothing of the package and no descriptor
+// stays behind, and a file that is no longer the one loaded gives nothing, not the
+// bytes of another.
+void tst_Loader::fileRegions()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QFETCH(QString, change);
+    QFETCH(bool, pictureAfterChange);
+
+    const auto package = [](const QColor &color) {
+        return PackageBuilder()
+            .addPassJson(PackageBuilder::passObject("generic"))
+            .addFile(u"strip.png"_s, filledPng(QSize(30, 20), color))
+            .addFile(u"strip@2x.png"_s, filledPng(QSize(60, 40), color))
+            .build();
+    };
+    const QByteArray red = package(Qt::red);
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(u"region.bin"_s);
+    {
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(before + red + after);
+    }
+    const auto openFiles = [] { return QDir(u"/proc/self/fd"_s).entryList(QDir::AllEntries | QDir::System).size(); };
+    const qsizetype descriptors = openFiles();
+
+    PassLoader loader;
+    const std::unique_ptr<Pass> pass(loader.fromFileRegion(fileName, before.size(), red.size()));
+    QVERIFY(pass);
+    QCOMPARE(pass->type(), Pass::Generic);
+    QCOMPARE(openFiles(), descriptors);
+    QCOMPARE(pass->rawData(), red);
+    QCOMPARE(pass->image(u"strip"_s, 1).pixelColor(0, 0), QColor(Qt::red));
+    QCOMPARE(openFiles(), descriptors);
+
+    // Another package of the same size, so that only the file's identity tells.
+    const QByteArray blue = package(Qt::blue);
+    QCOMPARE(blue.size(), red.size());
+    if (change == u"rename") {
+        const QString other = dir.filePath(u"other.bin"_s);
+        QFile file(other);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(before + blue + after);
+        file.close();
+        QVERIFY(QFile::remove(fileName));
+        QVERIFY(QFile::rename(other, fileName));
+    } else if (change == u"rewrite") {
+        QTest::qWait(20); // another modification time
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(before.size()));
+        file.write(blue);
+    } else if (change == u"truncate") {
+        QVERIFY(QFile::resize(fileName, before.size() + red.size() / 2));
+    } else if (change == u"remove") {
+        QVERIFY(QFile::remove(fileName));
+    }
+    // A picture not read before: the cache does not answer for it.
+    const QImage picture = pass->image(u"strip"_s, 2);
+    QCOMPARE(picture.isNull(), !pictureAfterChange);
+    if (pictureAfterChange)
+        QCOMPARE(picture.pixelColor(0, 0), QColor(Qt::red));
+    QCOMPARE(pass->rawData().isEmpty(), !pictureAfterChange);
+    QCOMPARE(openFiles(), descriptors);
+}
+
+void tst_Loader::regionBeyondTheFile()
+{
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(u"short.pkpass"_s);
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(PackageBuilder::package(PackageBuilder::passObject("generic")));
+    file.close();
+    PassLoader loader;
+    QVERIFY(!loader.fromFileRegion(fileName, 10, file.size()));
+    QCOMPARE(loader.error(), PassLoader::Error::CannotOpen);
+    QVERIFY(!loader.fromFileRegion(dir.filePath(u"missing.pkpass"_s)));
+    QCOMPARE(loader.error(), PassLoader::Error::CannotOpen);
+}
+
 #include "tst_loader.moc"

@@ -1,0 +1,149 @@
+#include "fileregiondevice_p.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace Zentrin {
+
+namespace {
+
+int openFile(const QString &fileName)
+{
+    int fd;
+    do {
+        fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+} // namespace
+
+FileRegionDevice::FileRegionDevice(const QString &fileName, qint64 offset, qint64 size)
+    : m_fileName(fileName)
+    , m_offset(offset)
+    , m_size(size)
+{ }
+
+FileRegionDevice::~FileRegionDevice()
+{
+    release();
+}
+
+bool FileRegionDevice::open(OpenMode mode)
+{
+    if (mode != ReadOnly || isOpen() || m_offset < 0)
+        return false;
+    const int fd = openFile(m_fileName);
+    struct stat status;
+    if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        if (fd >= 0)
+            ::close(fd);
+        setErrorString(QStringLiteral("cannot open %1").arg(m_fileName));
+        return false;
+    }
+    m_identity = { qint64(status.st_size), qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec,
+                   quint64(status.st_ino), quint64(status.st_dev) };
+    if (m_size < 0)
+        m_size = m_identity.size - m_offset;
+    if (m_size < 0 || m_offset + m_size > m_identity.size) {
+        ::close(fd);
+        return false;
+    }
+    m_fd = fd;
+    m_stale = false;
+    if (!m_keep)
+        release();
+    return QIODevice::open(mode | Unbuffered);
+}
+
+void FileRegionDevice::close()
+{
+    release();
+    QIODevice::close();
+}
+
+void FileRegionDevice::keepFileOpen(bool keep)
+{
+    m_keep = keep;
+    if (!keep)
+        release();
+}
+
+int FileRegionDevice::descriptor()
+{
+    if (m_fd >= 0 || m_stale)
+        return m_stale ? -1 : m_fd;
+    const int fd = openFile(m_fileName);
+    struct stat status;
+    if (fd >= 0 && ::fstat(fd, &status) == 0) {
+        const Identity now { qint64(status.st_size),
+                             qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec,
+                             quint64(status.st_ino), quint64(status.st_dev) };
+        if (now == m_identity) {
+            m_fd = fd;
+            return fd;
+        }
+    }
+    if (fd >= 0)
+        ::close(fd);
+    m_stale = true;
+    setErrorString(QStringLiteral("%1 changed since it was read").arg(m_fileName));
+    return -1;
+}
+
+void FileRegionDevice::release()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+qint64 FileRegionDevice::readData(char *data, qint64 maxSize)
+{
+    const qint64 available = m_size - pos();
+    if (available <= 0)
+        return available == 0 ? 0 : -1;
+    const int fd = descriptor();
+    if (fd < 0)
+        return -1;
+    const qint64 wanted = std::min(maxSize, available);
+    qint64 done = 0;
+    while (done < wanted) {
+        const ssize_t read = ::pread(fd, data + done, size_t(wanted - done), off_t(m_offset + pos() + done));
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read <= 0)
+            break;
+        done += read;
+    }
+    if (!m_keep)
+        release();
+    // Fewer bytes than the region holds: the file shrank in place.
+    if (done < wanted) {
+        m_stale = true;
+        return -1;
+    }
+    return done;
+}
+
+FileRegionDevice::KeptOpen::KeptOpen(QIODevice *device)
+    : m_device(dynamic_cast<FileRegionDevice *>(device))
+{
+    if (m_device) {
+        m_wasKept = m_device->m_keep;
+        m_device->m_keep = true;
+    }
+}
+
+FileRegionDevice::KeptOpen::~KeptOpen()
+{
+    if (m_device && !m_wasKept)
+        m_device->keepFileOpen(false);
+}
+
+} // namespace Zentrin
