@@ -11,6 +11,8 @@
 #include <QSslError>
 #include <QSslSocket>
 
+#include <algorithm>
+
 namespace Zentrin {
 
 namespace {
@@ -42,6 +44,27 @@ QDateTime fromHttpDate(const QByteArray &text)
     QNetworkRequest request;
     request.setRawHeader("Last-Modified", text);
     return request.header(QNetworkRequest::LastModifiedHeader).toDateTime();
+}
+
+// "Retry-After": seconds from now or an HTTP date, kept within PassUpdater::maximumRetryAfter.
+QDateTime retryMoment(const QByteArray &value)
+{
+    const QByteArray text = value.trimmed();
+    if (text.isEmpty())
+        return {};
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime latest = now.addSecs(PassUpdater::maximumRetryAfter);
+    QDateTime moment;
+    if (std::all_of(text.cbegin(), text.cend(), [](char c) { return c >= '0' && c <= '9'; })) {
+        bool read = false;
+        const qint64 seconds = text.toLongLong(&read);
+        moment = read && seconds < PassUpdater::maximumRetryAfter ? now.addSecs(seconds) : latest;
+    } else {
+        moment = fromHttpDate(text);
+    }
+    if (!moment.isValid())
+        return {};
+    return std::clamp(moment, now, latest);
 }
 
 QByteArray requestBytes(const ExchangeRequest &request, const QUrl &url)
@@ -224,6 +247,7 @@ void Exchange::answered()
     const QByteArray lastModified = m_response->header("Last-Modified");
     if (const QDateTime time = fromHttpDate(lastModified); isPlausibleLastModified(time))
         outcome.lastModified = time;
+    outcome.retryAfter = retryMoment(m_response->header("Retry-After"));
     if (m_settings.connections && m_response->leavesConnectionReusable()) {
         QTcpSocket *socket = m_socket;
         m_socket = nullptr;

@@ -55,6 +55,8 @@ struct ExchangeOutcome
     int httpStatusCode = 0;
     QByteArray body;
     QDateTime lastModified;
+    // The moment "Retry-After" names; invalid when absent or unreadable.
+    QDateTime retryAfter;
 };
 
 // Whether a Last-Modified time can be kept and sent back: valid and at most a day

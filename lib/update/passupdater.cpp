@@ -98,6 +98,17 @@ UpdateResult interpretUpdate(const Pass &old, const QDateTime &lastModified, con
     case 410:
         return updateResult(UpdateResult::Gone, UpdateResult::NoFailure,
                             QStringLiteral("The server no longer knows the pass (%1)").arg(status), status);
+    case 429:
+    case 503:
+        // A 503 without a time is an ordinary server error.
+        if (status == 429 || outcome.retryAfter.isValid()) {
+            auto *result = resultRecord<UpdateResultPrivate>(
+                UpdateResult::Failed, UpdateResult::RetryLater,
+                QStringLiteral("The server asks to be asked later (%1)").arg(status), status);
+            result->retryAfter = outcome.retryAfter;
+            return UpdateResult(result);
+        }
+        Q_FALLTHROUGH();
     default: {
         const auto [failure, reason] = unlistedStatus(status);
         return updateResult(UpdateResult::Failed, failure, reason, status);

@@ -41,6 +41,11 @@ QDateTime UpdateResult::lastModified() const
     return d->lastModified;
 }
 
+QDateTime UpdateResult::retryAfter() const
+{
+    return d->retryAfter;
+}
+
 QByteArray UpdateResult::newPackage() const
 {
     return d->newPackage;

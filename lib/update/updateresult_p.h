@@ -18,6 +18,7 @@ public:
     QString errorString;
     int httpStatusCode = 0;
     QDateTime lastModified;
+    QDateTime retryAfter;
     QByteArray newPackage;
     std::unique_ptr<Pass> newPass;
     QList<PassChange> changes;

@@ -185,6 +185,10 @@ bool UpdateCheck::writeResult(const QString &fileName, bool inBundle, const Zent
     writer.member(u"lastModified"_s, lastModified,
                   lastModified.isString() ? SummaryLines { { 1, wording("Last modified"), lastModified.toString() } }
                                           : SummaryLines());
+    const QJsonValue retryAfter = timeValue(result.retryAfter());
+    writer.member(u"retryAfter"_s, retryAfter,
+                  retryAfter.isString() ? SummaryLines { { 1, wording("Try again at"), retryAfter.toString() } }
+                                        : SummaryLines());
     if (status == UpdateResult::Updated) {
         const UpdateResult::ServiceMove move = result.serviceMove();
         SummaryLines moveLines;

@@ -51,6 +51,7 @@ const Phrase phrases[] = {
     { "gone", "nicht mehr vorhanden" },
     { "failed", "fehlgeschlagen" },
     { "Last modified", "Zuletzt geändert" },
+    { "Try again at", "Erneut versuchen um" },
     { "Changes", "Änderungen" },
     { "added: %1", "hinzugefügt: %1" },
     { "removed (was %1)", "entfernt (war %1)" },

@@ -77,6 +77,8 @@ public:
     //! Header lines of a response, interim answers and trailers included.
     static constexpr int maximumHeaderLines = 128;
     static constexpr int maximumRedirects = 3;
+    //! Seconds ahead that a server's "Retry-After" is believed; a later one counts as this.
+    static constexpr qint64 maximumRetryAfter = 7 * 24 * 60 * 60;
     // Milliseconds for one exchange, redirects included.
     static constexpr int defaultTimeout = 30 * 1000;
 

@@ -87,6 +87,9 @@ public:
         //! verifies against the updater's trust anchors nor is such a move allowed with
         //! PassUpdater::setServiceMoveAllowed(): it would send the token elsewhere.
         ServiceMoveRefused,
+        //! The server answered 429, or 503 with Retry-After: it asks to be asked again
+        //! later, at retryAfter() when it says when.
+        RetryLater,
     };
     Q_ENUM(Failure)
 
@@ -123,6 +126,11 @@ public:
     // carries none); keep it for the next fetchUpdate(). Invalid when the server sent none,
     // or one more than a day ahead of this clock, which would stick to the file for good.
     QDateTime lastModified() const;
+    //! For a RetryLater failure, the moment the server asks to be asked again at (by
+    //! this machine's clock when the answer came: "Retry-After" in seconds, or as an HTTP
+    //! date), at most PassUpdater::maximumRetryAfter ahead; invalid when it gave none or
+    //! for other results.
+    QDateTime retryAfter() const;
     // The new package as the server sent it; empty unless Updated.
     QByteArray newPackage() const;
     // The pass loaded from newPackage(), owned by the result; null unless Updated. Use

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QJsonObject>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -71,6 +72,7 @@ private Q_SLOTS:
     void notModifiedFromFileTime();
     void statusesAndExitCodes_data();
     void statusesAndExitCodes();
+    void retryAfterReported();
     void bundleCheckedButLeftAlone();
     void folderOfPassesApplied();
     void plainHttpOnlyWhenAllowed();
@@ -303,6 +305,28 @@ void tst_CheckUpdate::statusesAndExitCodes()
     QVERIFY2(QString::fromUtf8(run.out).contains(u"  Update             "_s + line + u'\n'), run.out.constData());
     QCOMPARE(readFixtureFile(passFile()), package);
     QCOMPARE(m_server->requests().size(), httpStatus == 0 ? 0 : 1);
+}
+
+// A server that asks to be asked later: when, in both forms.
+void tst_CheckUpdate::retryAfterReported()
+{
+    serve(429, QByteArray(), { { "Retry-After", "3600" } });
+    const QByteArray package = gatePass(m_server->url(u"/passes/"_s), u"A1"_s, u"0001"_s);
+    QVERIFY(writeFile(passFile(), package));
+    const ToolRun json = runInfo({ u"--check-update"_s, u"--json"_s, u"--tls-ca"_s, m_authorityFile, passFile() });
+    QCOMPARE(json.exitCode, 1);
+    const QJsonObject update = json.json().object()["update"_L1].toObject();
+    QCOMPARE(update["failure"_L1].toString(), u"RetryLater"_s);
+    const QDateTime retryAfter = QDateTime::fromString(update["retryAfter"_L1].toString(), Qt::ISODate);
+    QVERIFY2(retryAfter.isValid(), json.out.constData());
+    QVERIFY(retryAfter > QDateTime::currentDateTimeUtc().addSecs(3500));
+    QVERIFY(retryAfter <= QDateTime::currentDateTimeUtc().addSecs(3600));
+
+    const ToolRun text = runInfo({ u"--check-update"_s, u"--tls-ca"_s, m_authorityFile, passFile() });
+    // The text run is a moment later: its time, in whole seconds of UTC.
+    static const QRegularExpression line(u"\n  Try again at +\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ\n"_s);
+    QVERIFY2(line.match(QString::fromUtf8(text.out)).hasMatch(), text.out.constData());
+    QCOMPARE(readFixtureFile(passFile()), package);
 }
 
 void tst_CheckUpdate::bundleCheckedButLeftAlone()

@@ -108,6 +108,8 @@ private Q_SLOTS:
     void notModifiedSendsIfModifiedSince();
     void answers_data();
     void answers();
+    void retryAfter_data();
+    void retryAfter();
     void stallingServerTimesOut();
     void bodyOverTheBound_data();
     void bodyOverTheBound();
@@ -448,6 +450,58 @@ void tst_PassUpdater::answers()
     QVERIFY(result.newPackage().isEmpty());
     QVERIFY(!result.newPass());
     QCOMPARE(m_server->requests().size(), 1);
+}
+
+void tst_PassUpdater::retryAfter_data()
+{
+    QTest::addColumn<int>("httpStatus");
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<int>("failure");
+    // Seconds from now that the result asks to wait; -1 for no time.
+    QTest::addColumn<qint64>("seconds");
+
+    const auto httpDate = [](qint64 secondsAhead) {
+        return QLocale::c()
+            .toString(QDateTime::currentDateTimeUtc().addSecs(secondsAhead), u"ddd, dd MMM yyyy hh:mm:ss 'GMT'"_s)
+            .toLatin1();
+    };
+    QTest::addRow("429 with seconds") << 429 << QByteArray("120") << int(UpdateResult::RetryLater) << qint64(120);
+    QTest::addRow("503 with seconds") << 503 << QByteArray(" 30 ") << int(UpdateResult::RetryLater) << qint64(30);
+    QTest::addRow("429 with an HTTP date") << 429 << httpDate(3600) << int(UpdateResult::RetryLater) << qint64(3600);
+    QTest::addRow("503 with a date in the past: now")
+        << 503 << httpDate(-3600) << int(UpdateResult::RetryLater) << qint64(0);
+    QTest::addRow("429 without a time") << 429 << QByteArray() << int(UpdateResult::RetryLater) << qint64(-1);
+    QTest::addRow("429 with words") << 429 << QByteArray("soon") << int(UpdateResult::RetryLater) << qint64(-1);
+    QTest::addRow("429 with more seconds than believed")
+        << 429 << QByteArray("99999999999999999999") << int(UpdateResult::RetryLater)
+        << qint64(PassUpdater::maximumRetryAfter);
+    QTest::addRow("503 with words: a server error")
+        << 503 << QByteArray("later") << int(UpdateResult::ServerError) << qint64(-1);
+}
+
+void tst_PassUpdater::retryAfter()
+{
+    QFETCH(int, httpStatus);
+    QFETCH(QByteArray, header);
+    QFETCH(int, failure);
+    QFETCH(qint64, seconds);
+
+    serve(httpStatus, QByteArray(), header.isEmpty() ? Headers() : Headers { { "Retry-After", header } });
+    const auto passUpdater = updater();
+    const QDateTime before = QDateTime::currentDateTimeUtc();
+    const UpdateResult result = await(passUpdater->fetchUpdate(oldPackage()));
+    const QDateTime after = QDateTime::currentDateTimeUtc();
+
+    QCOMPARE(result.status(), UpdateResult::Failed);
+    QCOMPARE(int(result.failure()), failure);
+    QCOMPARE(result.httpStatusCode(), httpStatus);
+    if (seconds < 0) {
+        QVERIFY(!result.retryAfter().isValid());
+        return;
+    }
+    // HTTP dates have whole seconds, made before the request.
+    QVERIFY2(result.retryAfter() >= before.addSecs(seconds - 2), qPrintable(result.retryAfter().toString(Qt::ISODate)));
+    QVERIFY2(result.retryAfter() <= after.addSecs(seconds + 1), qPrintable(result.retryAfter().toString(Qt::ISODate)));
 }
 
 void tst_PassUpdater::stallingServerTimesOut()
