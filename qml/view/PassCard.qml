@@ -106,16 +106,24 @@ Item {
         NumberAnimation { target: squeeze; property: "xScale"; to: 1; duration: 140; easing.type: Easing.OutQuad }
     }
 
-    CardFace {
+    // The front, in the face of the pass's layout: faces are separate documents that
+    // take the card and its values, so that another layout's face can be loaded here.
+    Loader {
         id: front
         objectName: "front"
-        card: passCard
-        values: cardValues
         width: passCard.width
         height: passCard.height
+        sourceComponent: standardFace
         // Hidden by opacity, not visibility, so that its rows keep giving the card its height.
         opacity: passCard.backShown ? 0 : 1
         enabled: !passCard.backShown
+    }
+    Component {
+        id: standardFace
+        CardFace {
+            card: passCard
+            values: cardValues
+        }
     }
 
     // Made while the back is shown: a card on its front formats no back field.
