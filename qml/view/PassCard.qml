@@ -69,6 +69,26 @@ Item {
                ? Qt.rgba(0, 0, 0, 1) : Qt.rgba(1, 1, 1, 1)
     }
 
+    // For assistive technology the card is named by its organization and description;
+    // with the focus, Space or Enter turns it over (showBack), and Tab reaches the
+    // links of its back.
+    Accessible.role: Accessible.Pane
+    Accessible.name: {
+        const organization = cardValues.organizationName(pass)
+        const description = cardValues.description(pass)
+        return organization.length > 0 && description.length > 0 ? organization + ", " + description
+                                                                   : organization + description
+    }
+    Accessible.description: cardValues.tr(QT_TRANSLATE_NOOP("PassCard", "Space or Enter turns the card over"))
+    Accessible.focusable: true
+    activeFocusOnTab: true
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+            showBack = !showBack
+            event.accepted = true
+        }
+    }
+
     implicitWidth: 320
     implicitHeight: backShown && back.item ? Math.max(front.implicitHeight, back.item.implicitHeight)
                                            : front.implicitHeight

@@ -8,6 +8,7 @@ Rectangle {
     id: panel
 
     required property Item card
+    required property QtObject values
     property var barcodes: []
 
     readonly property real u: card.unit
@@ -58,6 +59,11 @@ Rectangle {
 
     objectName: "barcode"
     visible: chosen !== null
+    // One graphic for assistive technology, named by what a person would read off it.
+    Accessible.role: Accessible.Graphic
+    Accessible.name: !chosen ? "" : tooLarge ? barcodeNote.text + " " + chosen.message
+                                : chosen.alternativeText.length > 0 ? chosen.alternativeText : chosen.message
+    Accessible.description: values.tr(QT_TRANSLATE_NOOP("PassCard", "Barcode"))
     color: "#ffffff"
     radius: 6 * u
     width: column.width + 2 * margin
@@ -73,10 +79,13 @@ Rectangle {
         spacing: 4 * panel.u
 
         Text {
+            id: barcodeNote
             objectName: "barcodeNote"
             width: Math.min(implicitWidth, panel.card.width - 40 * panel.u)
             visible: panel.tooLarge
-            text: qsTr("This barcode is too large to show on this card; its code is:")
+            text: panel.values.tr(QT_TRANSLATE_NOOP("PassCard",
+                                                    "This barcode is too large to show on this card; its code is:"))
+            Accessible.ignored: true
             color: "#000000"
             font.pixelSize: 10 * panel.u
             horizontalAlignment: Text.AlignHCenter
@@ -93,6 +102,7 @@ Rectangle {
                     ? BarcodeImages.source(panel.chosen, panel.pixelWidth, panel.pixelHeight) : ""
             smooth: false
             mipmap: false
+            Accessible.ignored: true
         }
         Text {
             objectName: "barcodeText"
@@ -106,6 +116,7 @@ Rectangle {
             font.family: panel.showsImage ? Qt.application.font.family : "monospace"
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WrapAnywhere
+            Accessible.ignored: true
         }
     }
 }

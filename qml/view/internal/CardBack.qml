@@ -61,6 +61,7 @@ Rectangle {
                     FieldCell {
                         id: cell
                         width: parent.width
+                        values: back.values
                         entry: parent.modelData
                         valueText: back.values.text(parent.modelData)
                         valueLinks: back.values.links(parent.modelData, cell.valueText)

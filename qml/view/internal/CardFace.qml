@@ -183,6 +183,7 @@ Rectangle {
                     required property var modelData
                     required property int index
                     readonly property bool leading: index === 0
+                    values: face.values
                     entry: modelData
                     valueText: face.values.text(modelData)
                     width: route.halfWidth
@@ -309,7 +310,8 @@ Rectangle {
             Text {
                 id: markText
                 anchors.centerIn: parent
-                text: face.card.voided ? qsTr("VOID") : qsTr("EXPIRED")
+                text: face.card.voided ? face.values.tr(QT_TRANSLATE_NOOP("PassCard", "VOID"))
+                                       : face.values.tr(QT_TRANSLATE_NOOP("PassCard", "EXPIRED"))
                 color: "#ffffff"
                 font.pixelSize: 11 * face.u
                 font.bold: true
@@ -319,6 +321,7 @@ Rectangle {
 
         BarcodePanel {
             card: face.card
+            values: face.values
             barcodes: face.pass ? face.pass.barcodes : []
         }
     }

@@ -30,8 +30,33 @@ QtObject {
         const rich = formatter.backRichText(field)
         return rich.indexOf("<a ") >= 0 || /<a\s[^>]*href\s*=/i.test(text) ? rich : ""
     }
+    // The card's own text, marked with QT_TRANSLATE_NOOP("PassCard", ...), in the locale's language.
+    function tr(text) {
+        return CardTranslations.translate("PassCard", text, locale)
+    }
+    // The links of the formatter's rich text, each as { href, text }: its markup is
+    // nothing but "a" and "br" elements and the five escapes.
+    function linksOf(rich) {
+        const found = []
+        const anchor = /<a href="([^"]*)">([\s\S]*?)<\/a>/g
+        let match
+        while ((match = anchor.exec(rich)) !== null)
+            found.push({ href: unescaped(match[1]), text: plainOf(match[2]) })
+        return found
+    }
+    // The text of the formatter's rich text.
+    function plainOf(rich) {
+        return unescaped(rich.replace(/<br>/g, "\n").replace(/<[^>]*>/g, ""))
+    }
+    function unescaped(text) {
+        return text.replace(/&lt;/g, "<").replace(/&gt;/g, ">").replace(/&quot;/g, "\"")
+                   .replace(/&#39;/g, "'").replace(/&amp;/g, "&")
+    }
     function organizationName(pass) {
         return pass ? (formatter.revision, CardText.cutLabel(formatter.organizationName(pass))) : ""
+    }
+    function description(pass) {
+        return pass ? (formatter.revision, CardText.cutLabel(formatter.description(pass))) : ""
     }
     function logoText(pass) {
         return pass ? (formatter.revision, CardText.cutLabel(formatter.logoText(pass))) : ""

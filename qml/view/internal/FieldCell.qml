@@ -17,6 +17,8 @@ Item {
     property color linkColor: valueColor
     property real labelSize: 9
     property real valueSize: 14
+    // The card's CardValues.
+    required property QtObject values
     // The value as shown, as plain text.
     property string valueText
     // When not empty, the value as rich text that holds nothing but escaped text and
@@ -54,6 +56,12 @@ Item {
     readonly property Text valueItem: value
 
     objectName: "field-" + entry.key
+    // Label and value are one text for assistive technology; links are their own.
+    Accessible.role: Accessible.StaticText
+    Accessible.name: {
+        const shown = value.linked ? values.plainOf(cell.valueLinks) : cell.valueText
+        return label.text.length > 0 ? label.text + ": " + shown : shown
+    }
     // From the texts at full size, not from the items, whose size follows the width.
     implicitWidth: Math.ceil(Math.max(labelNaturalWidth, valueNaturalWidth))
     implicitHeight: label.height + value.implicitHeight
@@ -101,6 +109,7 @@ Item {
         wrapMode: cell.wrap || cell.labelLines > 1 ? Text.Wrap : Text.NoWrap
         maximumLineCount: cell.wrap ? 1000 : cell.labelLines
         elide: cell.wrap ? Text.ElideNone : Text.ElideRight
+        Accessible.ignored: true
     }
 
     Text {
@@ -126,9 +135,49 @@ Item {
         // Opened by the desktop's handler; the formatter lets only web, mail and phone links through.
         onLinkActivated: link => Qt.openUrlExternally(link)
 
+        Accessible.ignored: true
+
         HoverHandler {
             enabled: value.linked
             cursorShape: value.hoveredLink.length > 0 ? Qt.PointingHandCursor : Qt.ArrowCursor
+        }
+    }
+
+    // Each link of the value, reached with Tab and opened with Enter or Space, and
+    // named for assistive technology by its text. They lie over the value, which shows
+    // a frame while one of them has the focus.
+    Repeater {
+        model: value.linked ? cell.values.linksOf(cell.valueLinks) : []
+        delegate: Item {
+            id: link
+            required property var modelData
+            objectName: "link-" + cell.entry.key
+            x: value.x
+            y: value.y
+            width: value.width
+            height: value.height
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Link
+            Accessible.name: modelData.text
+            Accessible.focusable: true
+            Accessible.onPressAction: open()
+            Keys.onReturnPressed: open()
+            Keys.onEnterPressed: open()
+            Keys.onSpacePressed: open()
+
+            function open() {
+                Qt.openUrlExternally(modelData.href)
+            }
+
+            Rectangle {
+                anchors.fill: parent
+                anchors.margins: -2
+                visible: link.activeFocus
+                color: "transparent"
+                border.color: cell.linkColor
+                border.width: 1
+                radius: 2
+            }
         }
     }
 }

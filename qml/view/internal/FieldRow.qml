@@ -92,6 +92,7 @@ Item {
             required property int index
             readonly property real start: index < row.offsets.length ? row.offsets[index] : 0
             entry: modelData
+            values: row.values
             width: index < row.widths.length ? row.widths[index] : 0
             height: implicitHeight
             x: row.rightToLeft ? row.width - start - width : start
