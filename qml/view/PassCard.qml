@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Window
 import ambrel.pkpass
+import ambrel.pkpass.view
 import "internal"
 
 // A pass as a card: the front laid out by the pass's type, the back fields on the
@@ -133,7 +134,7 @@ Item {
         objectName: "front"
         width: passCard.width
         height: passCard.height
-        sourceComponent: standardFace
+        sourceComponent: CardSections.asksForPoster(passCard.pass) ? posterFace : standardFace
         // Hidden by opacity, not visibility, so that its rows keep giving the card its height.
         opacity: passCard.backShown ? 0 : 1
         enabled: !passCard.backShown
@@ -141,6 +142,14 @@ Item {
     Component {
         id: standardFace
         CardFace {
+            card: passCard
+            values: cardValues
+        }
+    }
+    Component {
+        id: posterFace
+        PosterFace {
+            objectName: "posterFront"
             card: passCard
             values: cardValues
         }

@@ -23,6 +23,27 @@ public:
     {
         return pass ? pass->additionalInfoFields() : QList<Zentrin::Field>();
     }
+
+    // Whether the pass asks for the Poster Generic face; false for a null pass.
+    Q_INVOKABLE bool asksForPoster(Zentrin::Pass *pass) const
+    {
+        return pass && pass->layout() == Zentrin::PassLayout::PosterGeneric;
+    }
+
+    // The poster's "header", "primary" or "footer" fields; empty for another name or a null pass.
+    Q_INVOKABLE QList<Zentrin::Field> posterSection(Zentrin::Pass *pass, const QString &section) const
+    {
+        if (!pass)
+            return {};
+        const Zentrin::PosterFields poster = pass->posterFields();
+        if (section == QLatin1String("header"))
+            return poster.headerFields();
+        if (section == QLatin1String("primary"))
+            return poster.primaryFields();
+        if (section == QLatin1String("footer"))
+            return poster.footerFields();
+        return {};
+    }
 };
 
 #endif

@@ -297,26 +297,10 @@ Rectangle {
             visible: status === Image.Ready
         }
 
-        // Set above the barcode, which stays readable.
-        Rectangle {
-            objectName: "mark"
-            visible: face.card.voided || face.card.expired
+        CardMark {
+            card: face.card
+            values: face.values
             anchors.horizontalCenter: parent.horizontalCenter
-            width: markText.implicitWidth + 16 * face.u
-            height: markText.implicitHeight + 6 * face.u
-            radius: height / 2
-            color: "#c8372d"
-
-            Text {
-                id: markText
-                anchors.centerIn: parent
-                text: face.card.voided ? face.values.tr(QT_TRANSLATE_NOOP("PassCard", "VOID"))
-                                       : face.values.tr(QT_TRANSLATE_NOOP("PassCard", "EXPIRED"))
-                color: "#ffffff"
-                font.pixelSize: 11 * face.u
-                font.bold: true
-                font.letterSpacing: 1.5 * face.u
-            }
         }
 
         BarcodePanel {

@@ -18,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
+#include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -259,6 +260,7 @@ private Q_SLOTS:
     void longTextsAreCut();
     void backLinksOpenWithTheDesktop();
     void additionalInfoFieldsOnTheBack();
+    void posterGenericFace();
     void moduleExportsOnlyTheCard_data();
     void moduleExportsOnlyTheCard();
     void valuesFollowTheCardsLocaleAndZone_data();
@@ -1553,6 +1555,148 @@ void tst_View::additionalInfoFieldsOnTheBack()
              QStringLiteral("Open at 18:30"));
 }
 
+namespace {
+
+const QColor sunColour(255, 209, 102);
+
+QByteArray png(const QImage &image)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return buffer.data();
+}
+
+// Poster art at 2x: a dusk sky with a sun, as a membership card's artwork might be.
+QByteArray posterArtwork()
+{
+    QImage art(716, 896, QImage::Format_ARGB32);
+    QPainter painter(&art);
+    QLinearGradient sky(0, 0, 0, art.height());
+    sky.setColorAt(0, QColor(40, 24, 90));
+    sky.setColorAt(0.6, QColor(190, 70, 90));
+    sky.setColorAt(1, QColor(240, 140, 40));
+    painter.fillRect(art.rect(), sky);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(sunColour);
+    painter.drawEllipse(QPointF(0.65 * art.width(), 0.38 * art.height()), 0.2 * art.width(), 0.2 * art.width());
+    painter.setBrush(QColor(30, 20, 50));
+    painter.drawRect(QRectF(0, 0.78 * art.height(), art.width(), 0.22 * art.height()));
+    return png(art);
+}
+
+// A white word mark at 2x, 126 by 30 points at most.
+QByteArray posterLogo()
+{
+    QImage logo(240, 60, QImage::Format_ARGB32);
+    logo.fill(Qt::transparent);
+    QPainter painter(&logo);
+    painter.setPen(Qt::white);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(2, 2, 236, 56), 12, 12);
+    QFont font = painter.font();
+    font.setPixelSize(30);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(logo.rect(), Qt::AlignCenter, QStringLiteral("DUSK CLUB"));
+    return png(logo);
+}
+
+} // namespace
+
+// A Poster Generic membership card beside its classic fallback, as issuers write one.
+void tst_View::posterGenericFace()
+{
+    QJsonArray primary;
+    const char *const names[][2] = { { "member", "Ada Lovelace" },
+                                     { "tier", "Gold" },
+                                     { "since", "2019" },
+                                     { "number", "0042 1815" },
+                                     { "fifth", "not shown" } };
+    for (const auto &[key, value] : names)
+        primary.append(
+            field(QLatin1String(key), key == names[0][0] ? QString() : QLatin1String(key), QLatin1String(value)));
+    QJsonObject json = passOfType(
+        "storeCard",
+        { { QStringLiteral("primaryFields"),
+            QJsonArray { field(QStringLiteral("classic"), QStringLiteral("Balance"), QStringLiteral("25")) } } });
+    json.insert(QStringLiteral("backgroundColor"), QStringLiteral("rgb(30, 20, 50)"));
+    json.insert(QStringLiteral("labelColor"), QStringLiteral("rgb(255, 220, 170)"));
+    json.insert(
+        QStringLiteral("posterGeneric"),
+        QJsonObject {
+            { QStringLiteral("headerFields"),
+              QJsonArray { field(QStringLiteral("points"), QStringLiteral("Points"), QStringLiteral("1200")),
+                           field(QStringLiteral("second"), QStringLiteral("Second"), QStringLiteral("x")) } },
+            { QStringLiteral("primaryFields"), primary },
+            { QStringLiteral("footerFields"),
+              QJsonArray { field(QStringLiteral("foot"), QString(), QStringLiteral("Valid at every club")) } } });
+    json.insert(QStringLiteral("barcodes"),
+                QJsonArray { QJsonObject { { QStringLiteral("format"), QStringLiteral("PKBarcodeFormatQR") },
+                                           { QStringLiteral("message"), QStringLiteral("DUSK-0042-1815") },
+                                           { QStringLiteral("messageEncoding"), QStringLiteral("iso-8859-1") } } });
+    const std::unique_ptr<Pass> pass(
+        Pass::fromData(PackageBuilder()
+                           .addPassJson(json)
+                           .addFile(QStringLiteral("icon@2x.png"), filledPng({ 58, 58 }, Qt::white))
+                           .addFile(QStringLiteral("artwork@2x.png"), posterArtwork())
+                           .addFile(QStringLiteral("primaryLogo@2x.png"), posterLogo())
+                           .build()));
+    QVERIFY(pass);
+    CardWindow window(m_engine.get());
+    const QImage picture = render(window, pass.get());
+    QVERIFY(!picture.isNull());
+    QVERIFY(!hasFailedImage(window.card()));
+    QVERIFY(picture.save(screenshotDir + QLatin1String("/poster-generic.png")));
+
+    const QQuickItem *face = findItem(window.card(), QStringLiteral("posterFront"));
+    QVERIFY(face && shownInScene(face));
+    // The artwork fills the poster, edge to edge, in the poster's shape.
+    const QQuickItem *artwork = findItem(window.card(), QStringLiteral("artwork"));
+    QVERIFY(artwork && shownInScene(artwork));
+    QCOMPARE(artwork->property("status").toInt(), int(Ready));
+    const qreal ratio = picture.devicePixelRatio();
+    const QRect art = pictureRect(artwork, ratio);
+    QCOMPARE(art.width(), picture.width());
+    QCOMPARE(qRound(artwork->height()), qRound(320 * 448 / 358.0));
+    const QColor sun = picture.pixelColor(art.left() + int(0.65 * art.width()), art.top() + int(0.38 * art.height()));
+    QVERIFY2(!differs(sun, sunColour), qPrintable(sun.name()));
+    const QQuickItem *logo = findItem(window.card(), QStringLiteral("primaryLogo"));
+    QVERIFY(logo && shownInScene(logo));
+    QCOMPARE(logo->property("status").toInt(), int(Ready));
+    QVERIFY(logo->width() <= 126 && logo->height() <= 30);
+
+    // One header field, four primary fields, the footer; not the classic key's fields.
+    const auto shown = [&](const char *key) {
+        const QQuickItem *value = findItem(window.card(), QLatin1String("value-") + QLatin1String(key));
+        return value && shownInScene(value) ? value->property("text").toString() : QString();
+    };
+    QCOMPARE(shown("points"), QStringLiteral("1200"));
+    QCOMPARE(shown("second"), QString());
+    QCOMPARE(shown("member"), QStringLiteral("Ada Lovelace"));
+    QCOMPARE(shown("number"), QStringLiteral("0042 1815"));
+    QCOMPARE(shown("fifth"), QString());
+    QCOMPARE(shown("foot"), QStringLiteral("Valid at every club"));
+    QCOMPARE(shown("classic"), QString());
+    // The texts stand on the poster, the footer at its foot, the primary fields above it.
+    const QQuickItem *foot = findItem(window.card(), QStringLiteral("value-foot"));
+    const QQuickItem *number = findItem(window.card(), QStringLiteral("value-number"));
+    const QRectF footArea = foot->mapRectToScene(QRectF(0, 0, foot->width(), foot->height()));
+    const QRectF numberArea = number->mapRectToScene(QRectF(0, 0, number->width(), number->height()));
+    QVERIFY(footArea.bottom() <= artwork->height());
+    QVERIFY(numberArea.bottom() <= footArea.top());
+    // The barcode under the poster still scans.
+    QCOMPARE(scan(picture, BarcodeSymbology::QR), QStringLiteral("DUSK-0042-1815"));
+
+    // A classic pass keeps its classic face.
+    const std::unique_ptr<Pass> classic(Pass::fromFile(samplePath(QStringLiteral("storecard.pkpass"))));
+    QVERIFY(classic);
+    CardWindow classicWindow(m_engine.get());
+    QVERIFY(!render(classicWindow, classic.get()).isNull());
+    QVERIFY(!findItem(classicWindow.card(), QStringLiteral("posterFront")));
+    QVERIFY(shownInScene(findItem(classicWindow.card(), QStringLiteral("front"))));
+}
+
 void tst_View::moduleExportsOnlyTheCard_data()
 {
     QTest::addColumn<QByteArray>("document");
@@ -1560,7 +1704,8 @@ void tst_View::moduleExportsOnlyTheCard_data()
     QTest::newRow("unversioned import") << QByteArray("import ambrel.pkpass.view\nPassCard {}\n") << true;
     QTest::newRow("version 1.0") << QByteArray("import ambrel.pkpass.view 1.0\nPassCard {}\n") << true;
     QTest::newRow("no version 2") << QByteArray("import ambrel.pkpass.view 2.0\nPassCard {}\n") << false;
-    for (const char *part : { "CardFace", "CardBack", "FieldRow", "FieldCell", "BarcodePanel", "CardValues" })
+    for (const char *part :
+         { "CardFace", "CardBack", "FieldRow", "FieldCell", "BarcodePanel", "CardValues", "CardMark", "PosterFace" })
         QTest::addRow("internal %s", part)
             << QByteArray("import ambrel.pkpass.view\n").append(part).append(" {}\n") << false;
 }
