@@ -652,6 +652,7 @@ void PassCollectionPrivate::startUpdates()
                   [this, identity](const UpdateResult &result) {
                       --updatesRunning;
                       finishUpdate(identity, result);
+                      recordCheck(identity, result);
                       startUpdates();
                   })
             .onCanceled(updateContext.get(), [this] {
@@ -659,8 +660,10 @@ void PassCollectionPrivate::startUpdates()
                 startUpdates();
             });
     }
-    if (updatesRunning == 0 && updateQueue.isEmpty())
+    if (updatesRunning == 0 && updateQueue.isEmpty()) {
         Q_EMIT q->updatingChanged();
+        planAutomaticCheck();
+    }
 }
 
 void PassCollectionPrivate::finishUpdate(const QString &identity, const UpdateResult &result)
@@ -726,6 +729,7 @@ void PassCollection::updateAll()
 {
     if (isUpdating())
         return;
+    d->useSchedule();
     for (const auto &entry : d->entries) {
         if (!entry->inBundle && entry->pass->webServiceUrl().isValid())
             d->updateQueue.append(entry->identity);

@@ -7,6 +7,7 @@
 #include "collectionposition_p.h"
 #include "folderscanner_p.h"
 #include "packagefile_p.h"
+#include "updateschedule_p.h"
 #include "picturestore_p.h"
 
 #include <zentrin/passupdater.h>
@@ -74,6 +75,11 @@ public:
     PassUpdater *updaterInUse();
     void startUpdates();
     void finishUpdate(const QString &identity, const UpdateResult &result);
+    // The schedule of the current folder, with its Last-Modified times in lastModified.
+    void useSchedule();
+    void recordCheck(const QString &identity, const UpdateResult &result);
+    // With automatic updates, the timer set for the next pass due.
+    void planAutomaticCheck();
 
     PassCollection *q;
     QString folder;
@@ -107,6 +113,11 @@ public:
     QTimer scanTimer;
     FolderScanner scanner;
     CollectionPosition position;
+    UpdatePolicy updatePolicy;
+    UpdateSchedule schedule;
+    bool automaticUpdates = false;
+    QTimer automaticTimer;
+    QList<QMetaObject::Connection> automaticConnections;
 };
 
 } // namespace Zentrin

@@ -3,6 +3,7 @@
 
 #include <zentrin/pass.h>
 #include <zentrin/passchange.h>
+#include <zentrin/updatepolicy.h>
 #include <zentrin/zentrincollection_export.h>
 
 #include <QByteArray>
@@ -64,6 +65,7 @@ class ZENTRINCOLLECTION_EXPORT PassCollection : public QObject
     Q_PROPERTY(QStringList duplicateFiles READ duplicateFiles NOTIFY duplicatesChanged)
     Q_PROPERTY(bool updating READ isUpdating NOTIFY updatingChanged)
     Q_PROPERTY(QGeoCoordinate position READ position WRITE setPosition NOTIFY positionChanged)
+    Q_PROPERTY(bool automaticUpdates READ automaticUpdates WRITE setAutomaticUpdates NOTIFY automaticUpdatesChanged)
 
 public:
     // Files larger than this are reported and not read.
@@ -145,6 +147,27 @@ public:
     Q_INVOKABLE void updateAll();
     bool isUpdating() const;
 
+    /** Whether the collection checks its passes' services on the schedule of
+        updatePolicy() by itself; off by default. Each check's result, Last-Modified and
+        next time are kept in the hidden file ".zentrin-updates.json" of the folder,
+        written atomically, so that a restart keeps conditional requests and back-off; a
+        damaged file is ignored and written anew. Updates are applied as updateAll()
+        applies them, with passUpdated() and changeMessage(). */
+    bool automaticUpdates() const;
+    //! Sets automaticUpdates().
+    void setAutomaticUpdates(bool automatic);
+    //! The schedule of automatic updates (and its clock).
+    UpdatePolicy updatePolicy() const;
+    //! Sets updatePolicy(); the next check is planned anew.
+    void setUpdatePolicy(const UpdatePolicy &policy);
+    //! When the pass's service is next asked, by the policy's clock: its time, now for a
+    //! pass never asked, invalid for one that is not asked (no service, void, expired,
+    //! gone, of a bundle file, or not of the collection).
+    Q_INVOKABLE QDateTime nextUpdateCheck(const Zentrin::Pass *pass) const;
+    //! Asks the services of the passes whose next check has come, as automatic updates
+    //! do when it comes; nothing while a round is running.
+    Q_INVOKABLE void checkDueUpdates();
+
     //! Where the user is, for the passes near it (see RelevanceRules); invalid, the
     //! default, while unknown. A list model of the collection puts the passes that are
     //! relevant by a near place first. An invalid coordinate stands for unknown.
@@ -177,6 +200,8 @@ Q_SIGNALS:
     void updatingChanged();
     //! position() changed.
     void positionChanged();
+    //! automaticUpdates() changed.
+    void automaticUpdatesChanged();
     // An update was applied: `pass` is the new pass, which replaced the old one.
     void passUpdated(Zentrin::Pass *pass, const QList<Zentrin::PassChange> &changes);
     // For each change of an applied update that has a change message.

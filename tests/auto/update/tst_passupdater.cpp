@@ -1,3 +1,4 @@
+#include "futurewait.h"
 #include "loopbackserver.h"
 
 #include <messagerecorder.h>
@@ -72,20 +73,6 @@ QByteArray with(QJsonObject object, const QString &key, const QJsonValue &value)
     else
         object.insert(key, value);
     return PackageBuilder::package(object);
-}
-
-template<typename Result>
-Result await(const QFuture<Result> &future)
-{
-    QFutureWatcher<Result> watcher;
-    QEventLoop loop;
-    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
-    // Far beyond any timeout the tests set: only a hang gets here.
-    QTimer::singleShot(90000, &loop, &QEventLoop::quit);
-    watcher.setFuture(future);
-    if (!future.isFinished())
-        loop.exec();
-    return future.isFinished() && future.resultCount() > 0 ? future.result() : Result();
 }
 
 using Headers = QList<QPair<QByteArray, QByteArray>>;
