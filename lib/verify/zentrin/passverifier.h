@@ -39,16 +39,16 @@ class PassVerifierPrivate;
 class ZENTRINVERIFY_EXPORT PassVerifier
 {
 public:
-    // Bytes of "manifest.json" and of "signature".
+    //! Bytes of "manifest.json" and of "signature".
     static constexpr qint64 maximumManifestSize = 1024 * 1024;
     static constexpr qint64 maximumSignatureSize = 64 * 1024;
-    // Names listed in the manifest.
+    //! Names listed in the manifest.
     static constexpr int maximumManifestEntries = 4096;
-    // Certificates carried in the signature.
+    //! Certificates carried in the signature.
     static constexpr int maximumSignatureCertificates = 16;
-    // Intermediate certificates between the signer and its anchor.
+    //! Intermediate certificates between the signer and its anchor.
     static constexpr int maximumChainDepth = 8;
-    // Uncompressed bytes hashed over all files of a package.
+    //! Uncompressed bytes hashed over all files of a package.
     static constexpr qint64 maximumContentSize = 128 * 1024 * 1024;
 
     PassVerifier();
@@ -56,17 +56,17 @@ public:
     PassVerifier &operator=(PassVerifier &&other) noexcept;
     ~PassVerifier();
 
-    // Adds every certificate of the PEM text ("-----BEGIN CERTIFICATE-----" blocks; text
-    // between blocks is ignored) and returns how many it holds. Adds none and returns 0
-    // when it holds none or a block cannot be read.
+    //! Adds every certificate of the PEM text ("-----BEGIN CERTIFICATE-----" blocks; text
+    //! between blocks is ignored) and returns how many it holds. Adds none and returns 0
+    //! when it holds none or a block cannot be read.
     int addTrustAnchors(const QByteArray &pem);
-    // The same for a PEM file; 0 when it cannot be read.
+    //! The same for a PEM file; 0 when it cannot be read.
     int addTrustAnchorsFromFile(const QString &fileName);
-    // Certificates added so far, counting duplicates once.
+    //! Certificates added so far, counting duplicates once.
     int trustAnchorCount() const;
 
     VerificationResult verify(const QByteArray &package) const;
-    // Malformed when the file cannot be opened.
+    //! Malformed when the file cannot be opened.
     VerificationResult verifyFile(const QString &fileName) const;
 
 private:

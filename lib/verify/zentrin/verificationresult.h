@@ -31,57 +31,57 @@ class ZENTRINVERIFY_EXPORT VerificationResult
 
 public:
     enum Verdict {
-        // Every file matches the manifest, the signature over the manifest is valid,
-        // its signer chains to a trust anchor and names the pass's identifiers.
+        //! Every file matches the manifest, the signature over the manifest is valid,
+        //! its signer chains to a trust anchor and names the pass's identifiers.
         Verified,
-        // Signed, but the chain does not reach a trust anchor, is incomplete or holds
-        // a certificate that was not valid at certificateCheckTime().
+        //! Signed, but the chain does not reach a trust anchor, is incomplete or holds
+        //! a certificate that was not valid at certificateCheckTime().
         Untrusted,
-        // Signed by a self-signed certificate that is not a trust anchor.
+        //! Signed by a self-signed certificate that is not a trust anchor.
         SelfSigned,
-        // Signed by a trusted chain for another pass type or team than "pass.json" names.
+        //! Signed by a trusted chain for another pass type or team than "pass.json" names.
         IdentifierMismatch,
-        // A file differs from its manifest entry, is missing from the manifest or from
-        // the archive, or the signature does not match the manifest.
+        //! A file differs from its manifest entry, is missing from the manifest or from
+        //! the archive, or the signature does not match the manifest.
         Tampered,
-        // The package has no "signature".
+        //! The package has no "signature".
         Unsigned,
-        // The package, its "manifest.json" or its "signature" cannot be read, or
-        // exceeds one of the PassVerifier bounds; or ZIP readers could read the
-        // package differently (two members leading to one name, a name that is a file
-        // and a directory, a local header that differs from its directory record),
-        // so that what was signed need not be what a reader shows.
+        //! The package, its "manifest.json" or its "signature" cannot be read, or
+        //! exceeds one of the PassVerifier bounds; or ZIP readers could read the
+        //! package differently (two members leading to one name, a name that is a file
+        //! and a directory, a local header that differs from its directory record),
+        //! so that what was signed need not be what a reader shows.
         Malformed,
     };
     Q_ENUM(Verdict)
 
     enum FileStatus {
         Matching,
-        // Its hash differs from the manifest's.
+        //! Its hash differs from the manifest's.
         Modified,
-        // In the archive but not in the manifest.
+        //! In the archive but not in the manifest.
         NotInManifest,
-        // In the manifest but not in the archive (or a directory there).
+        //! In the manifest but not in the archive (or a directory there).
         NotInArchive,
-        // In both, but the archive member cannot be read in full.
+        //! In both, but the archive member cannot be read in full.
         Unreadable,
-        // Not hashed because the package's content exceeds PassVerifier::maximumContentSize.
+        //! Not hashed because the package's content exceeds PassVerifier::maximumContentSize.
         Unchecked,
     };
     Q_ENUM(FileStatus)
 
     enum CertificateTime {
-        // The chain was not judged (no readable signature, or the signature does not match).
+        //! The chain was not judged (no readable signature, or the signature does not match).
         CertificatesNotChecked,
-        // Validity judged at signingTime().
+        //! Validity judged at signingTime().
         CheckedAtSigningTime,
-        // The signature carries no signing time, or one later than the time of verification;
-        // validity judged at the time of verification.
+        //! The signature carries no signing time, or one later than the time of verification;
+        //! validity judged at the time of verification.
         CheckedAtVerificationTime,
     };
     Q_ENUM(CertificateTime)
 
-    // A Malformed result with no files and no signer.
+    //! A Malformed result with no files and no signer.
     VerificationResult();
     VerificationResult(const VerificationResult &other);
     VerificationResult(VerificationResult &&other) noexcept;
@@ -93,32 +93,32 @@ public:
 
     Verdict verdict() const;
     bool isVerified() const { return verdict() == Verified; }
-    // A short English explanation of the verdict; empty when verified.
+    //! A short English explanation of the verdict; empty when verified.
     QString reason() const;
 
-    // Every file of the archive and every name the manifest lists, sorted.
+    //! Every file of the archive and every name the manifest lists, sorted.
     QStringList files() const;
-    // The status of one of files(); Unchecked for any other name.
+    //! The status of one of files(); Unchecked for any other name.
     FileStatus fileStatus(const QString &name) const;
 
-    // The signer certificate's subject (RFC 2253 form), empty when the signature
-    // cannot be read or names no certificate it holds.
+    //! The signer certificate's subject (RFC 2253 form), empty when the signature
+    //! cannot be read or names no certificate it holds.
     QString signerSubject() const;
-    // The subject's UID, which a pass-type certificate sets to the pass type identifier.
+    //! The subject's UID, which a pass-type certificate sets to the pass type identifier.
     QString passTypeIdentifier() const;
-    // The subject's organizational unit, which a pass-type certificate sets to the team identifier.
+    //! The subject's organizational unit, which a pass-type certificate sets to the team identifier.
     QString teamIdentifier() const;
-    // True when both identifiers are non-empty and equal "passTypeIdentifier" and
-    // "teamIdentifier" of "pass.json".
+    //! True when both identifiers are non-empty and equal "passTypeIdentifier" and
+    //! "teamIdentifier" of "pass.json".
     bool identifiersMatch() const;
 
-    // The signature's signing time (UTC), invalid when it carries none.
+    //! The signature's signing time (UTC), invalid when it carries none.
     QDateTime signingTime() const;
     CertificateTime certificateTime() const;
-    // The moment the certificates were judged at (UTC), invalid when not checked.
+    //! The moment the certificates were judged at (UTC), invalid when not checked.
     QDateTime certificateCheckTime() const;
 
-    // For the verifier, which fills in the private record.
+    //! For the verifier, which fills in the private record.
     explicit VerificationResult(VerificationResultPrivate *data);
 
 private:
