@@ -79,25 +79,25 @@ class UpcomingEvent;
 class ZENTRINFORMAT_EXPORT FieldFormatter
 {
 public:
-    // Characters of a plain text result; the rich form escapes them and adds links.
+    //! Characters of a plain text result; the rich form escapes them and adds links.
     static constexpr int maximumTextLength = 16 * 1024;
-    // Characters of a value that are read: room for the text and for the markup,
-    // references and spaces that an attributedValue spends on it.
+    //! Characters of a value that are read: room for the text and for the markup,
+    //! references and spaces that an attributedValue spends on it.
     static constexpr int maximumInputLength = 8 * maximumTextLength;
-    // Links in one value.
+    //! Links in one value.
     static constexpr int maximumLinks = 32;
-    // Characters of a link target; longer targets stay text.
+    //! Characters of a link target; longer targets stay text.
     static constexpr int maximumLinkLength = 2048;
-    // Characters of any richText() result.
+    //! Characters of any richText() result.
     static constexpr int maximumRichTextLength = 6 * maximumTextLength + maximumLinks * (6 * maximumLinkLength + 16);
 
-    // Data detectors apply only to the back of a pass.
+    //! Data detectors apply only to the back of a pass.
     enum class Side { Front, Back };
 
-    // The pass-level texts a pass translates through its catalog.
+    //! The pass-level texts a pass translates through its catalog.
     enum class PassText { OrganizationName, Description, LogoText, EventLogoText };
 
-    // The default locale (QLocale()), the system's time zone, the time of each call.
+    //! The default locale (QLocale()), the system's time zone, the time of each call.
     FieldFormatter();
     explicit FieldFormatter(const QLocale &locale);
     FieldFormatter(FieldFormatter &&other) noexcept;
@@ -106,17 +106,17 @@ public:
 
     QLocale locale() const;
     void setLocale(const QLocale &locale);
-    // An invalid zone stands for the system's zone at the time of each call.
+    //! An invalid zone stands for the system's zone at the time of each call.
     QTimeZone timeZone() const;
     void setTimeZone(const QTimeZone &zone);
-    // What relative dates are relative to; invalid (the default) for the time of each call.
+    //! What relative dates are relative to; invalid (the default) for the time of each call.
     QDateTime referenceTime() const;
     void setReferenceTime(const QDateTime &time);
 
-    // The field's value as plain text (show it as plain text, it is not escaped).
+    //! The field's value as plain text (show it as plain text, it is not escaped).
     QString text(const Field &field) const;
-    // The same as HTML for QML's Text (StyledText or RichText): the text escaped, its
-    // links as `<a href>`, line breaks as "<br>", and no other markup.
+    //! The same as HTML for QML's Text (StyledText or RichText): the text escaped, its
+    //! links as `<a href>`, line breaks as "<br>", and no other markup.
     QString richText(const Field &field, Side side = Side::Front) const;
 
     /**
@@ -133,10 +133,10 @@ public:
     */
     QString dateTimeText(const QDateTime &instant) const;
 
-    // The text translated through the pass's catalog; empty when the pass has none.
+    //! The text translated through the pass's catalog; empty when the pass has none.
     QString passText(const Pass &pass, PassText which) const;
-    // A location's or a beacon's relevant text, translated through the pass's catalog
-    // (a text without an entry stays as it is).
+    //! A location's or a beacon's relevant text, translated through the pass's catalog
+    //! (a text without an entry stays as it is).
     QString relevantText(const Pass &pass, const Location &location) const;
     QString relevantText(const Pass &pass, const Beacon &beacon) const;
     //! The start date of an upcoming event as plain text: in the zone its "timeZone"
