@@ -28,8 +28,8 @@ namespace Zentrin {
 ZENTRINUPDATE_EXPORT bool writeFileAtomically(const QString &filePath, const QByteArray &contents,
                                               QString *errorString = nullptr);
 
-// The same, and the new file's modification time set to modificationTime when valid
-// (before it replaces the old one).
+//! The same, and the new file's modification time set to modificationTime when valid
+//! (before it replaces the old one).
 ZENTRINUPDATE_EXPORT bool writeFileAtomically(const QString &filePath, const QByteArray &contents,
                                               const QDateTime &modificationTime, QString *errorString = nullptr);
 

@@ -51,18 +51,18 @@ class ZENTRINUPDATE_EXPORT PassChange
 
 public:
     enum Kind {
-        // A field in both versions whose value differs.
+        //! A field in both versions whose value differs.
         FieldChanged,
-        // A field only in the new version (oldText() is empty).
+        //! A field only in the new version (oldText() is empty).
         FieldAdded,
-        // A field only in the old version (newText() is empty).
+        //! A field only in the old version (newText() is empty).
         FieldRemoved,
         VoidedChanged,
         RelevantDateChanged,
         ExpirationDateChanged,
-        // The "relevantDates" list; each entry's text is its date, or its start and end
-        // joined by " – ", the entries joined by ", ". In the display strings an
-        // interval is ISO 8601's "start/end".
+        //! The "relevantDates" list; each entry's text is its date, or its start and end
+        //! joined by " – ", the entries joined by ", ". In the display strings an
+        //! interval is ISO 8601's "start/end".
         RelevantDatesChanged,
         //! "organizationName", "description" or "logoText", in the texts the pass shows.
         TextChanged,
@@ -82,9 +82,9 @@ public:
     //! Bytes of pictures per package read to compare them; pictures beyond count as changed.
     static constexpr qint64 maximumComparedPictureBytes = 64 * 1024 * 1024;
 
-    // A FieldChanged change with empty texts.
+    //! A FieldChanged change with empty texts.
     PassChange();
-    // A change whose display strings are its texts.
+    //! A change whose display strings are its texts.
     PassChange(Kind kind, const QString &key, const QString &label, const QString &oldText, const QString &newText,
                const QString &message = QString());
     //! The texts as shown to the user, and beside them the display strings they were made from.

@@ -67,9 +67,9 @@ class ZENTRINUPDATE_EXPORT PassUpdater : public QObject
     Q_OBJECT
 
 public:
-    // Bytes of a pass package the server may send.
+    //! Bytes of a pass package the server may send.
     static constexpr qint64 maximumPackageSize = 16 * 1024 * 1024;
-    // Bytes of the service's other answers (the serial number list).
+    //! Bytes of the service's other answers (the serial number list).
     static constexpr qint64 maximumServiceResponseSize = 1024 * 1024;
     //! Bytes of a response's header block: status line, header lines, interim (1xx)
     //! answers and trailers of a chunked body together.
@@ -79,31 +79,31 @@ public:
     static constexpr int maximumRedirects = 3;
     //! Seconds ahead that a server's "Retry-After" is believed; a later one counts as this.
     static constexpr qint64 maximumRetryAfter = 7 * 24 * 60 * 60;
-    // Milliseconds for one exchange, redirects included.
+    //! Milliseconds for one exchange, redirects included.
     static constexpr int defaultTimeout = 30 * 1000;
 
-    // The manager must outlive the updater.
+    //! The manager must outlive the updater.
     explicit PassUpdater(QNetworkAccessManager *manager, QObject *parent = nullptr);
     ~PassUpdater() override;
 
     QNetworkAccessManager *networkAccessManager() const;
 
-    // The TLS configuration of every request (for example with the authorities of a
-    // company or a test); QSslConfiguration::defaultConfiguration() unless set. Peer
-    // verification is always required, whatever the configuration says.
+    //! The TLS configuration of every request (for example with the authorities of a
+    //! company or a test); QSslConfiguration::defaultConfiguration() unless set. Peer
+    //! verification is always required, whatever the configuration says.
     void setSslConfiguration(const QSslConfiguration &configuration);
     QSslConfiguration sslConfiguration() const;
 
-    // Allows plain http service URLs, for development; off by default. Even then a
-    // redirect never goes from https to http.
+    //! Allows plain http service URLs, for development; off by default. Even then a
+    //! redirect never goes from https to http.
     void setPlainHttpAllowed(bool allowed);
     bool isPlainHttpAllowed() const;
 
-    // In milliseconds; defaultTimeout unless set.
+    //! In milliseconds; defaultTimeout unless set.
     void setTimeout(int milliseconds);
     int timeout() const;
 
-    // The bound of a pass package's bytes; maximumPackageSize unless set.
+    //! The bound of a pass package's bytes; maximumPackageSize unless set.
     void setMaximumPackageSize(qint64 bytes);
     qint64 maximumPackageSizeInUse() const;
 
@@ -120,8 +120,8 @@ public:
     void setTimeZone(const QTimeZone &zone);
     QTimeZone timeZone() const;
 
-    // Trust anchors as for PassVerifier: once the updater holds any, an update is
-    // accepted only when its package verifies against them. Return how many were read.
+    //! Trust anchors as for PassVerifier: once the updater holds any, an update is
+    //! accepted only when its package verifies against them. Return how many were read.
     int addTrustAnchors(const QByteArray &pem);
     int addTrustAnchorsFromFile(const QString &fileName);
     int trustAnchorCount() const;
@@ -135,25 +135,25 @@ public:
     //! See setServiceMoveAllowed().
     bool isServiceMoveAllowed() const;
 
-    // GET <service>/v1/passes/<type>/<serial> with the pass's token, and
-    // If-Modified-Since when lastModified is valid and at most a day ahead of this clock.
-    // Each identifier is one percent-encoded path segment in every endpoint; one that is
-    // empty, "." or ".." gives Failed (IdentifierRefused) before anything is sent.
+    //! GET <service>/v1/passes/<type>/<serial> with the pass's token, and
+    //! If-Modified-Since when lastModified is valid and at most a day ahead of this clock.
+    //! Each identifier is one percent-encoded path segment in every endpoint; one that is
+    //! empty, "." or ".." gives Failed (IdentifierRefused) before anything is sent.
     QFuture<UpdateResult> fetchUpdate(const Pass &pass, const QDateTime &lastModified = QDateTime());
-    // The same for a package's bytes; Failed (NotAPass) when they are not a pass.
+    //! The same for a package's bytes; Failed (NotAPass) when they are not a pass.
     QFuture<UpdateResult> fetchUpdate(const QByteArray &package, const QDateTime &lastModified = QDateTime());
 
-    // POST <service>/v1/devices/<device>/registrations/<type>/<serial> with the push token.
+    //! POST <service>/v1/devices/<device>/registrations/<type>/<serial> with the push token.
     QFuture<ServiceResult> registerDevice(const Pass &pass, const QString &deviceLibraryIdentifier,
                                           const QString &pushToken);
-    // DELETE of the same address.
+    //! DELETE of the same address.
     QFuture<ServiceResult> unregisterDevice(const Pass &pass, const QString &deviceLibraryIdentifier);
-    // GET <service>/v1/devices/<device>/registrations/<type>?passesUpdatedSince=<tag>, for
-    // the service and pass type of the given pass, without the token; the tag is
-    // left out when empty (the server then lists every registered pass).
+    //! GET <service>/v1/devices/<device>/registrations/<type>?passesUpdatedSince=<tag>, for
+    //! the service and pass type of the given pass, without the token; the tag is
+    //! left out when empty (the server then lists every registered pass).
     QFuture<ServiceResult> fetchUpdatedSerialNumbers(const Pass &pass, const QString &deviceLibraryIdentifier,
                                                      const QString &passesUpdatedSince = QString());
-    // POST <service>/v1/log with the messages, without the token.
+    //! POST <service>/v1/log with the messages, without the token.
     QFuture<ServiceResult> sendLogMessages(const QUrl &webServiceUrl, const QStringList &messages);
 
 private:

@@ -29,16 +29,16 @@ class ZENTRINUPDATE_EXPORT ServiceResult
 public:
     enum Status {
         Succeeded,
-        // No web service URL, or (for registrations) no usable authentication token; nothing was sent.
+        //! No web service URL, or (for registrations) no usable authentication token; nothing was sent.
         NoService,
-        // The server answered 401.
+        //! The server answered 401.
         Unauthorized,
-        // See failure().
+        //! See failure().
         Failed,
     };
     Q_ENUM(Status)
 
-    // A Failed result with no failure reason.
+    //! A Failed result with no failure reason.
     ServiceResult();
     ServiceResult(const ServiceResult &other);
     ServiceResult(ServiceResult &&other) noexcept;
@@ -49,20 +49,20 @@ public:
     void swap(ServiceResult &other) noexcept { d.swap(other.d); }
 
     Status status() const;
-    // As for updates; NoFailure unless Failed.
+    //! As for updates; NoFailure unless Failed.
     UpdateResult::Failure failure() const;
     QString errorString() const;
     int httpStatusCode() const;
 
-    // A registration the server already had (it answered 200, not 201).
+    //! A registration the server already had (it answered 200, not 201).
     bool wasAlreadyRegistered() const;
 
-    // The serial numbers of the passes updated since the tag given, and the tag to
-    // give next time; for a 204, no serial numbers and the tag that was given.
+    //! The serial numbers of the passes updated since the tag given, and the tag to
+    //! give next time; for a 204, no serial numbers and the tag that was given.
     QStringList serialNumbers() const;
     QString lastUpdated() const;
 
-    // For the updater, which fills in the private record.
+    //! For the updater, which fills in the private record.
     explicit ServiceResult(ServiceResultPrivate *data);
 
 private:

@@ -31,54 +31,54 @@ class ZENTRINUPDATE_EXPORT UpdateResult
 
 public:
     enum Status {
-        // The server sent a new version: newPackage(), newPass(), changes().
+        //! The server sent a new version: newPackage(), newPass(), changes().
         Updated,
-        // The server answered 304: the pass has not changed since lastModified().
+        //! The server answered 304: the pass has not changed since lastModified().
         NotModified,
-        // The pass names no web service URL or no authentication token (or one that
-        // cannot be sent in a header); nothing was sent.
+        //! The pass names no web service URL or no authentication token (or one that
+        //! cannot be sent in a header); nothing was sent.
         NoService,
-        // The server answered 401: it does not accept the pass's token.
+        //! The server answered 401: it does not accept the pass's token.
         Unauthorized,
-        // The server answered 404 or 410: it no longer knows the pass.
+        //! The server answered 404 or 410: it no longer knows the pass.
         Gone,
-        // See failure().
+        //! See failure().
         Failed,
     };
     Q_ENUM(Status)
 
     enum Failure {
         NoFailure,
-        // The server could not be reached or the connection broke.
+        //! The server could not be reached or the connection broke.
         NetworkError,
-        // The TLS handshake failed or the server's certificate is not trusted.
+        //! The TLS handshake failed or the server's certificate is not trusted.
         TlsError,
-        // The whole exchange took longer than PassUpdater::timeout().
+        //! The whole exchange took longer than PassUpdater::timeout().
         Timeout,
-        // The server answered with a 5xx status.
+        //! The server answered with a 5xx status.
         ServerError,
-        // The server answered with a status the protocol does not list.
+        //! The server answered with a status the protocol does not list.
         UnexpectedResponse,
-        // The body exceeded the updater's bound (announced or as read).
+        //! The body exceeded the updater's bound (announced or as read).
         TooLarge,
-        // The body is not a pass package (or the package to update is none).
+        //! The body is not a pass package (or the package to update is none).
         NotAPass,
-        // The body is not the JSON that the service answers with.
+        //! The body is not the JSON that the service answers with.
         UnreadableResponse,
-        // The update names another pass type identifier, serial number or
-        // authentication token, which an update cannot change.
+        //! The update names another pass type identifier, serial number or
+        //! authentication token, which an update cannot change.
         DifferentPassTypeIdentifier,
         DifferentSerialNumber,
         DifferentAuthenticationToken,
-        // Too many redirects, one from https to http, to another scheme, or one that
-        // would change a request's method.
+        //! Too many redirects, one from https to http, to another scheme, or one that
+        //! would change a request's method.
         RedirectRefused,
-        // The service URL's scheme is not https (nor http when allowed); nothing was sent.
+        //! The service URL's scheme is not https (nor http when allowed); nothing was sent.
         SchemeRefused,
-        // The updater holds trust anchors and the new package does not verify: see verification().
+        //! The updater holds trust anchors and the new package does not verify: see verification().
         NotVerified,
-        // A pass type identifier, serial number or device identifier is empty, "." or ".."
-        // (also after percent-decoding), which would address another resource; nothing was sent.
+        //! A pass type identifier, serial number or device identifier is empty, "." or ".."
+        //! (also after percent-decoding), which would address another resource; nothing was sent.
         IdentifierRefused,
         //! The response's header block exceeded PassUpdater::maximumHeaderSize bytes or
         //! PassUpdater::maximumHeaderLines lines; the exchange ended there.
@@ -104,7 +104,7 @@ public:
     };
     Q_ENUM(ServiceMove)
 
-    // A Failed result with no failure reason and nothing in it.
+    //! A Failed result with no failure reason and nothing in it.
     UpdateResult();
     UpdateResult(const UpdateResult &other);
     UpdateResult(UpdateResult &&other) noexcept;
@@ -115,40 +115,40 @@ public:
     void swap(UpdateResult &other) noexcept { d.swap(other.d); }
 
     Status status() const;
-    // NoFailure unless status() is Failed.
+    //! NoFailure unless status() is Failed.
     Failure failure() const;
-    // A short English explanation; empty when updated or not modified.
+    //! A short English explanation; empty when updated or not modified.
     QString errorString() const;
-    // The status code of the server's last answer; 0 when there was none.
+    //! The status code of the server's last answer; 0 when there was none.
     int httpStatusCode() const;
 
-    // The server's Last-Modified of an update, or of a 304 (the one sent when the 304
-    // carries none); keep it for the next fetchUpdate(). Invalid when the server sent none,
-    // or one more than a day ahead of this clock, which would stick to the file for good.
+    //! The server's Last-Modified of an update, or of a 304 (the one sent when the 304
+    //! carries none); keep it for the next fetchUpdate(). Invalid when the server sent none,
+    //! or one more than a day ahead of this clock, which would stick to the file for good.
     QDateTime lastModified() const;
     //! For a RetryLater failure, the moment the server asks to be asked again at (by
     //! this machine's clock when the answer came: "Retry-After" in seconds, or as an HTTP
     //! date), at most PassUpdater::maximumRetryAfter ahead; invalid when it gave none or
     //! for other results.
     QDateTime retryAfter() const;
-    // The new package as the server sent it; empty unless Updated.
+    //! The new package as the server sent it; empty unless Updated.
     QByteArray newPackage() const;
-    // The pass loaded from newPackage(), owned by the result; null unless Updated. Use
-    // it from one thread at a time, as any pass.
+    //! The pass loaded from newPackage(), owned by the result; null unless Updated. Use
+    //! it from one thread at a time, as any pass.
     Pass *newPass() const;
-    // What differs from the old pass, fields first (in the new pass's order, then
-    // removed fields), then the pass's own changes. Empty unless Updated.
+    //! What differs from the old pass, fields first (in the new pass's order, then
+    //! removed fields), then the pass's own changes. Empty unless Updated.
     QList<PassChange> changes() const;
 
-    // The verdict on the new package when the updater holds trust anchors (for an
-    // update and for a NotVerified failure); a Malformed default otherwise.
+    //! The verdict on the new package when the updater holds trust anchors (for an
+    //! update and for a NotVerified failure); a Malformed default otherwise.
     VerificationResult verification() const;
 
     //! For an update, whether it moves the web service and why the move was accepted;
     //! ServiceKept otherwise (a refused move is a ServiceMoveRefused failure).
     ServiceMove serviceMove() const;
 
-    // For the updater, which fills in the private record.
+    //! For the updater, which fills in the private record.
     explicit UpdateResult(UpdateResultPrivate *data);
 
 private:
