@@ -68,43 +68,43 @@ class ZENTRINCOLLECTION_EXPORT PassCollection : public QObject
     Q_PROPERTY(bool automaticUpdates READ automaticUpdates WRITE setAutomaticUpdates NOTIFY automaticUpdatesChanged)
 
 public:
-    // Files larger than this are reported and not read.
+    //! Files larger than this are reported and not read.
     static constexpr qint64 maximumFileSize = 64 * 1024 * 1024;
-    // Passes that updateAll() asks their services about at the same time.
+    //! Passes that updateAll() asks their services about at the same time.
     static constexpr int maximumConcurrentUpdates = 4;
 
-    // "passes" in the application's writable data location.
+    //! "passes" in the application's writable data location.
     static QString defaultFolder();
-    // The files of a folder that a collection reads ("*.pkpass", "*.pkpasses", not
-    // hidden), as absolute paths sorted by name.
+    //! The files of a folder that a collection reads ("*.pkpass", "*.pkpasses", not
+    //! hidden), as absolute paths sorted by name.
     static QStringList passFiles(const QString &folder);
 
     explicit PassCollection(QObject *parent = nullptr);
     ~PassCollection() override;
 
     QString folder() const;
-    // Drops the passes held and lists the new folder.
+    //! Drops the passes held and lists the new folder.
     void setFolder(const QString &folder);
-    // Lists the folder afresh.
+    //! Lists the folder afresh.
     Q_INVOKABLE void reload();
 
     bool isLoading() const;
-    // Files read so far in the current listing, and files to read in it.
+    //! Files read so far in the current listing, and files to read in it.
     int filesLoaded() const;
     int filesToLoad() const;
 
     int count() const;
-    // In the order they arrived.
+    //! In the order they arrived.
     QList<Pass *> passes() const;
-    // The pass with that pass type identifier and serial number, or null.
+    //! The pass with that pass type identifier and serial number, or null.
     Q_INVOKABLE Zentrin::Pass *find(const QString &passTypeIdentifier, const QString &serialNumber) const;
-    // The file that holds a pass of the collection; empty for other passes.
+    //! The file that holds a pass of the collection; empty for other passes.
     Q_INVOKABLE QString fileName(const Zentrin::Pass *pass) const;
-    // The bytes the pass was loaded from (its package, also when its file is a bundle),
-    // read again from a pass file: empty once that file is no longer the one listed.
+    //! The bytes the pass was loaded from (its package, also when its file is a bundle),
+    //! read again from a pass file: empty once that file is no longer the one listed.
     QByteArray packageData(const Pass *pass) const;
 
-    // Files of the folder that hold no pass of the collection, and why, in English.
+    //! Files of the folder that hold no pass of the collection, and why, in English.
     QStringList failedFiles() const;
     QString failureReason(const QString &fileName) const;
 
@@ -118,32 +118,32 @@ public:
     //! The files that hold the passes of a duplicate file; empty for other files.
     QStringList duplicateHolders(const QString &fileName) const;
 
-    // With trust anchors, an import that replaces a held pass must verify against them
-    // (see PassVerifier::addTrustAnchors); returns how many certificates were added.
+    //! With trust anchors, an import that replaces a held pass must verify against them
+    //! (see PassVerifier::addTrustAnchors); returns how many certificates were added.
     int addTrustAnchors(const QByteArray &pem);
 
-    // Adds the pass, or every pass of the bundle, that the bytes or the file hold, each
-    // in a file of the folder named by the collection; a pass with a held identity
-    // replaces it when both have the same team identifier (else the import fails with
-    // that reason). All or nothing: on failure (false, and the reason in errorString)
-    // folder and collection are as they were.
+    //! Adds the pass, or every pass of the bundle, that the bytes or the file hold, each
+    //! in a file of the folder named by the collection; a pass with a held identity
+    //! replaces it when both have the same team identifier (else the import fails with
+    //! that reason). All or nothing: on failure (false, and the reason in errorString)
+    //! folder and collection are as they were.
     bool importData(const QByteArray &data, QString *errorString = nullptr);
     bool importFile(const QString &fileName, QString *errorString = nullptr);
-    // importFile() for a local file URL, as dropped on a window; the reason, or empty
-    // when the import succeeded.
+    //! importFile() for a local file URL, as dropped on a window; the reason, or empty
+    //! when the import succeeded.
     Q_INVOKABLE QString importUrl(const QUrl &url);
-    // Removes the pass and its file. Fails for a pass that is one of a bundle file's.
+    //! Removes the pass and its file. Fails for a pass that is one of a bundle file's.
     bool remove(Pass *pass, QString *errorString = nullptr);
 
-    // The updater updateAll() uses, not owned; without one the collection makes its own
-    // (https only) on first use.
+    //! The updater updateAll() uses, not owned; without one the collection makes its own
+    //! (https only) on first use.
     void setUpdater(PassUpdater *updater);
     PassUpdater *updater() const;
-    // Asks the service of every pass that names one for its latest version, at most
-    // maximumConcurrentUpdates at a time, with the Last-Modified of the pass's previous
-    // update. An update replaces the pass's file atomically (with trust anchors set,
-    // only when it verifies) and its pass, as an import does; passes of bundle files are
-    // left alone. Does nothing while a round is running.
+    //! Asks the service of every pass that names one for its latest version, at most
+    //! maximumConcurrentUpdates at a time, with the Last-Modified of the pass's previous
+    //! update. An update replaces the pass's file atomically (with trust anchors set,
+    //! only when it verifies) and its pass, as an import does; passes of bundle files are
+    //! left alone. Does nothing while a round is running.
     Q_INVOKABLE void updateAll();
     bool isUpdating() const;
 
@@ -187,10 +187,10 @@ Q_SIGNALS:
     void countChanged();
     void progressChanged();
     void failedFilesChanged();
-    // A listing has read every file.
+    //! A listing has read every file.
     void loaded();
     void passesAdded(const QList<Zentrin::Pass *> &passes);
-    // The pass has left the collection (removed, replaced, or its file changed).
+    //! The pass has left the collection (removed, replaced, or its file changed).
     void passRemoved(Zentrin::Pass *pass);
     void fileFailed(const QString &fileName, const QString &reason);
     //! A pass of `fileName` is left out: `holderFileName` holds the same pass.
@@ -202,11 +202,11 @@ Q_SIGNALS:
     void positionChanged();
     //! automaticUpdates() changed.
     void automaticUpdatesChanged();
-    // An update was applied: `pass` is the new pass, which replaced the old one.
+    //! An update was applied: `pass` is the new pass, which replaced the old one.
     void passUpdated(Zentrin::Pass *pass, const QList<Zentrin::PassChange> &changes);
-    // For each change of an applied update that has a change message.
+    //! For each change of an applied update that has a change message.
     void changeMessage(Zentrin::Pass *pass, const QString &message);
-    // The service could not be asked or its update not applied.
+    //! The service could not be asked or its update not applied.
     void updateFailed(Zentrin::Pass *pass, const QString &reason);
 
 private:

@@ -57,17 +57,17 @@ public:
         BackgroundColorRole,
         ForegroundColorRole,
         LabelColorRole,
-        // The moment the pass is next relevant at the reference time (the start of an
-        // ongoing interval), invalid when none is ahead.
+        //! The moment the pass is next relevant at the reference time (the start of an
+        //! ongoing interval), invalid when none is ahead.
         RelevantDateRole,
-        // Every relevance interval, as a list of maps with "startDate" and "endDate"
-        // (equal for a single moment).
+        //! Every relevance interval, as a list of maps with "startDate" and "endDate"
+        //! (equal for a single moment).
         RelevantDatesRole,
         ExpirationDateRole,
         ExpiredRole, // expired at the reference time
         VoidedRole,
         GroupingIdentifierRole,
-        // The same non-empty text for the passes of one stack; empty for others.
+        //! The same non-empty text for the passes of one stack; empty for others.
         GroupRole,
         LogoSourceRole, // QUrl "image://zentrin-collection/…"
         IconSourceRole,
@@ -82,7 +82,7 @@ public:
     };
     Q_ENUM(Role)
 
-    // The image provider id of the picture URLs.
+    //! The image provider id of the picture URLs.
     static const QString imageProviderId;
 
     explicit PassListModel(QObject *parent = nullptr);
@@ -91,21 +91,21 @@ public:
     PassCollection *collection() const;
     void setCollection(PassCollection *collection);
 
-    // Invalid: now, following the clock.
+    //! Invalid: now, following the clock.
     QDateTime referenceTime() const;
     void setReferenceTime(const QDateTime &time);
     void resetReferenceTime();
 
-    // The pass at a row, or null.
+    //! The pass at a row, or null.
     Q_INVOKABLE Zentrin::Pass *passAt(int row) const;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    // The picture that the path of a picture URL names ("<token>/<name>"), decoded anew
-    // from the package at the densest ratio up to devicePixelRatio that the pass has;
-    // null when the pass has left the model. Any thread.
+    //! The picture that the path of a picture URL names ("<token>/<name>"), decoded anew
+    //! from the package at the densest ratio up to devicePixelRatio that the pass has;
+    //! null when the pass has left the model. Any thread.
     static QImage image(const QString &id, unsigned int devicePixelRatio);
 
 Q_SIGNALS:

@@ -32,7 +32,7 @@ class PassOrderPrivate;
 class ZENTRINCOLLECTION_EXPORT PassOrder
 {
 public:
-    // Invalid: the time of order().
+    //! Invalid: the time of order().
     explicit PassOrder(const QDateTime &referenceTime = QDateTime());
     PassOrder(PassOrder &&other) noexcept;
     PassOrder &operator=(PassOrder &&other) noexcept;
@@ -40,11 +40,11 @@ public:
     PassOrder &operator=(const PassOrder &) = delete;
     ~PassOrder();
 
-    // Notes the pass under the next index, from 0; the file name breaks ties as the
-    // model's file names do. The pass is not kept.
+    //! Notes the pass under the next index, from 0; the file name breaks ties as the
+    //! model's file names do. The pass is not kept.
     void add(const Pass &pass, const QString &fileName);
     int count() const;
-    // Every index given so far, in the model's order at the reference time.
+    //! Every index given so far, in the model's order at the reference time.
     QList<int> order() const;
 
 private:
