@@ -50,13 +50,13 @@ public:
     void swap(Barcode &other) noexcept { d.swap(other.d); }
 
     QString alternativeText() const;
-    // Invalid for the symbologies that only symbology() knows.
+    //! Invalid for the symbologies that only symbology() knows.
     Format format() const;
-    // Not reflected: the symbology of every "format" name a pass may give.
+    //! Not reflected: the symbology of every "format" name a pass may give.
     BarcodeSymbology symbology() const;
-    // The payload, as stored in the pass.
+    //! The payload, as stored in the pass.
     QString message() const;
-    // The IANA character set the issuer names for message(), uninterpreted.
+    //! The IANA character set the issuer names for message(), uninterpreted.
     QString messageEncoding() const;
 
 private:

@@ -29,7 +29,7 @@ enum class BarcodeSymbology {
     ITF, // written "PKBarcodeFormatI2of5" (Interleaved 2 of 5)
 };
 
-// The enumerator's name: "QR", "EAN13", "ITF"; "Unknown" for values outside the range.
+//! The enumerator's name: "QR", "EAN13", "ITF"; "Unknown" for values outside the range.
 ZENTRIN_EXPORT QString symbologyName(BarcodeSymbology symbology);
 
 } // namespace Zentrin

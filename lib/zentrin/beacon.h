@@ -23,7 +23,7 @@ class ZENTRIN_EXPORT Beacon
 {
 public:
     Beacon();
-    // From one object of "pass.json".
+    //! From one object of "pass.json".
     explicit Beacon(const QJsonObject &object);
     Beacon(const Beacon &other);
     Beacon(Beacon &&other) noexcept;
@@ -34,9 +34,9 @@ public:
     void swap(Beacon &other) noexcept { d.swap(other.d); }
 
     QString proximityUuid() const;
-    // Named ...Number because C libraries define major() and minor() as macros.
+    //! Named ...Number because C libraries define major() and minor() as macros.
     bool hasMajor() const;
-    // 0 when hasMajor() is false.
+    //! 0 when hasMajor() is false.
     quint16 majorNumber() const;
     bool hasMinor() const;
     quint16 minorNumber() const;

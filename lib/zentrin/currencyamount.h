@@ -20,7 +20,7 @@ class ZENTRIN_EXPORT CurrencyAmount
 {
 public:
     CurrencyAmount();
-    // From one object of "pass.json".
+    //! From one object of "pass.json".
     explicit CurrencyAmount(const QJsonObject &object);
     CurrencyAmount(const CurrencyAmount &other);
     CurrencyAmount(CurrencyAmount &&other) noexcept;
@@ -31,9 +31,9 @@ public:
     void swap(CurrencyAmount &other) noexcept { d.swap(other.d); }
 
     QString amount() const;
-    // ISO 4217.
+    //! ISO 4217.
     QString currencyCode() const;
-    // True when neither is given.
+    //! True when neither is given.
     bool isEmpty() const;
 
 private:

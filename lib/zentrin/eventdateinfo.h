@@ -21,7 +21,7 @@ class ZENTRIN_EXPORT EventDateInfo
 {
 public:
     EventDateInfo();
-    // From one object of "pass.json".
+    //! From one object of "pass.json".
     explicit EventDateInfo(const QJsonObject &object);
     EventDateInfo(const EventDateInfo &other);
     EventDateInfo(EventDateInfo &&other) noexcept;
@@ -32,13 +32,13 @@ public:
     void swap(EventDateInfo &other) noexcept { d.swap(other.d); }
 
     QDateTime date() const;
-    // IANA name; empty when not given.
+    //! IANA name; empty when not given.
     QString timeZone() const;
     bool ignoresTimeComponents() const;
-    // The time is not yet announced (TBA) / not yet determined (TBD).
+    //! The time is not yet announced (TBA) / not yet determined (TBD).
     bool isUnannounced() const;
     bool isUndetermined() const;
-    // True when there is no "date", "timeZone" or flag at all.
+    //! True when there is no "date", "timeZone" or flag at all.
     bool isEmpty() const;
 
 private:

@@ -20,7 +20,7 @@ class ZENTRIN_EXPORT FeaturedAction
 {
 public:
     FeaturedAction();
-    // From one object of "pass.json".
+    //! From one object of "pass.json".
     explicit FeaturedAction(const QJsonObject &object);
     FeaturedAction(const FeaturedAction &other);
     FeaturedAction(FeaturedAction &&other) noexcept;
@@ -31,9 +31,9 @@ public:
     void swap(FeaturedAction &other) noexcept { d.swap(other.d); }
 
     QString identifier() const;
-    // Such as "viewSchedule", "call", "addToBalance", as written.
+    //! Such as "viewSchedule", "call", "addToBalance", as written.
     QString type() const;
-    // As written: samples give addresses without a scheme ("www.example.com/offers").
+    //! As written: samples give addresses without a scheme ("www.example.com/offers").
     QString url() const;
     //! "placeIdentifier" as written: the map place a "place" action shows (a MapKit
     //! Place ID); empty when absent or not a string.

@@ -49,15 +49,15 @@ public:
 
     QString key() const;
     QString label() const;
-    // A QDateTime for ISO 8601 text, a QString for other text, a double for numbers.
+    //! A QDateTime for ISO 8601 text, a QString for other text, a double for numbers.
     QVariant value() const;
-    // value() as text: dates by the field's styles in the default locale, amounts
-    // with currencyCode() as symbol and that currency's decimals (none for JPY, three
-    // for BHD, two for codes it does not know), whole numbers without decimals, others
-    // with six.
+    //! value() as text: dates by the field's styles in the default locale, amounts
+    //! with currencyCode() as symbol and that currency's decimals (none for JPY, three
+    //! for BHD, two for codes it does not know), whole numbers without decimals, others
+    //! with six.
     QString valueDisplayString() const;
-    // The translated change message with each "%@" replaced by valueDisplayString(),
-    // cut at maximumComposedTextLength (zentrin/textbounds.h).
+    //! The translated change message with each "%@" replaced by valueDisplayString(),
+    //! cut at maximumComposedTextLength (zentrin/textbounds.h).
     QString changeMessage() const;
     /**
         The translated change message with each "%@" replaced by `value` (a text of
@@ -69,20 +69,20 @@ public:
     Qt::Alignment textAlignment() const;
     QString currencyCode() const;
 
-    // Not reflected: the date, time and number styles, data detectors and row.
+    //! Not reflected: the date, time and number styles, data detectors and row.
     FieldStyle style() const;
-    // "attributedValue" alone, converted and translated as value() is; invalid when
-    // the field has none (or after its pass is gone). It may hold "<a href>" links.
+    //! "attributedValue" alone, converted and translated as value() is; invalid when
+    //! the field has none (or after its pass is gone). It may hold "<a href>" links.
     QVariant attributedValue() const;
-    // "value" as written, also beside an "attributedValue" (it is what a watch shows):
-    // a string translated but not parsed as a date, a number as it is; undefined when
-    // the field has none, and after the pass is gone.
+    //! "value" as written, also beside an "attributedValue" (it is what a watch shows):
+    //! a string translated but not parsed as a date, a number as it is; undefined when
+    //! the field has none, and after the pass is gone.
     QJsonValue rawValue() const;
     //! "attributedValue" as written, its markup untouched: a string translated, a number
     //! as it is; undefined when the field has none, and after the pass is gone. With
     //! rawValue(), the two members value() chooses from.
     QJsonValue rawAttributedValue() const;
-    // The field's own "semantics" tags.
+    //! The field's own "semantics" tags.
     SemanticTags semantics() const;
 
 private:

@@ -40,8 +40,8 @@ class ZENTRIN_EXPORT FieldStyle
     Q_PROPERTY(int row READ row CONSTANT)
 
 public:
-    // Scoped, since both have an Unspecified: the key is absent or names no known
-    // style. NoStyle hides that part of a date.
+    //! Scoped, since both have an Unspecified: the key is absent or names no known
+    //! style. NoStyle hides that part of a date.
     enum class DateStyle { Unspecified, NoStyle, Short, Medium, Long, Full };
     Q_ENUM(DateStyle)
 
@@ -53,7 +53,7 @@ public:
     Q_FLAG(DataDetectors)
 
     FieldStyle();
-    // The style keys of one field object of "pass.json".
+    //! The style keys of one field object of "pass.json".
     explicit FieldStyle(const QJsonObject &fieldObject);
     FieldStyle(const FieldStyle &other);
     FieldStyle(FieldStyle &&other) noexcept;
@@ -68,16 +68,16 @@ public:
     NumberStyle numberStyle() const;
     bool isRelative() const;
     bool ignoresTimeZone() const;
-    // True when any of "dateStyle", "timeStyle", "isRelative" or "ignoresTimeZone" is
-    // present: the value is meant as a date.
+    //! True when any of "dateStyle", "timeStyle", "isRelative" or "ignoresTimeZone" is
+    //! present: the value is meant as a date.
     bool isDate() const;
-    // All four detectors when the key is absent; none for an empty list or a value that
-    // is not a list. Unknown names are ignored.
+    //! All four detectors when the key is absent; none for an empty list or a value that
+    //! is not a list. Unknown names are ignored.
     DataDetectors dataDetectorTypes() const;
-    // The names of the detectors in `detectors` ("PhoneNumber", "Link", "Address",
-    // "CalendarEvent"), in that order.
+    //! The names of the detectors in `detectors` ("PhoneNumber", "Link", "Address",
+    //! "CalendarEvent"), in that order.
     static QStringList dataDetectorNames(DataDetectors detectors);
-    // Whether the field gives a "row" number, and that number (0 when it does not).
+    //! Whether the field gives a "row" number, and that number (0 when it does not).
     bool hasRow() const;
     int row() const;
 

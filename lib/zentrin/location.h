@@ -12,8 +12,8 @@ namespace Zentrin {
 
 class LocationPrivate;
 
-// A place where a pass becomes relevant. An immutable, implicitly shared value.
-// Coordinates the pass does not give are NaN.
+//! A place where a pass becomes relevant. An immutable, implicitly shared value.
+//! Coordinates the pass does not give are NaN.
 class ZENTRIN_EXPORT Location
 {
     Q_GADGET

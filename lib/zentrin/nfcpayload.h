@@ -23,7 +23,7 @@ class ZENTRIN_EXPORT NfcPayload
 {
 public:
     NfcPayload();
-    // The payload of an "nfc" object; a default-constructed one is not present.
+    //! The payload of an "nfc" object; a default-constructed one is not present.
     explicit NfcPayload(const QJsonObject &object);
     NfcPayload(const NfcPayload &other);
     NfcPayload(NfcPayload &&other) noexcept;
@@ -33,13 +33,13 @@ public:
 
     void swap(NfcPayload &other) noexcept { d.swap(other.d); }
 
-    // True when the pass has an "nfc" object.
+    //! True when the pass has an "nfc" object.
     bool isPresent() const;
-    // As given; Wallet sends at most its first 64 bytes.
+    //! As given; Wallet sends at most its first 64 bytes.
     QString message() const;
-    // The Base64 text of the key as given, uninterpreted.
+    //! The Base64 text of the key as given, uninterpreted.
     QString encryptionPublicKey() const;
-    // False when absent.
+    //! False when absent.
     bool requiresAuthentication() const;
 
 private:

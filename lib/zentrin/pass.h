@@ -99,12 +99,12 @@ public:
     explicit Pass(Type passType, QObject *parent = nullptr);
     ~Pass() override;
 
-    // Null when the file cannot be opened or is not a supported pass package.
+    //! Null when the file cannot be opened or is not a supported pass package.
     static Pass *fromFile(const QString &fileName, QObject *parent = nullptr);
     static Pass *fromData(const QByteArray &data, QObject *parent = nullptr);
 
     Type type() const;
-    // The whole package as read from its file or given as data.
+    //! The whole package as read from its file or given as data.
     QByteArray rawData() const;
 
     QString description() const;
@@ -112,54 +112,54 @@ public:
     QString passTypeIdentifier() const;
     QString serialNumber() const;
     QString groupingIdentifier() const;
-    // A secret of the pass's web service: do not log or show it.
+    //! A secret of the pass's web service: do not log or show it.
     QString authenticationToken() const;
-    // Translated through the pass's catalog.
+    //! Translated through the pass's catalog.
     QString logoText() const;
     QDateTime expirationDate() const;
     QDateTime relevantDate() const;
     bool isVoided() const;
-    // In metres; 500 when the pass gives none.
+    //! In metres; 500 when the pass gives none.
     int maximumDistance() const;
     QColor backgroundColor() const;
     QColor foregroundColor() const;
-    // Falls back to foregroundColor().
+    //! Falls back to foregroundColor().
     QColor labelColor() const;
     QUrl webServiceUrl() const;
-    // webServiceUrl() with "/v1/passes/<passTypeIdentifier>/<serialNumber>" appended to its path
-    // without its trailing "/"; each identifier is one percent-encoded path segment.
-    // Empty when webServiceUrl() is not valid, or when an identifier is "." or "..",
-    // which a server would read as a step in the path.
+    //! webServiceUrl() with "/v1/passes/<passTypeIdentifier>/<serialNumber>" appended to its path
+    //! without its trailing "/"; each identifier is one percent-encoded path segment.
+    //! Empty when webServiceUrl() is not valid, or when an identifier is "." or "..",
+    //! which a server would read as a step in the path.
     QUrl passUpdateUrl() const;
 
-    // Fields and barcodes refer to this pass for translations without keeping it
-    // alive: use them while it lives. Once it is destroyed they read as values
-    // without a pass. Locations do not refer to it.
+    //! Fields and barcodes refer to this pass for translations without keeping it
+    //! alive: use them while it lives. Once it is destroyed they read as values
+    //! without a pass. Locations do not refer to it.
     QList<Field> headerFields() const;
     QList<Field> primaryFields() const;
     QList<Field> secondaryFields() const;
     QList<Field> auxiliaryFields() const;
     QList<Field> backFields() const;
-    // All sections, in the order auxiliary, back, header, primary, secondary.
+    //! All sections, in the order auxiliary, back, header, primary, secondary.
     QList<Field> fields() const;
-    // The first field with that key in the order of fields(), or an empty field.
+    //! The first field with that key in the order of fields(), or an empty field.
     Field field(const QString &key) const;
-    // Key to QVariant holding the Field; for duplicate keys the last one wins.
+    //! Key to QVariant holding the Field; for duplicate keys the last one wins.
     QVariantMap fieldsVariantMap() const;
 
     QList<Barcode> barcodes() const;
     QList<Location> locations() const;
 
-    // True when image() finds a file for some ratio; nothing is decoded. Pictures are
-    // read from the root when it holds "<name>.png" or "<name>@<n>x.png", else from
-    // the best language folder that does (chosen as the catalog is).
+    //! True when image() finds a file for some ratio; nothing is decoded. Pictures are
+    //! read from the root when it holds "<name>.png" or "<name>@<n>x.png", else from
+    //! the best language folder that does (chosen as the catalog is).
     bool hasImage(const QString &baseName) const;
-    // The image for that ratio, or for the highest lower ratio the pass has; its
-    // devicePixelRatio() is that of the file found. A null image when the file cannot
-    // be decoded, or when its header gives a side longer than 1024 points at the ratio
-    // asked for (ratios above 4 count as 4), which is then not decoded; nothing is
-    // logged. Decoded images are cached, up to 64 MiB of decoded bytes per pass; an
-    // image that no longer fits is returned without being kept.
+    //! The image for that ratio, or for the highest lower ratio the pass has; its
+    //! devicePixelRatio() is that of the file found. A null image when the file cannot
+    //! be decoded, or when its header gives a side longer than 1024 points at the ratio
+    //! asked for (ratios above 4 count as 4), which is then not decoded; nothing is
+    //! logged. Decoded images are cached, up to 64 MiB of decoded bytes per pass; an
+    //! image that no longer fits is returned without being kept.
     QImage image(const QString &baseName, unsigned int devicePixelRatio) const;
 
     bool hasIcon() const;
@@ -178,39 +178,39 @@ public:
 
     // Not reflected: the data beyond the properties above.
 
-    // The translations in use; its language() names the folder they come from.
+    //! The translations in use; its language() names the folder they come from.
     PassCatalog catalog() const;
-    // The languages whose "<language>.lproj/pass.strings" the package holds, as written
-    // in the folder names, in archive order.
+    //! The languages whose "<language>.lproj/pass.strings" the package holds, as written
+    //! in the folder names, in archive order.
     QStringList catalogLanguages() const;
-    // The whole parsed "pass.json", for keys no accessor reads.
+    //! The whole parsed "pass.json", for keys no accessor reads.
     QJsonObject passJson() const;
 
-    // The valid entries of "relevantDates" in file order; relevantDate() stays the
-    // single older key.
+    //! The valid entries of "relevantDates" in file order; relevantDate() stays the
+    //! single older key.
     QList<RelevantDate> relevantDates() const;
-    // The "beacons" entries that give a proximity UUID.
+    //! The "beacons" entries that give a proximity UUID.
     QList<Beacon> beacons() const;
     NfcPayload nfc() const;
-    // The pass-level "semantics"; fields carry their own (Field::semantics()).
+    //! The pass-level "semantics"; fields carry their own (Field::semantics()).
     SemanticTags semantics() const;
 
     QString teamIdentifier() const;
     QUrl appLaunchUrl() const;
-    // App Store identifiers; elements that are no whole numbers are skipped.
+    //! App Store identifiers; elements that are no whole numbers are skipped.
     QList<qint64> associatedStoreIdentifiers() const;
     QList<qint64> auxiliaryStoreIdentifiers() const;
-    // Data for companion apps, any JSON; undefined when absent.
+    //! Data for companion apps, any JSON; undefined when absent.
     QJsonValue userInfo() const;
     bool isSharingProhibited() const;
     PassAppearance appearance() const;
-    // The event-guide and boarding addresses.
+    //! The event-guide and boarding addresses.
     PassLinks links() const;
     QList<UpcomingEvent> upcomingEvents() const;
     QList<FeaturedAction> featuredActions() const;
-    // The package's "personalization.json", read anew at each call.
+    //! The package's "personalization.json", read anew at each call.
     PersonalizationRequest personalization() const;
-    // The newer sections of the style object; fields() and field() keep to the five above.
+    //! The newer sections of the style object; fields() and field() keep to the five above.
     QList<Field> additionalInfoFields() const;
     QList<Field> footerFields() const;
     //! The face the pass asks for: PosterGeneric when it has a "posterGeneric" object (a
@@ -228,8 +228,8 @@ private:
     std::unique_ptr<PassPrivate> d;
 };
 
-// A pass of type Pass::BoardingPass; loaded passes of that type are of this class.
-// The base is qualified so that QML tooling finds it in the type descriptions.
+//! A pass of type Pass::BoardingPass; loaded passes of that type are of this class.
+//! The base is qualified so that QML tooling finds it in the type descriptions.
 class ZENTRIN_EXPORT BoardingPass : public Zentrin::Pass
 {
     Q_OBJECT

@@ -25,7 +25,7 @@ class ZENTRIN_EXPORT PassAppearance
 {
 public:
     PassAppearance();
-    // From one object of "pass.json"; texts are translated through `catalog`.
+    //! From one object of "pass.json"; texts are translated through `catalog`.
     PassAppearance(const QJsonObject &object, const PassCatalog &catalog);
     PassAppearance(const PassAppearance &other);
     PassAppearance(PassAppearance &&other) noexcept;
@@ -35,20 +35,20 @@ public:
 
     void swap(PassAppearance &other) noexcept { d.swap(other.d); }
 
-    // "rgb(r, g, b)" or what QColor reads; invalid when absent.
+    //! "rgb(r, g, b)" or what QColor reads; invalid when absent.
     QColor footerBackgroundColor() const;
     //! "stripColor", read as the other colours are; invalid when absent or unreadable.
     //! Generators use it for the primary values drawn over the strip; Wallet's own
     //! documentation does not name it.
     QColor stripColor() const;
-    // Unset when absent: the sources give no default.
+    //! Unset when absent: the sources give no default.
     std::optional<bool> usesAutomaticColors() const;
     bool suppressesHeaderDarkening() const;
-    // Translated through the pass's catalog, also after the pass is gone.
+    //! Translated through the pass's catalog, also after the pass is gone.
     QString eventLogoText() const;
-    // Unset when absent: the sources disagree on the default.
+    //! Unset when absent: the sources disagree on the default.
     std::optional<bool> suppressesStripShine() const;
-    // Such as "posterEventTicket", "semanticBoardingPass", in the pass's order.
+    //! Such as "posterEventTicket", "semanticBoardingPass", in the pass's order.
     QStringList preferredStyleSchemes() const;
 
 private:

@@ -32,15 +32,15 @@ public:
 
     void swap(PassCatalog &other) noexcept { d.swap(other.d); }
 
-    // The folder the entries come from without ".lproj", as the package writes it
-    // ("pt-BR", "pt_BR"); empty when the pass has no catalog in use.
+    //! The folder the entries come from without ".lproj", as the package writes it
+    //! ("pt-BR", "pt_BR"); empty when the pass has no catalog in use.
     QString language() const;
-    // The entry for `text`, or `text` itself when there is none.
+    //! The entry for `text`, or `text` itself when there is none.
     QString translate(const QString &text) const;
-    // True when there are no entries.
+    //! True when there are no entries.
     bool isEmpty() const;
 
-    // For the library, which makes the data.
+    //! For the library, which makes the data.
     explicit PassCatalog(PassCatalogPrivate *data);
 
 private:

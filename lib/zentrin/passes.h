@@ -27,7 +27,7 @@ class PassesPrivate;
 class ZENTRIN_EXPORT Passes
 {
 public:
-    // Null when the bytes are not a ZIP archive.
+    //! Null when the bytes are not a ZIP archive.
     static Passes *fromData(const QByteArray &data);
 
     explicit Passes(std::unique_ptr<PassesPrivate> &&dd);
@@ -37,9 +37,9 @@ public:
     Passes &operator=(const Passes &) = delete;
     ~Passes();
 
-    // Every root entry name, in archive order.
+    //! Every root entry name, in archive order.
     QStringList entries() const;
-    // The bytes of a root member file; empty for a directory, a missing or an unreadable member.
+    //! The bytes of a root member file; empty for a directory, a missing or an unreadable member.
     QByteArray passData(const QString &name) const;
 
 private:

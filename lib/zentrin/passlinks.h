@@ -29,7 +29,7 @@ class ZENTRIN_EXPORT PassLinks
 {
 public:
     enum class Link {
-        // The event guide of poster event tickets
+        //! The event guide of poster event tickets
         Accessibility,
         AddOn,
         BagPolicy,
@@ -44,7 +44,7 @@ public:
         Sell,
         Transfer,
         TransitInformation,
-        // Semantic boarding passes
+        //! Semantic boarding passes
         ChangeSeat,
         Entertainment,
         Management,
@@ -62,7 +62,7 @@ public:
     };
 
     PassLinks();
-    // From one object of "pass.json".
+    //! From one object of "pass.json".
     explicit PassLinks(const QJsonObject &object);
     PassLinks(const PassLinks &other);
     PassLinks(PassLinks &&other) noexcept;
@@ -72,14 +72,14 @@ public:
 
     void swap(PassLinks &other) noexcept { d.swap(other.d); }
 
-    // The links present, in the order of Link.
+    //! The links present, in the order of Link.
     QList<Link> links() const;
-    // The text as written; empty when absent.
+    //! The text as written; empty when absent.
     QString text(Link link) const;
-    // text() as a URL; invalid when absent or malformed. The e-mail and phone
-    // entries are no URLs: read them with text().
+    //! text() as a URL; invalid when absent or malformed. The e-mail and phone
+    //! entries are no URLs: read them with text().
     QUrl url(Link link) const;
-    // The "pass.json" key of a link, such as "bagPolicyURL".
+    //! The "pass.json" key of a link, such as "bagPolicyURL".
     static QString keyName(Link link);
 
 private:

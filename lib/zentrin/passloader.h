@@ -37,25 +37,25 @@ public:
     //! Why a load failed; a Q_ENUM, so that QMetaEnum gives each value's name.
     enum class Error {
         NoError,
-        // The file cannot be opened for reading.
+        //! The file cannot be opened for reading.
         CannotOpen,
         NotAZipArchive,
-        // A ZIP archive without a root "pass.json" file (and not a bundle).
+        //! A ZIP archive without a root "pass.json" file (and not a bundle).
         NoPassJson,
-        // "pass.json" is damaged, encrypted or compressed by a method the reader lacks.
+        //! "pass.json" is damaged, encrypted or compressed by a method the reader lacks.
         UnreadablePassJson,
-        // "pass.json" is larger than the reader's bound on one member (32 MiB), or
-        // holds more than 65536 objects and arrays or more than 1048576 values (keys
-        // counted), which the parser would spend hundreds of megabytes on.
+        //! "pass.json" is larger than the reader's bound on one member (32 MiB), or
+        //! holds more than 65536 objects and arrays or more than 1048576 values (keys
+        //! counted), which the parser would spend hundreds of megabytes on.
         TooLarge,
-        // "pass.json" is not a JSON document, even after the trailing-comma repair.
+        //! "pass.json" is not a JSON document, even after the trailing-comma repair.
         InvalidJson,
-        // "formatVersion" is above 1.
+        //! "formatVersion" is above 1.
         UnsupportedFormatVersion,
-        // "pass.json" has none of the pass type members ("generic", "coupon", ...,
-        // or "posterGeneric").
+        //! "pass.json" has none of the pass type members ("generic", "coupon", ...,
+        //! or "posterGeneric").
         NoPassType,
-        // A bundle of passes (a ZIP archive of ".pkpass" members), not a pass.
+        //! A bundle of passes (a ZIP archive of ".pkpass" members), not a pass.
         BundleNotPass,
     };
     Q_ENUM(Error)
@@ -67,7 +67,7 @@ public:
     PassLoader &operator=(const PassLoader &) = delete;
     ~PassLoader();
 
-    // The pass, owned by the caller unless a parent is given; null on failure.
+    //! The pass, owned by the caller unless a parent is given; null on failure.
     Pass *fromFile(const QString &fileName, QObject *parent = nullptr);
     Pass *fromData(const QByteArray &data, QObject *parent = nullptr);
     /**
@@ -83,18 +83,18 @@ public:
     */
     Pass *fromFileRegion(const QString &fileName, qint64 offset = 0, qint64 size = -1, QObject *parent = nullptr);
 
-    // The languages, best first, whose catalog and localized pictures later loads use,
-    // as BCP 47 tags ("pt-BR", "zh-Hans-CN"; "_" is read as "-"). Within the tags of
-    // one language every tag is tried as given, then without its script or region, then
-    // the bare language; then the next language; "en" last. An empty list restores the
-    // default: the default locale's QLocale::uiLanguages() at each load.
+    //! The languages, best first, whose catalog and localized pictures later loads use,
+    //! as BCP 47 tags ("pt-BR", "zh-Hans-CN"; "_" is read as "-"). Within the tags of
+    //! one language every tag is tried as given, then without its script or region, then
+    //! the bare language; then the next language; "en" last. An empty list restores the
+    //! default: the default locale's QLocale::uiLanguages() at each load.
     void setLanguages(const QStringList &languages);
     QStringList languages() const;
 
-    // Of the last load; NoError before the first.
+    //! Of the last load; NoError before the first.
     Error error() const;
-    // A short English sentence fragment saying why the last load failed, such as
-    // "pass.json cannot be read: it is encrypted"; empty after a successful load.
+    //! A short English sentence fragment saying why the last load failed, such as
+    //! "pass.json cannot be read: it is encrypted"; empty after a successful load.
     QString errorString() const;
 
 private:

@@ -23,7 +23,7 @@ class ZENTRIN_EXPORT PersonalizationRequest
 {
 public:
     PersonalizationRequest();
-    // The request of a "personalization.json" object; a default-constructed one is not present.
+    //! The request of a "personalization.json" object; a default-constructed one is not present.
     explicit PersonalizationRequest(const QJsonObject &object);
     PersonalizationRequest(const PersonalizationRequest &other);
     PersonalizationRequest(PersonalizationRequest &&other) noexcept;
@@ -34,10 +34,10 @@ public:
     void swap(PersonalizationRequest &other) noexcept { d.swap(other.d); }
 
     bool isPresent() const;
-    // Such as "PKPassPersonalizationFieldName", as written.
+    //! Such as "PKPassPersonalizationFieldName", as written.
     QStringList requiredFields() const;
     QString description() const;
-    // May hold HTML links; escape it before showing it as rich text.
+    //! May hold HTML links; escape it before showing it as rich text.
     QString termsAndConditions() const;
 
 private:

@@ -20,7 +20,7 @@ class ZENTRIN_EXPORT PersonName
 {
 public:
     PersonName();
-    // From one object of "pass.json".
+    //! From one object of "pass.json".
     explicit PersonName(const QJsonObject &object);
     PersonName(const PersonName &other);
     PersonName(PersonName &&other) noexcept;
@@ -37,7 +37,7 @@ public:
     QString nameSuffix() const;
     QString nickname() const;
     QString phoneticRepresentation() const;
-    // True when no part is given.
+    //! True when no part is given.
     bool isEmpty() const;
 
 private:

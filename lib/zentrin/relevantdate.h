@@ -23,7 +23,7 @@ class ZENTRIN_EXPORT RelevantDate
 {
 public:
     RelevantDate();
-    // From one object of "pass.json".
+    //! From one object of "pass.json".
     explicit RelevantDate(const QJsonObject &object);
     RelevantDate(const RelevantDate &other);
     RelevantDate(RelevantDate &&other) noexcept;
@@ -33,16 +33,16 @@ public:
 
     void swap(RelevantDate &other) noexcept { d.swap(other.d); }
 
-    // True for an entry with "startDate": an interval.
+    //! True for an entry with "startDate": an interval.
     bool isInterval() const;
-    // The moment of an entry of the other form ("date", or "relevantDate" as some
-    // generators write it); invalid for an interval.
+    //! The moment of an entry of the other form ("date", or "relevantDate" as some
+    //! generators write it); invalid for an interval.
     QDateTime date() const;
-    // The interval's ends; invalid for a moment.
+    //! The interval's ends; invalid for a moment.
     QDateTime startDate() const;
     QDateTime endDate() const;
-    // A moment with a valid date, or an interval with both ends and its end not
-    // before its start.
+    //! A moment with a valid date, or an interval with both ends and its end not
+    //! before its start.
     bool isValid() const;
 
 private:

@@ -22,7 +22,7 @@ class ZENTRIN_EXPORT Seat
 {
 public:
     Seat();
-    // From one object of "pass.json"; texts are translated through `catalog`.
+    //! From one object of "pass.json"; texts are translated through `catalog`.
     Seat(const QJsonObject &object, const PassCatalog &catalog);
     Seat(const Seat &other);
     Seat(Seat &&other) noexcept;
@@ -40,7 +40,7 @@ public:
     QString description() const;
     QString aisle() const;
     QString level() const;
-    // "seatSectionColor" as the pass writes it, e.g. "rgb(0, 80, 160)".
+    //! "seatSectionColor" as the pass writes it, e.g. "rgb(0, 80, 160)".
     QString sectionColor() const;
 
 private:

@@ -41,7 +41,7 @@ class ZENTRIN_EXPORT SemanticTags
 {
 public:
     SemanticTags();
-    // From one object of "pass.json"; texts are translated through `catalog`.
+    //! From one object of "pass.json"; texts are translated through `catalog`.
     SemanticTags(const QJsonObject &object, const PassCatalog &catalog);
     SemanticTags(const SemanticTags &other);
     SemanticTags(SemanticTags &&other) noexcept;
@@ -51,16 +51,16 @@ public:
 
     void swap(SemanticTags &other) noexcept { d.swap(other.d); }
 
-    // True when there are no tags.
+    //! True when there are no tags.
     bool isEmpty() const;
-    // The whole "semantics" object, every tag as written (untranslated), including
-    // those no accessor reads.
+    //! The whole "semantics" object, every tag as written (untranslated), including
+    //! those no accessor reads.
     QJsonObject toJson() const;
     QVariantMap toVariantMap() const;
 
-    // Texts are translated as field texts are; dates are read as ISO 8601 and with the
-    // zone forms "-7:00" and "+0100"; absent tags read as empty, invalid, false or 0.
-    // Events
+    //! Texts are translated as field texts are; dates are read as ISO 8601 and with the
+    //! zone forms "-7:00" and "+0100"; absent tags read as empty, invalid, false or 0.
+    //! Events
     QString eventName() const;
     QString eventType() const;
     QDateTime eventStartDate() const;
@@ -85,7 +85,7 @@ public:
     QString venueEntranceGate() const;
     QString venueEntranceDoor() const;
     QString venueEntrancePortal() const;
-    // Coordinates only: altitude() is NaN and relevantText() empty.
+    //! Coordinates only: altitude() is NaN and relevantText() empty.
     Location venueLocation() const;
     QDateTime venueOpenDate() const;
     QDateTime venueCloseDate() const;
@@ -95,7 +95,7 @@ public:
     QDateTime venueFanZoneOpenDate() const;
     QDateTime venueParkingLotsOpenDate() const;
 
-    // Sports events
+    //! Sports events
     QString homeTeamName() const;
     QString homeTeamLocation() const;
     QString homeTeamAbbreviation() const;
@@ -106,10 +106,10 @@ public:
     QString leagueAbbreviation() const;
     QString sportName() const;
 
-    // Flights
+    //! Flights
     QString airlineCode() const;
     QString flightCode() const;
-    // 0 when absent.
+    //! 0 when absent.
     int flightNumber() const;
     QString departureAirportCode() const;
     QString destinationAirportCode() const;
@@ -121,10 +121,10 @@ public:
     QString destinationGate() const;
     QString departureCityName() const;
     QString destinationCityName() const;
-    // IANA names; "departureAirportTimeZone" is read when the first spelling is absent.
+    //! IANA names; "departureAirportTimeZone" is read when the first spelling is absent.
     QString departureLocationTimeZone() const;
     QString destinationLocationTimeZone() const;
-    // "…AirportSecurityPrograms" is read when the first spelling is absent.
+    //! "…AirportSecurityPrograms" is read when the first spelling is absent.
     QStringList departureLocationSecurityPrograms() const;
     QStringList destinationLocationSecurityPrograms() const;
     QStringList passengerEligibleSecurityPrograms() const;
@@ -134,13 +134,13 @@ public:
     QStringList passengerServiceSsrs() const;
     bool internationalDocumentsAreVerified() const;
     QString internationalDocumentsVerifiedDeclarationName() const;
-    // "loungePlaceIDs", or the single "airlineLoungePlaceID" when that is absent.
+    //! "loungePlaceIDs", or the single "airlineLoungePlaceID" when that is absent.
     QStringList loungePlaceIds() const;
     QString ticketFareClass() const;
     QString boardingZone() const;
     QString membershipProgramStatus() const;
 
-    // Boarding passes of any transit
+    //! Boarding passes of any transit
     PersonName passengerName() const;
     QString boardingGroup() const;
     QString boardingSequenceNumber() const;
@@ -171,8 +171,8 @@ public:
     QString departureStationName() const;
     QString destinationStationName() const;
 
-    // Shared by several styles; balance for store cards
-    // In seconds; 0 when absent.
+    //! Shared by several styles; balance for store cards
+    //! In seconds; 0 when absent.
     double duration() const;
     QList<Seat> seats() const;
     bool isSilenceRequested() const;

@@ -30,8 +30,8 @@ class ZENTRIN_EXPORT UpcomingEvent
 {
 public:
     UpcomingEvent();
-    // From one object of "pass.json"; texts are translated through `catalog`. The
-    // fields it gives refer to `pass` as the pass's own fields do.
+    //! From one object of "pass.json"; texts are translated through `catalog`. The
+    //! fields it gives refer to `pass` as the pass's own fields do.
     UpcomingEvent(const QJsonObject &object, const PassCatalog &catalog, const Pass *pass);
     UpcomingEvent(const UpcomingEvent &other);
     UpcomingEvent(UpcomingEvent &&other) noexcept;
@@ -43,21 +43,21 @@ public:
 
     QString identifier() const;
     QString name() const;
-    // "event" is the only kind the format knows.
+    //! "event" is the only kind the format knows.
     QString type() const;
     bool isActive() const;
-    // From "dateInformation"; invalid when the date is to be shown as TBD.
+    //! From "dateInformation"; invalid when the date is to be shown as TBD.
     QDateTime date() const;
-    // IANA name; empty means the device's zone.
+    //! IANA name; empty means the device's zone.
     QString timeZone() const;
     bool ignoresTimeComponents() const;
     bool isAllDay() const;
     bool isUnannounced() const;
     bool isUndetermined() const;
     SemanticTags semantics() const;
-    // From "URLs" (or "urls", as one generator writes it).
+    //! From "URLs" (or "urls", as one generator writes it).
     PassLinks links() const;
-    // "images" as written: remote image addresses with their hashes.
+    //! "images" as written: remote image addresses with their hashes.
     QJsonObject images() const;
     QList<Field> additionalInfoFields() const;
     QList<Field> backFields() const;

@@ -20,7 +20,7 @@ class ZENTRIN_EXPORT WifiNetwork
 {
 public:
     WifiNetwork();
-    // From one object of "pass.json".
+    //! From one object of "pass.json".
     explicit WifiNetwork(const QJsonObject &object);
     WifiNetwork(const WifiNetwork &other);
     WifiNetwork(WifiNetwork &&other) noexcept;
