@@ -10,10 +10,26 @@
 include(${CMAKE_CURRENT_LIST_DIR}/../../support/installation.cmake)
 set(samples ${prefix}/share/zentrin/passes)
 foreach(file bin/zentrin-info bin/zentrin-viewer ${LIBDIR}/pkgconfig/zentrin.pc ${LIBDIR}/cmake/Zentrin/ZentrinConfig.cmake
-        share/man/man1/zentrin-info.1 share/man/man1/zentrin-viewer.1 share/doc/zentrin/html/index.html
-        share/doc/zentrin/zentrin.qch)
+        share/doc/zentrin/html/index.html share/doc/zentrin/zentrin.qch)
     if(NOT EXISTS ${prefix}/${file})
         message(FATAL_ERROR "The installation lacks ${file}")
+    endif()
+endforeach()
+# The reference's main page is the guide, with the usage examples' code; the Qt Help file
+# is the database Qt's help engine reads.
+file(READ ${prefix}/share/doc/zentrin/html/index.html main_page)
+if(NOT main_page MATCHES "Loading a pass" OR NOT main_page MATCHES "class=\"fragment\"[^\n]*\n?.*fromFile")
+    message(FATAL_ERROR "The installed reference's main page shows no guide with its snippets")
+endif()
+file(READ ${prefix}/share/doc/zentrin/zentrin.qch help_header LIMIT 16 HEX)
+# "SQLite format 3" and its terminating zero.
+if(NOT help_header STREQUAL "53514c69746520666f726d6174203300")
+    message(FATAL_ERROR "The installed zentrin.qch is no Qt Help file")
+endif()
+# Packages compress manual pages.
+foreach(page zentrin-info zentrin-viewer)
+    if(NOT EXISTS ${prefix}/share/man/man1/${page}.1 AND NOT EXISTS ${prefix}/share/man/man1/${page}.1.gz)
+        message(FATAL_ERROR "The installation lacks the manual page of ${page}")
     endif()
 endforeach()
 

@@ -1,0 +1,33 @@
+# Installs BUILD_DIR and fails when an installed file goes into no Debian package: every
+# file must match a line of a DEBIAN_DIR/*.install file (a file, a glob, or a folder and
+# all below it), read with LIBDIR for Debian's lib/${DEB_HOST_MULTIARCH} and the prefix
+# for usr. Expects BUILD_DIR, WORK_DIR, LIBDIR and DEBIAN_DIR.
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/../../support/installation.cmake)
+file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE ${prefix} ${prefix}/*)
+file(GLOB install_files ${DEBIAN_DIR}/*.install)
+set(packaged "")
+foreach(install_file IN LISTS install_files)
+    file(STRINGS ${install_file} patterns)
+    foreach(pattern IN LISTS patterns)
+        string(REPLACE "usr/lib/\${DEB_HOST_MULTIARCH}" "usr/${LIBDIR}" pattern "${pattern}")
+        string(REGEX REPLACE "^usr/" "" pattern "${pattern}")
+        if(IS_DIRECTORY ${prefix}/${pattern})
+            file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${prefix} ${prefix}/${pattern}/*)
+        else()
+            file(GLOB files LIST_DIRECTORIES false RELATIVE ${prefix} ${prefix}/${pattern})
+        endif()
+        list(APPEND packaged ${files})
+    endforeach()
+endforeach()
+set(unpackaged "")
+foreach(file IN LISTS installed)
+    if(NOT file IN_LIST packaged)
+        list(APPEND unpackaged ${file})
+    endif()
+endforeach()
+if(unpackaged)
+    string(REPLACE ";" "\n  " unpackaged "${unpackaged}")
+    message(FATAL_ERROR "Installed but in no Debian package (add them to a debian/*.install file; a new "
+        "library or QML module needs a package of its own in debian/control):\n  ${unpackaged}")
+endif()
