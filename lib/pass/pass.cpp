@@ -2,6 +2,7 @@
 
 #include "fileregiondevice_p.h"
 #include "logging_p.h"
+#include "passjson_p.h"
 
 #include <zentrin/regularfile.h>
 
@@ -82,63 +83,6 @@ const char *readErrorText(ZipEntry::ReadError error)
     }
 }
 
-// For a QChar or a UTF-8 byte.
-template<typename Char>
-bool isJsonWhitespace(Char c)
-{
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
-}
-
-// Calls visit(i) for the index of each character of the JSON text outside its string
-// literals (quotes included). Works on UTF-8 bytes as on QString: a quote or backslash
-// byte in UTF-8 is always that character.
-template<typename Text, typename Visit>
-void forEachOutsideStrings(const Text &text, Visit visit)
-{
-    bool inString = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const auto c = text.at(i);
-        if (inString) {
-            if (c == u'\\')
-                ++i;
-            else
-                inString = c != u'"';
-        } else if (c == u'"') {
-            inString = true;
-        } else {
-            visit(i);
-        }
-    }
-}
-
-template<typename Text>
-qsizetype nextNonWhitespace(const Text &text, qsizetype from)
-{
-    while (from < text.size() && isJsonWhitespace(text.at(from)))
-        ++from;
-    return from;
-}
-
-// The text without each comma that only white space separates from a closing "}" or
-// "]", as issuers' generators leave them; string literals are copied unchanged.
-QString withoutTrailingCommas(const QString &text)
-{
-    QString result;
-    result.reserve(text.size());
-    qsizetype copied = 0;
-    forEachOutsideStrings(text, [&](qsizetype i) {
-        if (text.at(i) != u',')
-            return;
-        const qsizetype next = nextNonWhitespace(text, i + 1);
-        if (next < text.size() && (text.at(next) == u'}' || text.at(next) == u']')) {
-            result.append(QStringView(text).mid(copied, i - copied));
-            copied = i + 1;
-        }
-    });
-    result.append(QStringView(text).mid(copied));
-    return result;
-}
-
 struct JsonTally
 {
     qsizetype containers = 0;
@@ -182,22 +126,16 @@ bool holdsPackages(const ZipDirectory *root)
 // On failure `failure` holds the error of the last attempt, after the repair.
 static QJsonObject parsePassJson(const QByteArray &bytes, bool *ok, QJsonParseError *failure)
 {
-    QJsonParseError &error = *failure;
-    QJsonObject object = QJsonDocument::fromJson(bytes, &error).object();
-    if (error.error == QJsonParseError::NoError) {
-        *ok = true;
-        return object;
+    QJsonParseError strictError;
+    const QJsonObject object = readPassJson(bytes, &strictError, failure);
+    *ok = failure->error == QJsonParseError::NoError;
+    if (strictError.error != QJsonParseError::NoError) {
+        qCWarning(Log) << "Error parsing pass.json:" << strictError.errorString() << strictError.offset;
+        if (!*ok)
+            qCWarning(Log) << "JSON syntax workarounds didn't help either:" << failure->errorString()
+                           << failure->offset;
     }
-    qCWarning(Log) << "Error parsing pass.json:" << error.errorString() << error.offset;
-
-    object = QJsonDocument::fromJson(withoutTrailingCommas(QString::fromUtf8(bytes)).toUtf8(), &error).object();
-    if (error.error != QJsonParseError::NoError) {
-        qCWarning(Log) << "JSON syntax workarounds didn't help either:" << error.errorString() << error.offset;
-        *ok = false;
-        return {};
-    }
-    *ok = true;
-    return object;
+    return *ok ? object : QJsonObject();
 }
 
 Pass *PassPrivate::loadFile(const QString &fileName, QObject *parent, LoadOutcome *outcome,

@@ -1,6 +1,7 @@
 #include "passverifier_p.h"
 
 #include "manifest_p.h"
+#include "passjson_p.h"
 #include "signature_p.h"
 #include "verificationresult_p.h"
 #include "ziparchive_p.h"
@@ -128,7 +129,10 @@ bool identifiersMatch(const ZipDirectory *root, const VerificationResultPrivate 
     QJsonObject passJson;
     if (const ZipEntry *entry = root->file(QStringLiteral("pass.json"))) {
         ZipEntry::ReadError readError = ZipEntry::ReadError::None;
-        passJson = QJsonDocument::fromJson(readMember(entry, &readError)).object();
+        // Read as the reader reads it, so that a pass it shows is judged by what it shows.
+        QJsonParseError strictError;
+        QJsonParseError error;
+        passJson = readPassJson(readMember(entry, &readError), &strictError, &error);
     }
     const QString passTypeIdentifier = passJson.value(QLatin1String("passTypeIdentifier")).toString();
     const QString teamIdentifier = passJson.value(QLatin1String("teamIdentifier")).toString();

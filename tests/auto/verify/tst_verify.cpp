@@ -193,6 +193,14 @@ void tst_Verify::verdict_data()
             << builder.build() << int(VerificationResult::Verified) << QStringLiteral("de.lproj")
             << int(VerificationResult::Unchecked);
     }
+    {
+        // Read as the reader reads it: the trailing comma is repaired, the identifiers match.
+        QByteArray trailingComma = files.constFirst().second;
+        trailingComma.insert(trailingComma.lastIndexOf('}'), ",\n");
+        QTest::addRow("verified: a pass.json that needs the trailing-comma repair")
+            << signedPackage(withFile(files, QStringLiteral("pass.json"), trailingComma), m_signer, { m_intermediate })
+            << int(VerificationResult::Verified) << QStringLiteral("pass.json") << matching;
+    }
     QTest::addRow("verified: expired signer judged at the signing time")
         << signedPackage(files, m_expiredSigner, { m_intermediate }, yearsAgo(3).addMonths(6))
         << int(VerificationResult::Verified) << none << matching;
