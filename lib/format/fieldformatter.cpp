@@ -206,6 +206,12 @@ QString FieldFormatter::changeMessage(const Field &field) const
 
 QString FieldFormatter::dateTimeText(const QDateTime &instant) const
 {
+    return dateTimeText(instant, FieldStyle::DateStyle::Medium, FieldStyle::DateStyle::Short);
+}
+
+QString FieldFormatter::dateTimeText(const QDateTime &instant, FieldStyle::DateStyle dateStyle,
+                                     FieldStyle::DateStyle timeStyle) const
+{
     if (!instant.isValid())
         return {};
     IsoDateTime value;
@@ -213,8 +219,11 @@ QString FieldFormatter::dateTimeText(const QDateTime &instant) const
     value.time = instant.time();
     value.hasOffset = true;
     value.offsetSeconds = instant.offsetFromUtc();
-    return bounded(d->formats->dateTime(value, DatePart::Medium, DatePart::Short, false, false, d->zone,
-                                        QDateTime::currentMSecsSinceEpoch()));
+    const bool neither
+        = dateStyle == FieldStyle::DateStyle::Unspecified && timeStyle == FieldStyle::DateStyle::Unspecified;
+    const DatePart fallback = neither ? DatePart::Short : DatePart::None;
+    return bounded(d->formats->dateTime(value, datePart(dateStyle, fallback), datePart(timeStyle, fallback), false,
+                                        false, d->zone, QDateTime::currentMSecsSinceEpoch()));
 }
 
 QString FieldFormatter::passText(const Pass &pass, PassText which) const

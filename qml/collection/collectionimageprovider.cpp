@@ -16,8 +16,13 @@ CollectionImageProvider::CollectionImageProvider()
 QImage CollectionImageProvider::requestImage(const QString &id, QSize *size, const QSize &requestedSize)
 {
     QImage image = Zentrin::PassListModel::image(id, decodedRatio);
-    if (!image.isNull() && requestedSize.isValid() && !requestedSize.isEmpty())
+    // A sourceSize with one side 0 leaves that side to the picture's aspect ratio.
+    if (!image.isNull() && requestedSize.width() > 0 && requestedSize.height() > 0)
         image = image.scaled(requestedSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    else if (!image.isNull() && requestedSize.width() > 0)
+        image = image.scaledToWidth(requestedSize.width(), Qt::SmoothTransformation);
+    else if (!image.isNull() && requestedSize.height() > 0)
+        image = image.scaledToHeight(requestedSize.height(), Qt::SmoothTransformation);
     if (size)
         *size = image.size();
     return image;

@@ -18,7 +18,22 @@ void PassLoaderItem::setSource(const QUrl &source)
         return;
     m_source = source;
     Q_EMIT sourceChanged();
+    load();
+}
 
+void PassLoaderItem::setLanguages(const QStringList &languages)
+{
+    if (languages == m_languages)
+        return;
+    m_languages = languages;
+    Q_EMIT languagesChanged();
+    if (!m_source.isEmpty())
+        load();
+}
+
+void PassLoaderItem::load()
+{
+    const QUrl &source = m_source;
     // The old pass goes after the new status is out, so that bindings let go of it first.
     std::unique_ptr<Zentrin::Pass> old = std::move(m_pass);
     m_error.clear();
@@ -39,6 +54,7 @@ void PassLoaderItem::setSource(const QUrl &source)
         } else {
             // As long as it was when opened: a device without a size gives nothing.
             Zentrin::PassLoader loader;
+            loader.setLanguages(m_languages);
             m_pass.reset(loader.fromData(file.read(file.size())));
             if (!m_pass)
                 m_error = QStringLiteral("%1: %2").arg(file.fileName(), loader.errorString());

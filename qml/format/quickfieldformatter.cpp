@@ -120,3 +120,12 @@ QStringList QuickFieldFormatter::beaconRelevantTexts(Zentrin::Pass *pass) const
     }
     return texts;
 }
+
+QString QuickFieldFormatter::dateText(const QDateTime &date, DateStyle dateStyle, DateStyle timeStyle) const
+{
+    static_assert(int(Unspecified) == int(Zentrin::FieldStyle::DateStyle::Unspecified)
+                      && int(Full) == int(Zentrin::FieldStyle::DateStyle::Full),
+                  "the enumerators stand in the order of FieldStyle::DateStyle's");
+    return m_formatter.dateTimeText(date, Zentrin::FieldStyle::DateStyle(dateStyle),
+                                    Zentrin::FieldStyle::DateStyle(timeStyle));
+}

@@ -50,6 +50,18 @@ public:
     Q_INVOKABLE QString richText(const Zentrin::Field &field) const;
     Q_INVOKABLE QString backRichText(const Zentrin::Field &field) const;
 
+    //! The styles of dateText(), as a field's "dateStyle" and "timeStyle" name them.
+    enum DateStyle { Unspecified, NoStyle, Short, Medium, Long, Full };
+    Q_ENUM(DateStyle)
+    /**
+        A date and time in timeZone() and the locale, with those styles (see
+        Zentrin::FieldFormatter::dateTimeText()), for list roles such as a pass's next
+        relevant date: formatter.dateText(relevantDate, FieldFormatter.Medium,
+        FieldFormatter.Short). Empty for an invalid date.
+    */
+    Q_INVOKABLE QString dateText(const QDateTime &date, DateStyle dateStyle = Medium,
+                                 DateStyle timeStyle = Short) const;
+
     // The pass's texts through its catalog, as plain text; empty for a null pass.
     Q_INVOKABLE QString organizationName(Zentrin::Pass *pass) const;
     Q_INVOKABLE QString description(Zentrin::Pass *pass) const;

@@ -1,6 +1,7 @@
 #ifndef ZENTRIN_FIELDFORMATTER_H
 #define ZENTRIN_FIELDFORMATTER_H
 
+#include <zentrin/fieldstyle.h>
 #include <zentrin/zentrinformat_export.h>
 
 #include <QDateTime>
@@ -132,6 +133,15 @@ public:
         how change texts show a pass's dates. Empty for an invalid time.
     */
     QString dateTimeText(const QDateTime &instant) const;
+    /**
+        An instant in timeZone() with the locale's date and time styles, as a field
+        with those "dateStyle" and "timeStyle" would show it: NoStyle hides a part,
+        Unspecified hides it when the other part has a style and is Short when neither
+        has one. For dates an application shows beside a pass's fields, such as the
+        next relevant date of a list. Empty for an invalid time.
+    */
+    QString dateTimeText(const QDateTime &instant, FieldStyle::DateStyle dateStyle,
+                         FieldStyle::DateStyle timeStyle) const;
 
     //! The text translated through the pass's catalog; empty when the pass has none.
     QString passText(const Pass &pass, PassText which) const;

@@ -1,6 +1,7 @@
 #include "collectionfixtures.h"
 #include "testimage.h"
 
+#include <QJsonArray>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -43,6 +44,7 @@ private Q_SLOTS:
     void walletList();
     void loaderOwnsItsPass_data();
     void loaderOwnsItsPass();
+    void loaderTakesLanguages();
 
 private:
     std::unique_ptr<QObject> create(const QByteArray &document, const QVariantMap &properties = {});
@@ -114,10 +116,15 @@ void tst_CollectionQml::walletList()
                     required property url logoSource
                     required property bool voided
                     property alias logo: logo
+                    property alias logoByHeight: logoByHeight
+                    property alias logoByWidth: logoByWidth
                     property string text: description + (voided ? " (void)" : "")
                     Text { text: parent.text }
                     // Uncached: Qt 6.4 keeps the texture of a cached picture past its window.
                     Image { id: logo; source: parent.logoSource; cache: false }
+                    // One side given: the other follows the picture's aspect ratio.
+                    Image { id: logoByHeight; source: parent.logoSource; cache: false; sourceSize.height: 3 }
+                    Image { id: logoByWidth; source: parent.logoSource; cache: false; sourceSize.width: 40 }
                 }
             }
             readonly property var failed: wallet.failedFiles
@@ -151,6 +158,13 @@ void tst_CollectionQml::walletList()
     QTRY_COMPARE(logo->property("status").toInt(), int(Ready));
     // Decoded at three times, from the only file there is.
     QCOMPARE(logo->property("sourceSize").toSize(), QSize(20, 6));
+    for (const auto &[name, size] :
+         { std::pair { "logoByHeight", QSize(10, 3) }, std::pair { "logoByWidth", QSize(40, 12) } }) {
+        QObject *scaled = concert->property(name).value<QObject *>();
+        QVERIFY(scaled);
+        QTRY_COMPARE(scaled->property("status").toInt(), int(Ready));
+        QCOMPARE(QSize(scaled->property("implicitWidth").toInt(), scaled->property("implicitHeight").toInt()), size);
+    }
 
     // The scene graph frees the textures of pictures that are gone when it next
     // synchronises the window: the list goes, the empty window draws once, then goes.
@@ -210,6 +224,41 @@ void tst_CollectionQml::loaderOwnsItsPass()
     object->setProperty("source", QUrl());
     QCOMPARE(object->property("status").toInt(), 0);
     QCOMPARE(object->property("description").toString(), QString());
+}
+
+void tst_CollectionQml::loaderTakesLanguages()
+{
+    const QJsonObject json = PackageBuilder::passObject(
+        "generic",
+        { { u"primaryFields"_qs,
+            QJsonArray { QJsonObject {
+                { u"key"_qs, u"kind"_qs }, { u"label"_qs, u"TICKET"_qs }, { u"value"_qs, u"1"_qs } } } } });
+    const QString fileName = m_dir.filePath(u"languages.pkpass"_qs);
+    QVERIFY(writeFile(fileName,
+                      PackageBuilder()
+                          .addPassJson(json)
+                          .addFile(u"en.lproj/pass.strings"_qs, "\"TICKET\" = \"Ticket\";\n")
+                          .addFile(u"de.lproj/pass.strings"_qs, "\"TICKET\" = \"Fahrkarte\";\n")
+                          .addFile(u"fr.lproj/pass.strings"_qs, "\"TICKET\" = \"Billet\";\n")
+                          .build()));
+    const std::unique_ptr<QObject> object = create(R"qml(
+        import QtQml
+        import ambrel.pkpass.collection
+        PassLoader {
+            languages: ["de-AT", "fr"]
+            readonly property string description: pass ? pass.primaryFields[0].label : ""
+        }
+    )qml");
+    QVERIFY(object);
+    object->setProperty("source", QUrl::fromLocalFile(fileName));
+    QCOMPARE(object->property("description").toString(), u"Fahrkarte"_qs);
+    // A change loads the pass again in the new languages.
+    object->setProperty("languages", QStringList { u"fr-CA"_qs });
+    QCOMPARE(object->property("status").toInt(), 1);
+    QCOMPARE(object->property("description").toString(), u"Billet"_qs);
+    // None: the system's, English here.
+    object->setProperty("languages", QStringList());
+    QCOMPARE(object->property("description").toString(), u"Ticket"_qs);
 }
 
 QTEST_MAIN(tst_CollectionQml)

@@ -72,6 +72,12 @@ QtObject {
     readonly property string near: formatter.relevantText(pass, pass.locations[0])
     readonly property string nothing: formatter.organizationName(null)
     readonly property var beacons: formatter.beaconRelevantTexts(pass)
+    readonly property date relevant: new Date(Date.UTC(2024, 6, 3, 17, 30))
+    readonly property string relevantText: formatter.revision,
+        formatter.dateText(relevant, FieldFormatter.Long, FieldFormatter.Short)
+    readonly property string relevantDay: formatter.revision,
+        formatter.dateText(relevant, FieldFormatter.Full, FieldFormatter.NoStyle)
+    readonly property string relevantDefault: formatter.revision, formatter.dateText(relevant)
 }
 )";
 
@@ -114,6 +120,14 @@ void tst_FormatQml::formatterInDocuments()
     QCOMPARE(object->property("near").toString(), u"Am Eingang"_qs);
     QCOMPARE(object->property("nothing").toString(), QString());
     QCOMPARE(object->property("beacons").toStringList(), QStringList({ u"Am Eingang"_qs, u"Exit"_qs }));
+    // A date of a list role in the formatter's zone (past midnight in Tokyo) and styles.
+    const QDateTime relevant(QDate(2024, 7, 3), QTime(17, 30), Qt::UTC);
+    const QString relevantText = object->property("relevantText").toString();
+    QCOMPARE(relevantText, expected.dateTimeText(relevant, FieldStyle::DateStyle::Long, FieldStyle::DateStyle::Short));
+    QVERIFY2(relevantText.contains(u"4. Juli 2024"_qs) && relevantText.contains(u"02:30"_qs), qPrintable(relevantText));
+    const QString relevantDay = object->property("relevantDay").toString();
+    QVERIFY2(relevantDay.contains(u"Donnerstag"_qs) && !relevantDay.contains(u"02:30"_qs), qPrintable(relevantDay));
+    QCOMPARE(object->property("relevantDefault").toString(), expected.dateTimeText(relevant));
 
     // A binding that reads the revision follows the formatter's settings.
     QObject *formatter = object->property("formatter").value<QObject *>();
