@@ -74,8 +74,9 @@ Relevance Relevance::of(const Relevance &byTime, const PassRelevance &judged)
 
 PassSortKey::PassSortKey(const Pass &pass, const QString &fileName)
     : facts(RelevanceFacts::of(pass))
-    , tieBreak(pass.organizationName() + QLatin1Char('\n') + pass.description() + QLatin1Char('\n') + fileName
-               + QLatin1Char('\n') + pass.passTypeIdentifier() + QLatin1Char('\n') + pass.serialNumber())
+    , organization(QCollator().sortKey(pass.organizationName()))
+    , description(QCollator().sortKey(pass.description()))
+    , tieBreak(fileName + QLatin1Char('\n') + pass.passTypeIdentifier() + QLatin1Char('\n') + pass.serialNumber())
 {
     // Wallet stacks only boarding passes and event tickets.
     const QString grouping = pass.groupingIdentifier();

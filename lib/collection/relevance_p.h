@@ -3,6 +3,7 @@
 
 #include <zentrin/passrelevance.h>
 
+#include <QCollator>
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -74,6 +75,10 @@ struct PassSortKey
     PassSortKey(const Pass &pass, const QString &fileName);
 
     RelevanceFacts facts;
+    // Organization and description compared in the default locale's collation
+    // ("droidcon" before "Vector"), then file name and identity as written.
+    QCollatorSortKey organization;
+    QCollatorSortKey description;
     QString tieBreak;
     // The same for passes that Wallet stacks, empty for others.
     QString group;
@@ -83,7 +88,13 @@ struct PassSortKey
     void rankAt(const QDateTime &time) { relevance = Relevance::of(facts, time); }
     bool operator<(const PassSortKey &other) const
     {
-        return relevance == other.relevance ? tieBreak < other.tieBreak : relevance < other.relevance;
+        if (!(relevance == other.relevance))
+            return relevance < other.relevance;
+        if (const int order = organization.compare(other.organization))
+            return order < 0;
+        if (const int order = description.compare(other.description))
+            return order < 0;
+        return tieBreak < other.tieBreak;
     }
 };
 

@@ -47,6 +47,10 @@ Item {
                                                         backgroundColor)
     readonly property color labelColor: readableOn(colorOr(pass ? pass.labelColor : undefined, foregroundColor),
                                                    backgroundColor)
+    // The height of the front's header strip (logo, logo text and header fields): what
+    // a stack of cards shows of each card above the last.
+    readonly property real headerHeight: front.item && front.item.headerHeight !== undefined ? front.item.headerHeight
+                                                                                           : 0
     // The side shown now; it follows showBack at the middle of a turn.
     readonly property bool backShown: side.back
 

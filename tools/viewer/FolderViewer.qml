@@ -12,8 +12,10 @@ Window {
 
     required property PassCollection collection
     property int cardWidth: 320
-    // Points of each card that show above the next one.
-    property int peek: 76
+    // Points below each card's header strip that show above the next card.
+    property int peek: 4
+    // "file: reason" of each file of the folder that could not be read.
+    property var failures: []
     property string message: ""
     property QtObject opened: null
     // "Add to calendar" (a CalendarHandoff); without one the button is not shown.
@@ -31,7 +33,7 @@ Window {
         objectName: "passes"
         anchors.fill: parent
         anchors.topMargin: 24
-        anchors.bottomMargin: status.height + 12
+        anchors.bottomMargin: status.height + failureList.height + 12
         clip: true
         focus: window.opened === null
         model: PassListModel {
@@ -44,7 +46,9 @@ Window {
             required property QtObject pass
             readonly property bool last: index === list.count - 1
             width: list.width
-            height: last ? card.height + 24 : window.peek
+            // A card above the last shows its header strip whole: logo, logo text and
+            // header fields, and nothing of the rows under it.
+            height: last ? card.height + 24 : Math.ceil(card.headerHeight) + window.peek
             clip: !last
 
             PassCard {
@@ -57,6 +61,26 @@ Window {
             }
             TapHandler {
                 onTapped: window.opened = slot.pass
+            }
+        }
+    }
+
+    Column {
+        id: failureList
+        objectName: "failures"
+        anchors.bottom: status.top
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: parent.width - 24
+        Repeater {
+            model: window.failures
+            delegate: Text {
+                required property string modelData
+                width: failureList.width
+                text: modelData
+                textFormat: Text.PlainText
+                elide: Text.ElideMiddle
+                color: "#a02820"
+                font.pixelSize: 12
             }
         }
     }

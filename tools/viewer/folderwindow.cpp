@@ -25,6 +25,12 @@ FolderWindow::FolderWindow(QQmlEngine *engine, const QString &folder)
     : m_engine(engine)
     , m_collection(std::make_unique<Zentrin::PassCollection>())
 {
+    QObject::connect(m_collection.get(), &Zentrin::PassCollection::fileFailed,
+                     [this](const QString &fileName, const QString &reason) {
+                         m_failures.append(fileName + QLatin1String(": ") + reason);
+                         if (m_window)
+                             m_window->setProperty("failures", m_failures);
+                     });
     if (!folder.isEmpty())
         m_collection->setFolder(folder);
 }
@@ -41,10 +47,11 @@ bool FolderWindow::import(const QStringList &files)
     QStringList problems;
     for (const QString &file : files) {
         QString error;
+        // Each failure names its file, which the collection's reason may not.
         if (!m_collection->importFile(file, &error))
-            problems.append(error);
+            problems.append(QStringLiteral("cannot import %1: %2").arg(file, error));
     }
-    m_error = problems.join(QLatin1String("; "));
+    m_error = problems.join(u'\n');
     return problems.isEmpty();
 }
 
@@ -59,6 +66,7 @@ bool FolderWindow::show(int cardWidth)
     QObject *object = component.createWithInitialProperties(
         { { QStringLiteral("collection"), QVariant::fromValue(static_cast<QObject *>(m_collection.get())) },
           { QStringLiteral("cardWidth"), cardWidth },
+          { QStringLiteral("failures"), m_failures },
           { QStringLiteral("calendar"), QVariant::fromValue(static_cast<QObject *>(&m_calendar)) } });
     m_window.reset(qobject_cast<QQuickWindow *>(object));
     if (!m_window) {

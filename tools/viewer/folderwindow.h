@@ -27,8 +27,8 @@ public:
     FolderWindow(QQmlEngine *engine, const QString &folder);
     ~FolderWindow();
 
-    // Adds each file to the collection; false, with the reasons in errorString(), when
-    // one of them is not added.
+    // Adds each file to the collection; false when one of them is not added, with a
+    // line in errorString() for each such file, naming it and why.
     bool import(const QStringList &files);
     // Makes the window with cards `cardWidth` points wide. False, with errorString(),
     // when it cannot be made.
@@ -39,6 +39,8 @@ public:
     QImage grab();
 
     QString errorString() const { return m_error; }
+    // "file: reason" for each file of the folder that could not be read, in the order found.
+    QStringList failures() const { return m_failures; }
     Zentrin::PassCollection *collection() const { return m_collection.get(); }
     QQuickWindow *window() const { return m_window.get(); }
 
@@ -48,6 +50,7 @@ private:
     CalendarHandoff m_calendar;
     std::unique_ptr<QQuickWindow> m_window;
     QString m_error;
+    QStringList m_failures;
 };
 
 #endif

@@ -98,8 +98,11 @@ int showFolder(const QString &folder, const QStringList &imports, int cardWidth,
         addImportPath(engine);
         FolderWindow window(&engine, folder);
         imported = window.import(imports);
-        if (!imported)
-            fail(window.errorString());
+        if (!imported) {
+            const QStringList problems = window.errorString().split(u'\n');
+            for (const QString &problem : problems)
+                fail(problem);
+        }
         if (!window.show(cardWidth)) {
             fail(window.errorString());
             return 1;
@@ -110,6 +113,9 @@ int showFolder(const QString &folder, const QStringList &imports, int cardWidth,
             fail(QStringLiteral("the folder did not finish loading"));
             return 1;
         }
+        const QStringList failures = window.failures();
+        for (const QString &failure : failures)
+            fail(QStringLiteral("cannot read %1").arg(failure));
         image = window.grab();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -25,6 +25,9 @@ Rectangle {
         return PassImages.source(pass, name, card.devicePixelRatio)
     }
 
+    // The strip of logo, logo text and header fields at the top.
+    readonly property real headerHeight: header.height
+
     color: card.backgroundColor
     radius: card.cornerRadius
     clip: true

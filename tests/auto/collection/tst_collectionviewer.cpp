@@ -44,14 +44,21 @@ void tst_CollectionViewer::rendersFolderAsStack()
 
     QVERIFY(writeFile(folder + u"/b.pkpass", pass(u"2"_qs, u"Second"_qs)));
     QVERIFY(writeFile(folder + u"/c.pkpass", pass(u"3"_qs, u"Third"_qs)));
+    QVERIFY(writeFile(folder + u"/unreadable.pkpass", "not a pass"));
     run = viewer({ u"--screenshot"_qs, three, folder });
     QVERIFY2(run.exitCode == 0, run.err.constData());
-    // Each card more shows its top above the last one.
+    // A file that is not read is named with its reason.
+    const QStringList failures = run.errorLines().filter(u"cannot read"_qs);
+    QCOMPARE(failures.size(), 1);
+    QVERIFY2(failures.first().contains(folder + u"/unreadable.pkpass: "_qs)
+                 && failures.first().contains(u"not a ZIP archive"_qs),
+             qPrintable(failures.first()));
+    // Each card more shows its header strip, at least 38 points, above the last one.
     const QImage single(one);
     const QImage stack(three);
     QVERIFY(!single.isNull());
     QCOMPARE(stack.width(), single.width());
-    QVERIFY2(stack.height() > single.height() + 100,
+    QVERIFY2(stack.height() >= single.height() + 2 * 42,
              qPrintable(u"%1 vs %2"_qs.arg(stack.height()).arg(single.height())));
 }
 
@@ -77,6 +84,20 @@ void tst_CollectionViewer::importsIntoCollection()
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains("not a ZIP archive"), run.err.constData());
     QCOMPARE(QDir(folder).entryList(QDir::Files), held);
+
+    // Of several files, each that fails is named with its reason on a line of its own;
+    // the others are added.
+    const QString missing = dir.filePath(u"missing.pkpass"_qs);
+    const QString second = dir.filePath(u"second.pkpass"_qs);
+    QVERIFY(writeFile(second, pass(u"2"_qs, u"Second"_qs)));
+    run = viewer({ u"--screenshot"_qs, dir.filePath(u"more.png"_qs), u"--folder"_qs, folder, u"--import"_qs, broken,
+                   second, missing });
+    QCOMPARE(run.exitCode, 1);
+    const QStringList lines = run.errorLines().filter(u"cannot import"_qs);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines.at(0).contains(broken) && lines.at(0).contains(u"not a ZIP archive"_qs), qPrintable(lines.at(0)));
+    QVERIFY2(lines.at(1).contains(missing) && lines.at(1).contains(u"cannot read"_qs), qPrintable(lines.at(1)));
+    QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 2);
 }
 
 QTEST_GUILESS_MAIN(tst_CollectionViewer)

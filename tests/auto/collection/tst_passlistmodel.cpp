@@ -152,6 +152,12 @@ void tst_PassListModel::sortsByRelevance_data()
                           { u"In one hour"_qs, relevantAt(3600) },
                           { u"Alpha, no date"_qs, {} } }
         << QStringList { u"In one hour"_qs, u"In two hours"_qs, u"Alpha, no date"_qs, u"Beta, no date"_qs };
+    QTest::addRow("undated passes by organization in the locale's collation")
+        << QList<Entry> { { u"Vector talk"_qs, { { u"organizationName"_qs, u"Vector"_qs } } },
+                          { u"droidcon day"_qs, { { u"organizationName"_qs, u"droidcon"_qs } } },
+                          { u"apple seminar"_qs, { { u"organizationName"_qs, u"apple"_qs } } },
+                          { u"Hike"_qs, { { u"organizationName"_qs, u"Älpler"_qs } } } }
+        << QStringList { u"Hike"_qs, u"apple seminar"_qs, u"droidcon day"_qs, u"Vector talk"_qs };
     QTest::addRow("a past date counts as none") << QList<Entry> {
         { u"Yesterday"_qs, relevantAt(-86400) }, { u"Tomorrow"_qs, relevantAt(86400) }, { u"Undated"_qs, {} }
     } << QStringList { u"Tomorrow"_qs, u"Undated"_qs, u"Yesterday"_qs };
