@@ -73,9 +73,8 @@ enum class Shape { Ampersands, DigitRun, DigitGroups, ClosingParentheses, WebAdd
 
 QString shapedText(Shape shape, int length)
 {
-    const auto repeatedTo = [length](const QString &piece) {
-        return piece.repeated(length / piece.size() + 1).left(length);
-    };
+    const auto repeatedTo
+        = [length](const QString &piece) { return piece.repeated(length / piece.size() + 1).left(length); };
     switch (shape) {
     case Shape::Ampersands:
         return QString(length, u'&');
@@ -90,7 +89,8 @@ QString shapedText(Shape shape, int length)
     case Shape::MailAddresses:
         return repeatedTo(QStringLiteral("a@b.de "));
     case Shape::Prose:
-        return repeatedTo(QStringLiteral("Call 030 1234567 or see https://example.com/help for what the ticket covers. "));
+        return repeatedTo(
+            QStringLiteral("Call 030 1234567 or see https://example.com/help for what the ticket covers. "));
     }
     return {};
 }
@@ -114,7 +114,9 @@ void formatBack(benchmark::State &state, const Pass &pass)
     const QList<Field> back = pass.backFields();
     qint64 characters = 0;
     for (const Field &field : back)
-        characters += field.rawValue().toString().size();
+        characters += (field.rawAttributedValue().isString() ? field.rawAttributedValue() : field.rawValue())
+                          .toString()
+                          .size();
     for (auto _ : state) {
         const FieldFormatter formatter(QLocale(QLocale::German, QLocale::Germany));
         for (const Field &field : back)
