@@ -3,11 +3,13 @@
 
 #include "calendarhandoff.h"
 #include "cardwindow.h"
+#include "desktopreminders.h"
 #include "folderwindow.h"
 #include "passdeck.h"
 #include "safetext.h"
 
 #include <zentrin/pass.h>
+#include <zentrin/passcollection.h>
 #include <zentrin/passvalidator.h>
 
 #include <QCommandLineParser>
@@ -89,7 +91,8 @@ int screenshot(Zentrin::Pass *pass, bool back, QSize size, const QString &fileNa
 
 // A folder of passes, or the collection the files are added to, as a stack of cards
 // on screen or in a picture.
-int showFolder(const QString &folder, const QStringList &imports, int cardWidth, const QString &pictureFile)
+int showFolder(const QString &folder, const QStringList &imports, int cardWidth, const QString &pictureFile,
+               bool automaticUpdates)
 {
     QImage image;
     bool imported = true;
@@ -107,8 +110,16 @@ int showFolder(const QString &folder, const QStringList &imports, int cardWidth,
             fail(window.errorString());
             return 1;
         }
-        if (pictureFile.isEmpty())
+        if (pictureFile.isEmpty()) {
+            // On screen, the passes remind of themselves, and a click on a reminder opens its card.
+            DesktopReminders reminders(window.collection());
+            QObject::connect(&reminders, &DesktopReminders::openRequested, window.window(), [&](Zentrin::Pass *pass) {
+                window.window()->setProperty("opened", QVariant::fromValue(static_cast<QObject *>(pass)));
+                window.window()->requestActivate();
+            });
+            window.collection()->setAutomaticUpdates(automaticUpdates);
             return QGuiApplication::exec();
+        }
         if (!window.waitUntilLoaded()) {
             fail(QStringLiteral("the folder did not finish loading"));
             return 1;
@@ -173,7 +184,11 @@ int main(int argc, char **argv)
         QStringLiteral("folder"),
         QStringLiteral("The folder of the collection (default: \"passes\" in the viewer's data folder)."),
         QStringLiteral("DIR"));
-    parser.addOptions({ screenshotFile, back, size, ratio, entry, import, folder });
+    const QCommandLineOption updates(
+        QStringLiteral("updates"),
+        QStringLiteral("Over a folder: check the passes' web services on the collection's schedule, and remind of "
+                       "their change messages."));
+    parser.addOptions({ screenshotFile, back, size, ratio, entry, import, folder, updates });
 
     // Read before the application object exists: the options decide the platform, and
     // help, version and usage errors need no display.
@@ -235,7 +250,7 @@ int main(int argc, char **argv)
             return 2;
         }
         return showFolder(folderName, imports ? files : QStringList(), cardSize.width(),
-                          toFile ? parser.value(screenshotFile) : QString());
+                          toFile ? parser.value(screenshotFile) : QString(), parser.isSet(updates));
     }
 
     QString error;
