@@ -42,6 +42,7 @@ inline void readFieldContent(const Zentrin::Field &field)
     style.row();
     field.attributedValue();
     field.rawValue();
+    field.rawAttributedValue();
     readTags(field.semantics());
 }
 
@@ -64,6 +65,7 @@ inline void readContent(const Zentrin::Pass &pass)
     pass.associatedStoreIdentifiers();
     pass.userInfo();
     pass.appearance().footerBackgroundColor();
+    pass.appearance().stripColor();
     pass.appearance().suppressesStripShine();
     const Zentrin::PassLinks links = pass.links();
     for (Zentrin::PassLinks::Link link : links.links())
@@ -75,8 +77,15 @@ inline void readContent(const Zentrin::Pass &pass)
         for (const Zentrin::Field &field : event.additionalInfoFields() + event.backFields())
             readFieldContent(field);
     }
-    for (const Zentrin::FeaturedAction &action : pass.featuredActions())
+    for (const Zentrin::FeaturedAction &action : pass.featuredActions()) {
         action.url();
+        action.placeIdentifier();
+    }
+    pass.layout();
+    const Zentrin::PosterFields poster = pass.posterFields();
+    for (const Zentrin::Field &field : poster.headerFields() + poster.primaryFields() + poster.secondaryFields()
+             + poster.auxiliaryFields() + poster.backFields() + poster.footerFields() + poster.additionalInfoFields())
+        readFieldContent(field);
     pass.personalization().requiredFields();
     for (const Zentrin::Field &field : pass.fields() + pass.additionalInfoFields() + pass.footerFields())
         readFieldContent(field);

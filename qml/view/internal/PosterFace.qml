@@ -14,8 +14,11 @@ import ambrel.pkpass.view
 //   background colour.
 // - the footer's count: one source says one field, another two; the footer row shows
 //   what the pass gives.
+// - the first primary field drawn as a title, larger than the others: third parties
+//   say an unlabelled first field is; here the first is, labelled or not.
 // Confirmed: one header field and up to four primary fields; the poster's sections
-// replace those of a classic style key beside it.
+// replace those of a classic style key beside it. Where the barcode goes is the card's
+// own choice.
 Rectangle {
     id: face
 
