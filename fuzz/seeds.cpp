@@ -1,6 +1,6 @@
 // Writes the starting corpus of each fuzz target: pass packages like the ones the
 // tests build, bundles of them, and catalogs in each encoding and with each escape.
-//   zentrin_fuzz_seeds <directory>   makes <directory>/pass, /passes, /catalog and /format
+//   zentrin_fuzz_seeds <directory>   makes <directory>/pass, /passes, /catalog, /format and /http
 #include "packagebuilder.h"
 #include "rawzip.h"
 #include "realpasses.h"
@@ -134,7 +134,7 @@ int main(int argc, char **argv)
         return 2;
     }
     QDir root(QString::fromLocal8Bit(argv[1]));
-    for (const char *corpus : { "pass", "passes", "catalog", "format" }) {
+    for (const char *corpus : { "pass", "passes", "catalog", "format", "http" }) {
         if (!root.mkpath(QLatin1String(corpus)))
             return 1;
     }
@@ -224,6 +224,27 @@ int main(int argc, char **argv)
     };
     for (const auto &[name, bytes] : fieldValues) {
         if (!write(values, name, bytes))
+            return 1;
+    }
+
+    // Server answers for the updater: a first byte that picks the piece size, a second
+    // the body bound and HEAD, then the bytes.
+    const QDir answers(root.filePath(QStringLiteral("http")));
+    const QList<QPair<QString, QByteArray>> responses = {
+        { QStringLiteral("length.http"),
+          QByteArray("\x10\x08")
+              + "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nLast-Modified: Wed, 21 Oct 2026 07:28:00 GMT\r\n\r\nPK..." },
+        { QStringLiteral("chunked.http"),
+          QByteArray("\x03\x08")
+              + "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                "2;x=y\r\nPK\r\n0\r\nX-Trailer: t\r\n\r\n" },
+        { QStringLiteral("until-close.http"),
+          QByteArray("\xff\x09") + "HTTP/1.0 200 OK\nConnection: close\n Folded: on\n\nbody" },
+        { QStringLiteral("redirect.http"),
+          QByteArray("\x01\x02") + "HTTP/1.1 302 Found\r\nLocation: /moved\r\nContent-Length: 0\r\n\r\n" },
+    };
+    for (const auto &[name, bytes] : responses) {
+        if (!write(answers, name, bytes))
             return 1;
     }
     return 0;

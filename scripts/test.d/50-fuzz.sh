@@ -13,7 +13,7 @@ cd "$root"
 build=${ZENTRIN_FUZZ_BUILD_DIR:-build-fuzz}
 seconds=${ZENTRIN_FUZZ_SECONDS:-90}
 samples=${ZENTRIN_SAMPLES_DIR:-build/examples/passes}
-targets=(pass passes catalog format validate)
+targets=(pass passes catalog format validate http)
 
 mkdir -p "$build"
 CC=clang-14 CXX=clang++-14 "$root/scripts/configure" . "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
