@@ -39,8 +39,9 @@ class PassVerifierPrivate;
 class ZENTRINVERIFY_EXPORT PassVerifier
 {
 public:
-    //! Bytes of "manifest.json" and of "signature".
+    //! Bytes of "manifest.json"; a larger one makes the package Malformed.
     static constexpr qint64 maximumManifestSize = 1024 * 1024;
+    //! Bytes of "signature"; a larger one makes the package Malformed.
     static constexpr qint64 maximumSignatureSize = 64 * 1024;
     //! Names listed in the manifest.
     static constexpr int maximumManifestEntries = 4096;
@@ -51,9 +52,13 @@ public:
     //! Uncompressed bytes hashed over all files of a package.
     static constexpr qint64 maximumContentSize = 128 * 1024 * 1024;
 
+    //! A verifier that trusts no anchor yet: every signed pass is Untrusted or SelfSigned.
     PassVerifier();
+    //! Moves the anchors of \a other into a new verifier; \a other is left empty.
     PassVerifier(PassVerifier &&other) noexcept;
+    //! Moves the anchors of \a other into this verifier; \a other is left empty.
     PassVerifier &operator=(PassVerifier &&other) noexcept;
+    //! Frees the anchors.
     ~PassVerifier();
 
     //! Adds every certificate of the PEM text ("-----BEGIN CERTIFICATE-----" blocks; text
@@ -65,7 +70,10 @@ public:
     //! Certificates added so far, counting duplicates once.
     int trustAnchorCount() const;
 
+    //! Verifies the pass package held in \a package (the bytes of a ".pkpass" file):
+    //! reads no file and fetches nothing. Bytes that are no ZIP archive give Malformed.
     VerificationResult verify(const QByteArray &package) const;
+
     //! Malformed when the file cannot be opened.
     VerificationResult verifyFile(const QString &fileName) const;
 

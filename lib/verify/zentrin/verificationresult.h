@@ -15,7 +15,8 @@ class VerificationResultPrivate;
 
 /*!
     What PassVerifier found out about one pass package. An immutable, implicitly
-    shared value.
+    shared value: copies are cheap and may be read from several threads at once.
+
 
     verdict() is the answer; the other accessors say why. When several things are
     wrong, the verdict is the first of: Malformed (the package, its manifest or its
@@ -30,6 +31,7 @@ class ZENTRINVERIFY_EXPORT VerificationResult
     Q_GADGET
 
 public:
+    //! The answer about a package; see the class for which comes first when several apply.
     enum Verdict {
         //! Every file matches the manifest, the signature over the manifest is valid,
         //! its signer chains to a trust anchor and names the pass's identifiers.
@@ -55,7 +57,9 @@ public:
     };
     Q_ENUM(Verdict)
 
+    //! How one file of the package compares with its manifest entry.
     enum FileStatus {
+        //! Its hash equals the manifest's.
         Matching,
         //! Its hash differs from the manifest's.
         Modified,
@@ -70,6 +74,7 @@ public:
     };
     Q_ENUM(FileStatus)
 
+    //! The moment at which the signer's certificates were judged.
     enum CertificateTime {
         //! The chain was not judged (no readable signature, or the signature does not match).
         CertificatesNotChecked,
@@ -83,15 +88,23 @@ public:
 
     //! A Malformed result with no files and no signer.
     VerificationResult();
+    //! Copies \a other; both share the same immutable data.
     VerificationResult(const VerificationResult &other);
+    //! Moves \a other into a new result; \a other may only be assigned to or destroyed.
     VerificationResult(VerificationResult &&other) noexcept;
+    //! Makes this result share the data of \a other.
     VerificationResult &operator=(const VerificationResult &other);
+    //! Moves \a other into this result; \a other may only be assigned to or destroyed.
     VerificationResult &operator=(VerificationResult &&other) noexcept;
+    //! Releases this result's share of the data.
     ~VerificationResult();
 
+    //! Exchanges this result with \a other; never fails.
     void swap(VerificationResult &other) noexcept { d.swap(other.d); }
 
+    //! The answer: Verified only when nothing is wrong.
     Verdict verdict() const;
+    //! True when verdict() is Verified.
     bool isVerified() const { return verdict() == Verified; }
     //! A short English explanation of the verdict; empty when verified.
     QString reason() const;
@@ -114,7 +127,10 @@ public:
 
     //! The signature's signing time (UTC), invalid when it carries none.
     QDateTime signingTime() const;
+    //! Whether the certificates were judged at signingTime(), at the time of
+    //! verification, or not at all.
     CertificateTime certificateTime() const;
+
     //! The moment the certificates were judged at (UTC), invalid when not checked.
     QDateTime certificateCheckTime() const;
 
