@@ -100,18 +100,28 @@ public:
 
     //! The default locale (QLocale()), the system's time zone, the time of each call.
     FieldFormatter();
+    //! Formats for \a locale, in the system's time zone, relative to the time of each call.
     explicit FieldFormatter(const QLocale &locale);
+    //! Moves the settings and cached formatters of \a other into a new formatter; \a other
+    //! may only be assigned to or destroyed.
     FieldFormatter(FieldFormatter &&other) noexcept;
+    //! Moves the settings and cached formatters of \a other into this formatter.
     FieldFormatter &operator=(FieldFormatter &&other) noexcept;
+    //! Frees the cached formatters.
     ~FieldFormatter();
 
+    //! The locale that texts are written for.
     QLocale locale() const;
+    //! Writes texts for \a locale from now on; the formatters cached for the old locale
+    //! are dropped.
     void setLocale(const QLocale &locale);
     //! An invalid zone stands for the system's zone at the time of each call.
     QTimeZone timeZone() const;
+    //! Shows instants in \a zone; an invalid zone stands for the system's.
     void setTimeZone(const QTimeZone &zone);
     //! What relative dates are relative to; invalid (the default) for the time of each call.
     QDateTime referenceTime() const;
+    //! Makes relative dates relative to \a time; an invalid time for the time of each call.
     void setReferenceTime(const QDateTime &time);
 
     //! The field's value as plain text (show it as plain text, it is not escaped).
@@ -145,10 +155,13 @@ public:
 
     //! The text translated through the pass's catalog; empty when the pass has none.
     QString passText(const Pass &pass, PassText which) const;
-    //! A location's or a beacon's relevant text, translated through the pass's catalog
-    //! (a text without an entry stays as it is).
+    //! A location's relevant text, translated through the pass's catalog (a text
+    //! without an entry stays as it is); empty when the location has none.
     QString relevantText(const Pass &pass, const Location &location) const;
+    //! A beacon's relevant text, translated through the pass's catalog (a text
+    //! without an entry stays as it is); empty when the beacon has none.
     QString relevantText(const Pass &pass, const Beacon &beacon) const;
+
     //! The start date of an upcoming event as plain text: in the zone its "timeZone"
     //! names (an IANA name), else in timeZone(); the locale's medium date and short
     //! time, or the date alone when the event ignores its time, lasts all day, or its
