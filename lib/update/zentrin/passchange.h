@@ -96,12 +96,18 @@ public:
     };
     //! A change with formatted `texts` and the `displayStrings` beside them.
     PassChange(Kind kind, const QString &key, const QString &label, const Texts &texts, const Texts &displayStrings);
+    //! Copies \a other; both share the same immutable data.
     PassChange(const PassChange &other);
+    //! Moves \a other into a new object; \a other may only be assigned to or destroyed.
     PassChange(PassChange &&other) noexcept;
+    //! Makes this value share the data of \a other.
     PassChange &operator=(const PassChange &other);
+    //! Moves \a other into this object; \a other may only be assigned to or destroyed.
     PassChange &operator=(PassChange &&other) noexcept;
+    //! Releases this value's share of the data.
     ~PassChange();
 
+    //! Exchanges this value with \a other; never fails.
     void swap(PassChange &other) noexcept { d.swap(other.d); }
 
     Kind kind() const;

@@ -84,6 +84,7 @@ public:
 
     //! The manager must outlive the updater.
     explicit PassUpdater(QNetworkAccessManager *manager, QObject *parent = nullptr);
+    //! Destroys the object and what it owns.
     ~PassUpdater() override;
 
     QNetworkAccessManager *networkAccessManager() const;

@@ -40,12 +40,18 @@ public:
 
     //! A Failed result with no failure reason.
     ServiceResult();
+    //! Copies \a other; both share the same immutable data.
     ServiceResult(const ServiceResult &other);
+    //! Moves \a other into a new object; \a other may only be assigned to or destroyed.
     ServiceResult(ServiceResult &&other) noexcept;
+    //! Makes this value share the data of \a other.
     ServiceResult &operator=(const ServiceResult &other);
+    //! Moves \a other into this object; \a other may only be assigned to or destroyed.
     ServiceResult &operator=(ServiceResult &&other) noexcept;
+    //! Releases this value's share of the data.
     ~ServiceResult();
 
+    //! Exchanges this value with \a other; never fails.
     void swap(ServiceResult &other) noexcept { d.swap(other.d); }
 
     Status status() const;

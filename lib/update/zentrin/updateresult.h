@@ -106,12 +106,18 @@ public:
 
     //! A Failed result with no failure reason and nothing in it.
     UpdateResult();
+    //! Copies \a other; both share the same immutable data.
     UpdateResult(const UpdateResult &other);
+    //! Moves \a other into a new object; \a other may only be assigned to or destroyed.
     UpdateResult(UpdateResult &&other) noexcept;
+    //! Makes this value share the data of \a other.
     UpdateResult &operator=(const UpdateResult &other);
+    //! Moves \a other into this object; \a other may only be assigned to or destroyed.
     UpdateResult &operator=(UpdateResult &&other) noexcept;
+    //! Releases this value's share of the data.
     ~UpdateResult();
 
+    //! Exchanges this value with \a other; never fails.
     void swap(UpdateResult &other) noexcept { d.swap(other.d); }
 
     Status status() const;
