@@ -80,6 +80,7 @@ public:
     static QStringList passFiles(const QString &folder);
 
     explicit PassCollection(QObject *parent = nullptr);
+    //! Destroys the object and what it owns.
     ~PassCollection() override;
 
     QString folder() const;

@@ -86,6 +86,7 @@ public:
     static const QString imageProviderId;
 
     explicit PassListModel(QObject *parent = nullptr);
+    //! Destroys the object and what it owns.
     ~PassListModel() override;
 
     PassCollection *collection() const;

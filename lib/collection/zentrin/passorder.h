@@ -34,10 +34,13 @@ class ZENTRINCOLLECTION_EXPORT PassOrder
 public:
     //! Invalid: the time of order().
     explicit PassOrder(const QDateTime &referenceTime = QDateTime());
+    //! Moves \a other into a new object; \a other may only be assigned to or destroyed.
     PassOrder(PassOrder &&other) noexcept;
+    //! Moves \a other into this object; \a other may only be assigned to or destroyed.
     PassOrder &operator=(PassOrder &&other) noexcept;
     PassOrder(const PassOrder &) = delete;
     PassOrder &operator=(const PassOrder &) = delete;
+    //! Destroys the object and what it owns.
     ~PassOrder();
 
     //! Notes the pass under the next index, from 0; the file name breaks ties as the
