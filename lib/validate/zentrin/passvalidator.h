@@ -53,6 +53,7 @@ public:
     PassValidator &operator=(PassValidator &&other) noexcept;
     PassValidator(const PassValidator &) = delete;
     PassValidator &operator=(const PassValidator &) = delete;
+    //! Destroys the object and what it owns.
     ~PassValidator();
 
     //! Adds the certificates of PEM text as trust anchors, as

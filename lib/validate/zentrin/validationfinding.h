@@ -59,6 +59,7 @@ public:
     ValidationFinding &operator=(const ValidationFinding &other);
     //! Takes the other's data.
     ValidationFinding &operator=(ValidationFinding &&other) noexcept;
+    //! Releases this value's share of the data.
     ~ValidationFinding();
     //! Exchanges the data of two findings.
     void swap(ValidationFinding &other) noexcept { d.swap(other.d); }

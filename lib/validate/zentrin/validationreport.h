@@ -32,6 +32,7 @@ public:
     ValidationReport &operator=(const ValidationReport &other);
     //! Takes the other's data.
     ValidationReport &operator=(ValidationReport &&other) noexcept;
+    //! Releases this value's share of the data.
     ~ValidationReport();
     //! Exchanges the data of two reports.
     void swap(ValidationReport &other) noexcept { d.swap(other.d); }
