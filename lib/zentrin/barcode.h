@@ -41,12 +41,18 @@ public:
 
     Barcode();
     Barcode(const QJsonObject &obj, const Pass *pass);
+    //! Copies \a other; both share the same immutable data.
     Barcode(const Barcode &other);
+    //! Moves \a other into a new object; \a other may only be assigned to or destroyed.
     Barcode(Barcode &&other) noexcept;
+    //! Makes this value share the data of \a other.
     Barcode &operator=(const Barcode &other);
+    //! Moves \a other into this object; \a other may only be assigned to or destroyed.
     Barcode &operator=(Barcode &&other) noexcept;
+    //! Releases this value's share of the data.
     ~Barcode();
 
+    //! Exchanges this value with \a other; never fails.
     void swap(Barcode &other) noexcept { d.swap(other.d); }
 
     QString alternativeText() const;

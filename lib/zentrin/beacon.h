@@ -25,12 +25,18 @@ public:
     Beacon();
     //! From one object of "pass.json".
     explicit Beacon(const QJsonObject &object);
+    //! Copies \a other; both share the same immutable data.
     Beacon(const Beacon &other);
+    //! Moves \a other into a new object; \a other may only be assigned to or destroyed.
     Beacon(Beacon &&other) noexcept;
+    //! Makes this value share the data of \a other.
     Beacon &operator=(const Beacon &other);
+    //! Moves \a other into this object; \a other may only be assigned to or destroyed.
     Beacon &operator=(Beacon &&other) noexcept;
+    //! Releases this value's share of the data.
     ~Beacon();
 
+    //! Exchanges this value with \a other; never fails.
     void swap(Beacon &other) noexcept { d.swap(other.d); }
 
     QString proximityUuid() const;

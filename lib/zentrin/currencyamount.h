@@ -22,12 +22,18 @@ public:
     CurrencyAmount();
     //! From one object of "pass.json".
     explicit CurrencyAmount(const QJsonObject &object);
+    //! Copies \a other; both share the same immutable data.
     CurrencyAmount(const CurrencyAmount &other);
+    //! Moves \a other into a new object; \a other may only be assigned to or destroyed.
     CurrencyAmount(CurrencyAmount &&other) noexcept;
+    //! Makes this value share the data of \a other.
     CurrencyAmount &operator=(const CurrencyAmount &other);
+    //! Moves \a other into this object; \a other may only be assigned to or destroyed.
     CurrencyAmount &operator=(CurrencyAmount &&other) noexcept;
+    //! Releases this value's share of the data.
     ~CurrencyAmount();
 
+    //! Exchanges this value with \a other; never fails.
     void swap(CurrencyAmount &other) noexcept { d.swap(other.d); }
 
     QString amount() const;

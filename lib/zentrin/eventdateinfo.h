@@ -23,12 +23,18 @@ public:
     EventDateInfo();
     //! From one object of "pass.json".
     explicit EventDateInfo(const QJsonObject &object);
+    //! Copies \a other; both share the same immutable data.
     EventDateInfo(const EventDateInfo &other);
+    //! Moves \a other into a new object; \a other may only be assigned to or destroyed.
     EventDateInfo(EventDateInfo &&other) noexcept;
+    //! Makes this value share the data of \a other.
     EventDateInfo &operator=(const EventDateInfo &other);
+    //! Moves \a other into this object; \a other may only be assigned to or destroyed.
     EventDateInfo &operator=(EventDateInfo &&other) noexcept;
+    //! Releases this value's share of the data.
     ~EventDateInfo();
 
+    //! Exchanges this value with \a other; never fails.
     void swap(EventDateInfo &other) noexcept { d.swap(other.d); }
 
     QDateTime date() const;

@@ -22,12 +22,18 @@ public:
     FeaturedAction();
     //! From one object of "pass.json".
     explicit FeaturedAction(const QJsonObject &object);
+    //! Copies \a other; both share the same immutable data.
     FeaturedAction(const FeaturedAction &other);
+    //! Moves \a other into a new object; \a other may only be assigned to or destroyed.
     FeaturedAction(FeaturedAction &&other) noexcept;
+    //! Makes this value share the data of \a other.
     FeaturedAction &operator=(const FeaturedAction &other);
+    //! Moves \a other into this object; \a other may only be assigned to or destroyed.
     FeaturedAction &operator=(FeaturedAction &&other) noexcept;
+    //! Releases this value's share of the data.
     ~FeaturedAction();
 
+    //! Exchanges this value with \a other; never fails.
     void swap(FeaturedAction &other) noexcept { d.swap(other.d); }
 
     QString identifier() const;

@@ -39,12 +39,18 @@ class ZENTRIN_EXPORT Field
 public:
     Field();
     Field(const QJsonObject &obj, const Pass *pass);
+    //! Copies \a other; both share the same immutable data.
     Field(const Field &other);
+    //! Moves \a other into a new object; \a other may only be assigned to or destroyed.
     Field(Field &&other) noexcept;
+    //! Makes this value share the data of \a other.
     Field &operator=(const Field &other);
+    //! Moves \a other into this object; \a other may only be assigned to or destroyed.
     Field &operator=(Field &&other) noexcept;
+    //! Releases this value's share of the data.
     ~Field();
 
+    //! Exchanges this value with \a other; never fails.
     void swap(Field &other) noexcept { d.swap(other.d); }
 
     QString key() const;

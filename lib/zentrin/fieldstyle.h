@@ -55,12 +55,18 @@ public:
     FieldStyle();
     //! The style keys of one field object of "pass.json".
     explicit FieldStyle(const QJsonObject &fieldObject);
+    //! Copies \a other; both share the same immutable data.
     FieldStyle(const FieldStyle &other);
+    //! Moves \a other into a new object; \a other may only be assigned to or destroyed.
     FieldStyle(FieldStyle &&other) noexcept;
+    //! Makes this value share the data of \a other.
     FieldStyle &operator=(const FieldStyle &other);
+    //! Moves \a other into this object; \a other may only be assigned to or destroyed.
     FieldStyle &operator=(FieldStyle &&other) noexcept;
+    //! Releases this value's share of the data.
     ~FieldStyle();
 
+    //! Exchanges this value with \a other; never fails.
     void swap(FieldStyle &other) noexcept { d.swap(other.d); }
 
     DateStyle dateStyle() const;

@@ -25,12 +25,18 @@ class ZENTRIN_EXPORT Location
 public:
     Location();
     explicit Location(const QJsonObject &obj);
+    //! Copies \a other; both share the same immutable data.
     Location(const Location &other);
+    //! Moves \a other into a new object; \a other may only be assigned to or destroyed.
     Location(Location &&other) noexcept;
+    //! Makes this value share the data of \a other.
     Location &operator=(const Location &other);
+    //! Moves \a other into this object; \a other may only be assigned to or destroyed.
     Location &operator=(Location &&other) noexcept;
+    //! Releases this value's share of the data.
     ~Location();
 
+    //! Exchanges this value with \a other; never fails.
     void swap(Location &other) noexcept { d.swap(other.d); }
 
     double latitude() const;

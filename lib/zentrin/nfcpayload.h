@@ -25,12 +25,18 @@ public:
     NfcPayload();
     //! The payload of an "nfc" object; a default-constructed one is not present.
     explicit NfcPayload(const QJsonObject &object);
+    //! Copies \a other; both share the same immutable data.
     NfcPayload(const NfcPayload &other);
+    //! Moves \a other into a new object; \a other may only be assigned to or destroyed.
     NfcPayload(NfcPayload &&other) noexcept;
+    //! Makes this value share the data of \a other.
     NfcPayload &operator=(const NfcPayload &other);
+    //! Moves \a other into this object; \a other may only be assigned to or destroyed.
     NfcPayload &operator=(NfcPayload &&other) noexcept;
+    //! Releases this value's share of the data.
     ~NfcPayload();
 
+    //! Exchanges this value with \a other; never fails.
     void swap(NfcPayload &other) noexcept { d.swap(other.d); }
 
     //! True when the pass has an "nfc" object.

@@ -97,6 +97,7 @@ public:
     Q_ENUM(Type)
 
     explicit Pass(Type passType, QObject *parent = nullptr);
+    //! Destroys the object and what it owns.
     ~Pass() override;
 
     //! Null when the file cannot be opened or is not a supported pass package.
@@ -246,6 +247,7 @@ public:
     Q_ENUM(TransitType)
 
     explicit BoardingPass(QObject *parent = nullptr);
+    //! Destroys the object and what it owns.
     ~BoardingPass() override;
 
     TransitType transitType() const;

@@ -27,12 +27,18 @@ public:
     PassAppearance();
     //! From one object of "pass.json"; texts are translated through `catalog`.
     PassAppearance(const QJsonObject &object, const PassCatalog &catalog);
+    //! Copies \a other; both share the same immutable data.
     PassAppearance(const PassAppearance &other);
+    //! Moves \a other into a new object; \a other may only be assigned to or destroyed.
     PassAppearance(PassAppearance &&other) noexcept;
+    //! Makes this value share the data of \a other.
     PassAppearance &operator=(const PassAppearance &other);
+    //! Moves \a other into this object; \a other may only be assigned to or destroyed.
     PassAppearance &operator=(PassAppearance &&other) noexcept;
+    //! Releases this value's share of the data.
     ~PassAppearance();
 
+    //! Exchanges this value with \a other; never fails.
     void swap(PassAppearance &other) noexcept { d.swap(other.d); }
 
     //! "rgb(r, g, b)" or what QColor reads; invalid when absent.

@@ -24,12 +24,18 @@ class ZENTRIN_EXPORT PassCatalog
 {
 public:
     PassCatalog();
+    //! Copies \a other; both share the same immutable data.
     PassCatalog(const PassCatalog &other);
+    //! Moves \a other into a new object; \a other may only be assigned to or destroyed.
     PassCatalog(PassCatalog &&other) noexcept;
+    //! Makes this value share the data of \a other.
     PassCatalog &operator=(const PassCatalog &other);
+    //! Moves \a other into this object; \a other may only be assigned to or destroyed.
     PassCatalog &operator=(PassCatalog &&other) noexcept;
+    //! Releases this value's share of the data.
     ~PassCatalog();
 
+    //! Exchanges this value with \a other; never fails.
     void swap(PassCatalog &other) noexcept { d.swap(other.d); }
 
     //! The folder the entries come from without ".lproj", as the package writes it

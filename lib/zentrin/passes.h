@@ -31,10 +31,13 @@ public:
     static Passes *fromData(const QByteArray &data);
 
     explicit Passes(std::unique_ptr<PassesPrivate> &&dd);
+    //! Moves \a other into a new object; \a other may only be assigned to or destroyed.
     Passes(Passes &&other) noexcept;
+    //! Moves \a other into this object; \a other may only be assigned to or destroyed.
     Passes &operator=(Passes &&other) noexcept;
     Passes(const Passes &) = delete;
     Passes &operator=(const Passes &) = delete;
+    //! Destroys the object and what it owns.
     ~Passes();
 
     //! Every root entry name, in archive order.

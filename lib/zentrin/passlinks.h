@@ -64,12 +64,18 @@ public:
     PassLinks();
     //! From one object of "pass.json".
     explicit PassLinks(const QJsonObject &object);
+    //! Copies \a other; both share the same immutable data.
     PassLinks(const PassLinks &other);
+    //! Moves \a other into a new object; \a other may only be assigned to or destroyed.
     PassLinks(PassLinks &&other) noexcept;
+    //! Makes this value share the data of \a other.
     PassLinks &operator=(const PassLinks &other);
+    //! Moves \a other into this object; \a other may only be assigned to or destroyed.
     PassLinks &operator=(PassLinks &&other) noexcept;
+    //! Releases this value's share of the data.
     ~PassLinks();
 
+    //! Exchanges this value with \a other; never fails.
     void swap(PassLinks &other) noexcept { d.swap(other.d); }
 
     //! The links present, in the order of Link.

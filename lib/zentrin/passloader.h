@@ -61,10 +61,13 @@ public:
     Q_ENUM(Error)
 
     PassLoader();
+    //! Moves \a other into a new object; \a other may only be assigned to or destroyed.
     PassLoader(PassLoader &&other) noexcept;
+    //! Moves \a other into this object; \a other may only be assigned to or destroyed.
     PassLoader &operator=(PassLoader &&other) noexcept;
     PassLoader(const PassLoader &) = delete;
     PassLoader &operator=(const PassLoader &) = delete;
+    //! Destroys the object and what it owns.
     ~PassLoader();
 
     //! The pass, owned by the caller unless a parent is given; null on failure.

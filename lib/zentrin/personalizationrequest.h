@@ -25,12 +25,18 @@ public:
     PersonalizationRequest();
     //! The request of a "personalization.json" object; a default-constructed one is not present.
     explicit PersonalizationRequest(const QJsonObject &object);
+    //! Copies \a other; both share the same immutable data.
     PersonalizationRequest(const PersonalizationRequest &other);
+    //! Moves \a other into a new object; \a other may only be assigned to or destroyed.
     PersonalizationRequest(PersonalizationRequest &&other) noexcept;
+    //! Makes this value share the data of \a other.
     PersonalizationRequest &operator=(const PersonalizationRequest &other);
+    //! Moves \a other into this object; \a other may only be assigned to or destroyed.
     PersonalizationRequest &operator=(PersonalizationRequest &&other) noexcept;
+    //! Releases this value's share of the data.
     ~PersonalizationRequest();
 
+    //! Exchanges this value with \a other; never fails.
     void swap(PersonalizationRequest &other) noexcept { d.swap(other.d); }
 
     bool isPresent() const;

@@ -22,12 +22,18 @@ public:
     PersonName();
     //! From one object of "pass.json".
     explicit PersonName(const QJsonObject &object);
+    //! Copies \a other; both share the same immutable data.
     PersonName(const PersonName &other);
+    //! Moves \a other into a new object; \a other may only be assigned to or destroyed.
     PersonName(PersonName &&other) noexcept;
+    //! Makes this value share the data of \a other.
     PersonName &operator=(const PersonName &other);
+    //! Moves \a other into this object; \a other may only be assigned to or destroyed.
     PersonName &operator=(PersonName &&other) noexcept;
+    //! Releases this value's share of the data.
     ~PersonName();
 
+    //! Exchanges this value with \a other; never fails.
     void swap(PersonName &other) noexcept { d.swap(other.d); }
 
     QString givenName() const;

@@ -39,9 +39,13 @@ public:
     PosterFields(const QJsonObject &posterObject, const Pass *pass);
     //! Copies share the record; a moved-from value reads as a default-constructed one.
     PosterFields(const PosterFields &other);
+    //! Moves \a other into a new object; \a other may only be assigned to or destroyed.
     PosterFields(PosterFields &&other) noexcept;
+    //! Makes this value share the data of \a other.
     PosterFields &operator=(const PosterFields &other);
+    //! Moves \a other into this object; \a other may only be assigned to or destroyed.
     PosterFields &operator=(PosterFields &&other) noexcept;
+    //! Releases this value's share of the data.
     ~PosterFields();
 
     //! Exchanges the records of two values.

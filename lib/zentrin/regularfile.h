@@ -36,6 +36,7 @@ public:
     explicit RegularFile(QObject *parent = nullptr);
     //! A file of that name, not yet opened.
     explicit RegularFile(const QString &fileName, QObject *parent = nullptr);
+    //! Destroys the object and what it owns.
     ~RegularFile() override;
 
     //! Sets the name open() opens, while the file is closed (as QFile::setFileName()).

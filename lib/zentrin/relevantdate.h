@@ -25,12 +25,18 @@ public:
     RelevantDate();
     //! From one object of "pass.json".
     explicit RelevantDate(const QJsonObject &object);
+    //! Copies \a other; both share the same immutable data.
     RelevantDate(const RelevantDate &other);
+    //! Moves \a other into a new object; \a other may only be assigned to or destroyed.
     RelevantDate(RelevantDate &&other) noexcept;
+    //! Makes this value share the data of \a other.
     RelevantDate &operator=(const RelevantDate &other);
+    //! Moves \a other into this object; \a other may only be assigned to or destroyed.
     RelevantDate &operator=(RelevantDate &&other) noexcept;
+    //! Releases this value's share of the data.
     ~RelevantDate();
 
+    //! Exchanges this value with \a other; never fails.
     void swap(RelevantDate &other) noexcept { d.swap(other.d); }
 
     //! True for an entry with "startDate": an interval.

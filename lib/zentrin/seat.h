@@ -24,12 +24,18 @@ public:
     Seat();
     //! From one object of "pass.json"; texts are translated through `catalog`.
     Seat(const QJsonObject &object, const PassCatalog &catalog);
+    //! Copies \a other; both share the same immutable data.
     Seat(const Seat &other);
+    //! Moves \a other into a new object; \a other may only be assigned to or destroyed.
     Seat(Seat &&other) noexcept;
+    //! Makes this value share the data of \a other.
     Seat &operator=(const Seat &other);
+    //! Moves \a other into this object; \a other may only be assigned to or destroyed.
     Seat &operator=(Seat &&other) noexcept;
+    //! Releases this value's share of the data.
     ~Seat();
 
+    //! Exchanges this value with \a other; never fails.
     void swap(Seat &other) noexcept { d.swap(other.d); }
 
     QString section() const;

@@ -43,12 +43,18 @@ public:
     SemanticTags();
     //! From one object of "pass.json"; texts are translated through `catalog`.
     SemanticTags(const QJsonObject &object, const PassCatalog &catalog);
+    //! Copies \a other; both share the same immutable data.
     SemanticTags(const SemanticTags &other);
+    //! Moves \a other into a new object; \a other may only be assigned to or destroyed.
     SemanticTags(SemanticTags &&other) noexcept;
+    //! Makes this value share the data of \a other.
     SemanticTags &operator=(const SemanticTags &other);
+    //! Moves \a other into this object; \a other may only be assigned to or destroyed.
     SemanticTags &operator=(SemanticTags &&other) noexcept;
+    //! Releases this value's share of the data.
     ~SemanticTags();
 
+    //! Exchanges this value with \a other; never fails.
     void swap(SemanticTags &other) noexcept { d.swap(other.d); }
 
     //! True when there are no tags.

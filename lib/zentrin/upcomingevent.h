@@ -33,12 +33,18 @@ public:
     //! From one object of "pass.json"; texts are translated through `catalog`. The
     //! fields it gives refer to `pass` as the pass's own fields do.
     UpcomingEvent(const QJsonObject &object, const PassCatalog &catalog, const Pass *pass);
+    //! Copies \a other; both share the same immutable data.
     UpcomingEvent(const UpcomingEvent &other);
+    //! Moves \a other into a new object; \a other may only be assigned to or destroyed.
     UpcomingEvent(UpcomingEvent &&other) noexcept;
+    //! Makes this value share the data of \a other.
     UpcomingEvent &operator=(const UpcomingEvent &other);
+    //! Moves \a other into this object; \a other may only be assigned to or destroyed.
     UpcomingEvent &operator=(UpcomingEvent &&other) noexcept;
+    //! Releases this value's share of the data.
     ~UpcomingEvent();
 
+    //! Exchanges this value with \a other; never fails.
     void swap(UpcomingEvent &other) noexcept { d.swap(other.d); }
 
     QString identifier() const;

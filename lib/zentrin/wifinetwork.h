@@ -22,12 +22,18 @@ public:
     WifiNetwork();
     //! From one object of "pass.json".
     explicit WifiNetwork(const QJsonObject &object);
+    //! Copies \a other; both share the same immutable data.
     WifiNetwork(const WifiNetwork &other);
+    //! Moves \a other into a new object; \a other may only be assigned to or destroyed.
     WifiNetwork(WifiNetwork &&other) noexcept;
+    //! Makes this value share the data of \a other.
     WifiNetwork &operator=(const WifiNetwork &other);
+    //! Moves \a other into this object; \a other may only be assigned to or destroyed.
     WifiNetwork &operator=(WifiNetwork &&other) noexcept;
+    //! Releases this value's share of the data.
     ~WifiNetwork();
 
+    //! Exchanges this value with \a other; never fails.
     void swap(WifiNetwork &other) noexcept { d.swap(other.d); }
 
     QString ssid() const;
