@@ -93,10 +93,24 @@ public:
     static constexpr int maximumRichTextLength = 6 * maximumTextLength + maximumLinks * (6 * maximumLinkLength + 16);
 
     //! Data detectors apply only to the back of a pass.
-    enum class Side { Front, Back };
+    enum class Side {
+        //! The face of the card: values as written, no data detectors.
+        Front,
+        //! The back: phone numbers, web and e-mail addresses become links.
+        Back,
+    };
 
     //! The pass-level texts a pass translates through its catalog.
-    enum class PassText { OrganizationName, Description, LogoText, EventLogoText };
+    enum class PassText {
+        //! "organizationName".
+        OrganizationName,
+        //! "description".
+        Description,
+        //! "logoText".
+        LogoText,
+        //! The event ticket's "eventLogoText".
+        EventLogoText,
+    };
 
     //! The default locale (QLocale()), the system's time zone, the time of each call.
     FieldFormatter();
