@@ -39,17 +39,27 @@ class PassChangePrivate;
 class ZENTRINUPDATE_EXPORT PassChange
 {
     Q_GADGET
+    //! The kind property for QML and the meta-object system: kind(), constant.
     Q_PROPERTY(Kind kind READ kind CONSTANT)
+    //! The key property for QML and the meta-object system: key(), constant.
     Q_PROPERTY(QString key READ key CONSTANT)
+    //! The label property for QML and the meta-object system: label(), constant.
     Q_PROPERTY(QString label READ label CONSTANT)
+    //! The oldText property for QML and the meta-object system: oldText(), constant.
     Q_PROPERTY(QString oldText READ oldText CONSTANT)
+    //! The newText property for QML and the meta-object system: newText(), constant.
     Q_PROPERTY(QString newText READ newText CONSTANT)
+    //! The message property for QML and the meta-object system: message(), constant.
     Q_PROPERTY(QString message READ message CONSTANT)
+    //! The oldDisplayString property for QML and the meta-object system: oldDisplayString(), constant.
     Q_PROPERTY(QString oldDisplayString READ oldDisplayString CONSTANT)
+    //! The newDisplayString property for QML and the meta-object system: newDisplayString(), constant.
     Q_PROPERTY(QString newDisplayString READ newDisplayString CONSTANT)
+    //! The displayStringMessage property for QML and the meta-object system: displayStringMessage(), constant.
     Q_PROPERTY(QString displayStringMessage READ displayStringMessage CONSTANT)
 
 public:
+    //! What changed.
     enum Kind {
         //! A field in both versions whose value differs.
         FieldChanged,
@@ -57,8 +67,11 @@ public:
         FieldAdded,
         //! A field only in the old version (newText() is empty).
         FieldRemoved,
+        //! "voided"; the texts are "true" or "false".
         VoidedChanged,
+        //! "relevantDate"; the texts are dates, empty when absent.
         RelevantDateChanged,
+        //! "expirationDate"; the texts are dates, empty when absent.
         ExpirationDateChanged,
         //! The "relevantDates" list; each entry's text is its date, or its start and end
         //! joined by " – ", the entries joined by ", ". In the display strings an
@@ -90,8 +103,11 @@ public:
     //! The texts as shown to the user, and beside them the display strings they were made from.
     struct Texts
     {
+        //! The text before the update; empty when there was none.
         QString oldText;
+        //! The text after the update; empty when there is none.
         QString newText;
+        //! The change message; empty when there is none.
         QString message;
     };
     //! A change with formatted `texts` and the `displayStrings` beside them.
@@ -110,12 +126,20 @@ public:
     //! Exchanges this value with \a other; never fails.
     void swap(PassChange &other) noexcept { d.swap(other.d); }
 
+    //! What changed.
     Kind kind() const;
+    //! The field's key, or the "pass.json" key or picture path for the pass's own parts.
     QString key() const;
+    //! The field's label as the pass shows it (through its catalog); empty for the pass's own parts.
     QString label() const;
+    //! The old value as the user reads it, in the updater's locale and zone; empty when added.
     QString oldText() const;
+    //! The new value as the user reads it, in the updater's locale and zone; empty when removed.
     QString newText() const;
+    //! The change message with the new value, as a notification says it; empty when the
+    //! field has none.
     QString message() const;
+
     //! The old value as Field::valueDisplayString() writes it (ISO 8601 for dates of the pass).
     QString oldDisplayString() const;
     //! The new value as Field::valueDisplayString() writes it.

@@ -76,6 +76,7 @@ public:
     static constexpr qint64 maximumHeaderSize = 64 * 1024;
     //! Header lines of a response, interim answers and trailers included.
     static constexpr int maximumHeaderLines = 128;
+    //! Redirects followed in one exchange; one more fails it.
     static constexpr int maximumRedirects = 3;
     //! Seconds ahead that a server's "Retry-After" is believed; a later one counts as this.
     static constexpr qint64 maximumRetryAfter = 7 * 24 * 60 * 60;
@@ -87,25 +88,31 @@ public:
     //! Destroys the object and what it owns.
     ~PassUpdater() override;
 
+    //! The manager given at construction; not owned by the updater.
     QNetworkAccessManager *networkAccessManager() const;
 
     //! The TLS configuration of every request (for example with the authorities of a
     //! company or a test); QSslConfiguration::defaultConfiguration() unless set. Peer
     //! verification is always required, whatever the configuration says.
     void setSslConfiguration(const QSslConfiguration &configuration);
+    //! See setSslConfiguration().
     QSslConfiguration sslConfiguration() const;
 
     //! Allows plain http service URLs, for development; off by default. Even then a
     //! redirect never goes from https to http.
     void setPlainHttpAllowed(bool allowed);
+    //! See setPlainHttpAllowed().
     bool isPlainHttpAllowed() const;
 
-    //! In milliseconds; defaultTimeout unless set.
+    //! Ends each exchange that has not finished after \a milliseconds (redirects
+    //! included); defaultTimeout unless set.
     void setTimeout(int milliseconds);
+    //! See setTimeout().
     int timeout() const;
 
     //! The bound of a pass package's bytes; maximumPackageSize unless set.
     void setMaximumPackageSize(qint64 bytes);
+    //! See setMaximumPackageSize().
     qint64 maximumPackageSizeInUse() const;
 
     /**
@@ -113,18 +120,22 @@ public:
         writes them. Unless set, the default locale (QLocale()) at each fetchUpdate().
     */
     void setLocale(const QLocale &locale);
+    //! See setLocale().
     QLocale locale() const;
     /**
         The time zone the changes' dates are shown in; an invalid zone (the default)
         stands for the system's zone at each call.
     */
     void setTimeZone(const QTimeZone &zone);
+    //! See setTimeZone().
     QTimeZone timeZone() const;
 
     //! Trust anchors as for PassVerifier: once the updater holds any, an update is
     //! accepted only when its package verifies against them. Return how many were read.
     int addTrustAnchors(const QByteArray &pem);
+    //! The same for a PEM file; 0 when it cannot be read.
     int addTrustAnchorsFromFile(const QString &fileName);
+    //! Certificates added so far, counting duplicates once.
     int trustAnchorCount() const;
 
     //! Whether an update that moves the web service to another scheme, host or port is
@@ -136,7 +147,7 @@ public:
     //! See setServiceMoveAllowed().
     bool isServiceMoveAllowed() const;
 
-    //! GET <service>/v1/passes/<type>/<serial> with the pass's token, and
+    //! GET \<service\>/v1/passes/\<type\>/\<serial\> with the pass's token, and
     //! If-Modified-Since when lastModified is valid and at most a day ahead of this clock.
     //! Each identifier is one percent-encoded path segment in every endpoint; one that is
     //! empty, "." or ".." gives Failed (IdentifierRefused) before anything is sent.
@@ -144,17 +155,17 @@ public:
     //! The same for a package's bytes; Failed (NotAPass) when they are not a pass.
     QFuture<UpdateResult> fetchUpdate(const QByteArray &package, const QDateTime &lastModified = QDateTime());
 
-    //! POST <service>/v1/devices/<device>/registrations/<type>/<serial> with the push token.
+    //! POST \<service\>/v1/devices/\<device\>/registrations/\<type\>/\<serial\> with the push token.
     QFuture<ServiceResult> registerDevice(const Pass &pass, const QString &deviceLibraryIdentifier,
                                           const QString &pushToken);
     //! DELETE of the same address.
     QFuture<ServiceResult> unregisterDevice(const Pass &pass, const QString &deviceLibraryIdentifier);
-    //! GET <service>/v1/devices/<device>/registrations/<type>?passesUpdatedSince=<tag>, for
+    //! GET \<service\>/v1/devices/\<device\>/registrations/\<type\>?passesUpdatedSince=\<tag\>, for
     //! the service and pass type of the given pass, without the token; the tag is
     //! left out when empty (the server then lists every registered pass).
     QFuture<ServiceResult> fetchUpdatedSerialNumbers(const Pass &pass, const QString &deviceLibraryIdentifier,
                                                      const QString &passesUpdatedSince = QString());
-    //! POST <service>/v1/log with the messages, without the token.
+    //! POST \<service\>/v1/log with the messages, without the token.
     QFuture<ServiceResult> sendLogMessages(const QUrl &webServiceUrl, const QStringList &messages);
 
 private:

@@ -27,7 +27,9 @@ class ZENTRINUPDATE_EXPORT ServiceResult
     Q_GADGET
 
 public:
+    //! How the exchange ended.
     enum Status {
+        //! The server answered with success (2xx).
         Succeeded,
         //! No web service URL, or (for registrations) no usable authentication token; nothing was sent.
         NoService,
@@ -54,10 +56,13 @@ public:
     //! Exchanges this value with \a other; never fails.
     void swap(ServiceResult &other) noexcept { d.swap(other.d); }
 
+    //! How the exchange ended.
     Status status() const;
     //! As for updates; NoFailure unless Failed.
     UpdateResult::Failure failure() const;
+    //! A short English explanation when not Succeeded; empty otherwise. Never holds the token.
     QString errorString() const;
+    //! The HTTP status of the final answer; 0 when no answer came.
     int httpStatusCode() const;
 
     //! A registration the server already had (it answered 200, not 201).
@@ -66,6 +71,7 @@ public:
     //! The serial numbers of the passes updated since the tag given, and the tag to
     //! give next time; for a 204, no serial numbers and the tag that was given.
     QStringList serialNumbers() const;
+    //! The tag ("lastUpdated") to give as passesUpdatedSince next time; empty unless a list came.
     QString lastUpdated() const;
 
     //! For the updater, which fills in the private record.

@@ -30,6 +30,7 @@ class ZENTRINUPDATE_EXPORT UpdateResult
     Q_GADGET
 
 public:
+    //! How the update check ended.
     enum Status {
         //! The server sent a new version: newPackage(), newPass(), changes().
         Updated,
@@ -47,7 +48,9 @@ public:
     };
     Q_ENUM(Status)
 
+    //! Why a Failed check failed.
     enum Failure {
+        //! The check did not fail.
         NoFailure,
         //! The server could not be reached or the connection broke.
         NetworkError,
@@ -65,10 +68,11 @@ public:
         NotAPass,
         //! The body is not the JSON that the service answers with.
         UnreadableResponse,
-        //! The update names another pass type identifier, serial number or
-        //! authentication token, which an update cannot change.
+        //! The update names another pass type identifier, which an update cannot change.
         DifferentPassTypeIdentifier,
+        //! The update names another serial number, which an update cannot change.
         DifferentSerialNumber,
+        //! The update names another authentication token, which an update cannot change.
         DifferentAuthenticationToken,
         //! Too many redirects, one from https to http, to another scheme, or one that
         //! would change a request's method.
@@ -120,8 +124,10 @@ public:
     //! Exchanges this value with \a other; never fails.
     void swap(UpdateResult &other) noexcept { d.swap(other.d); }
 
+    //! How the check ended.
     Status status() const;
     //! NoFailure unless status() is Failed.
+
     Failure failure() const;
     //! A short English explanation; empty when updated or not modified.
     QString errorString() const;
