@@ -56,15 +56,29 @@ class PassUpdater;
 class ZENTRINCOLLECTION_EXPORT PassCollection : public QObject
 {
     Q_OBJECT
+    //! The folder property for QML and the meta-object system: folder(), set by setFolder(), notified by
+    //! folderChanged().
     Q_PROPERTY(QString folder READ folder WRITE setFolder NOTIFY folderChanged)
+    //! The loading property for QML and the meta-object system: isLoading(), notified by loadingChanged().
     Q_PROPERTY(bool loading READ isLoading NOTIFY loadingChanged)
+    //! The count property for QML and the meta-object system: count(), notified by countChanged().
     Q_PROPERTY(int count READ count NOTIFY countChanged)
+    //! The filesLoaded property for QML and the meta-object system: filesLoaded(), notified by progressChanged().
     Q_PROPERTY(int filesLoaded READ filesLoaded NOTIFY progressChanged)
+    //! The filesToLoad property for QML and the meta-object system: filesToLoad(), notified by progressChanged().
     Q_PROPERTY(int filesToLoad READ filesToLoad NOTIFY progressChanged)
+    //! The failedFiles property for QML and the meta-object system: failedFiles(), notified by failedFilesChanged().
     Q_PROPERTY(QStringList failedFiles READ failedFiles NOTIFY failedFilesChanged)
+    //! The duplicateFiles property for QML and the meta-object system: duplicateFiles(), notified by
+    //! duplicatesChanged().
     Q_PROPERTY(QStringList duplicateFiles READ duplicateFiles NOTIFY duplicatesChanged)
+    //! The updating property for QML and the meta-object system: isUpdating(), notified by updatingChanged().
     Q_PROPERTY(bool updating READ isUpdating NOTIFY updatingChanged)
+    //! The position property for QML and the meta-object system: position(), set by setPosition(), notified by
+    //! positionChanged().
     Q_PROPERTY(QGeoCoordinate position READ position WRITE setPosition NOTIFY positionChanged)
+    //! The automaticUpdates property for QML and the meta-object system: automaticUpdates(), set by
+    //! setAutomaticUpdates(), notified by automaticUpdatesChanged().
     Q_PROPERTY(bool automaticUpdates READ automaticUpdates WRITE setAutomaticUpdates NOTIFY automaticUpdatesChanged)
 
 public:
@@ -79,21 +93,27 @@ public:
     //! hidden), as absolute paths sorted by name.
     static QStringList passFiles(const QString &folder);
 
+    //! An empty collection of the default folder (defaultFolder()); it lists the folder
+    //! when the event loop runs. Owned by \a parent when one is given.
     explicit PassCollection(QObject *parent = nullptr);
     //! Destroys the object and what it owns.
     ~PassCollection() override;
 
+    //! The folder whose passes the collection holds, as an absolute path.
     QString folder() const;
     //! Drops the passes held and lists the new folder.
     void setFolder(const QString &folder);
     //! Lists the folder afresh.
     Q_INVOKABLE void reload();
 
+    //! True while a listing reads the folder's files.
     bool isLoading() const;
     //! Files read so far in the current listing, and files to read in it.
     int filesLoaded() const;
+    //! Files the current listing reads in all; see filesLoaded().
     int filesToLoad() const;
 
+    //! The number of passes held.
     int count() const;
     //! In the order they arrived.
     QList<Pass *> passes() const;
@@ -107,6 +127,7 @@ public:
 
     //! Files of the folder that hold no pass of the collection, and why, in English.
     QStringList failedFiles() const;
+    //! Why \a fileName holds no pass of the collection, in English; empty for any other file.
     QString failureReason(const QString &fileName) const;
 
     /**
@@ -129,6 +150,7 @@ public:
     //! that reason). All or nothing: on failure (false, and the reason in errorString)
     //! folder and collection are as they were.
     bool importData(const QByteArray &data, QString *errorString = nullptr);
+    //! importData() for the bytes of a file; a file that cannot be read fails with that reason.
     bool importFile(const QString &fileName, QString *errorString = nullptr);
     //! importFile() for a local file URL, as dropped on a window; the reason, or empty
     //! when the import succeeded.
@@ -139,6 +161,8 @@ public:
     //! The updater updateAll() uses, not owned; without one the collection makes its own
     //! (https only) on first use.
     void setUpdater(PassUpdater *updater);
+    //! The updater updateAll() uses: the one set, else the collection's own once made;
+    //! null before.
     PassUpdater *updater() const;
     //! Asks the service of every pass that names one for its latest version, at most
     //! maximumConcurrentUpdates at a time, with the Last-Modified of the pass's previous
@@ -146,6 +170,7 @@ public:
     //! only when it verifies) and its pass, as an import does; passes of bundle files are
     //! left alone. Does nothing while a round is running.
     Q_INVOKABLE void updateAll();
+    //! True while a round of updates (updateAll() or a scheduled check) is running.
     bool isUpdating() const;
 
     /** Whether the collection checks its passes' services on the schedule of
@@ -183,21 +208,29 @@ public:
     QGeoPositionInfoSource *positionSource() const;
 
 Q_SIGNALS:
+    //! folder() changed.
     void folderChanged();
+    //! isLoading() changed.
     void loadingChanged();
+    //! count() changed.
     void countChanged();
+    //! filesLoaded() or filesToLoad() changed.
     void progressChanged();
+    //! failedFiles() changed.
     void failedFilesChanged();
     //! A listing has read every file.
     void loaded();
+    //! The passes joined the collection, which owns them.
     void passesAdded(const QList<Zentrin::Pass *> &passes);
     //! The pass has left the collection (removed, replaced, or its file changed).
     void passRemoved(Zentrin::Pass *pass);
+    //! \a fileName holds no pass of the collection, for \a reason (in English).
     void fileFailed(const QString &fileName, const QString &reason);
     //! A pass of `fileName` is left out: `holderFileName` holds the same pass.
     void duplicateFound(const QString &fileName, const QString &holderFileName);
     //! duplicateFiles() changed.
     void duplicatesChanged();
+    //! isUpdating() changed.
     void updatingChanged();
     //! position() changed.
     void positionChanged();

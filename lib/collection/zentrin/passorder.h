@@ -46,6 +46,7 @@ public:
     //! Notes the pass under the next index, from 0; the file name breaks ties as the
     //! model's file names do. The pass is not kept.
     void add(const Pass &pass, const QString &fileName);
+    //! The passes added so far.
     int count() const;
     //! Every index given so far, in the model's order at the reference time.
     QList<int> order() const;
