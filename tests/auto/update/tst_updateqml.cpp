@@ -21,6 +21,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 using Signing::Credential;
 
@@ -167,12 +169,16 @@ void tst_UpdateQml::failures()
         QVERIFY(file.open(QIODevice::WriteOnly));
         QVERIFY(file.resize(Zentrin::PassUpdater::maximumPackageSize + 1));
     }
+    // A FIFO that nothing writes to: read the usual way, it would be waited on forever.
+    const QString fifoName = folder.filePath(u"pipe.pkpass"_s);
+    QVERIFY(::mkfifo(QFile::encodeName(fifoName).constData(), 0600) == 0);
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral(ZENTRIN_QML_BUILD_IMPORT_PATH));
     QQmlComponent component(&engine);
     component.setData(document, QUrl(u"test.qml"_s));
 
     const std::pair<QUrl, QString> cases[] = {
+        { QUrl::fromLocalFile(fifoName), u"The pass file cannot be read"_s },
         { QUrl::fromLocalFile(fileName), u"Plain http is not allowed"_s },
         { QUrl::fromLocalFile(folder.filePath(u"missing.pkpass"_s)), u"The pass file cannot be read"_s },
         { QUrl::fromLocalFile(largeName), u"The pass file is too large"_s },
