@@ -7,6 +7,7 @@
 #include "folderwindow.h"
 #include "passdeck.h"
 #include "safetext.h"
+#include "viewertranslations.h"
 
 #include <zentrin/pass.h>
 #include <zentrin/passcollection.h>
@@ -236,6 +237,7 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zentrin-viewer"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZENTRIN_VERSION));
+    installViewerTranslations(QLocale());
     // Decoders complain about many real pictures that show well (libpng's "iCCP: known
     // incorrect sRGB profile", which Qt passes on as information); a picture that cannot
     // be shown is left out of the card. Rules in QT_LOGGING_RULES still take precedence.

@@ -3,6 +3,7 @@
 #include "passdeck.h"
 #include "testimage.h"
 #include "toolrun.h"
+#include "viewertranslations.h"
 
 #include <zentrin/pass.h>
 
@@ -13,6 +14,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -91,6 +93,8 @@ private Q_SLOTS:
     void deckRefuses_data();
     void deckRefuses();
     void windowFollowsTheDeck();
+    void windowSpeaksTheLocalesLanguage_data();
+    void windowSpeaksTheLocalesLanguage();
     void viewerNeedsNoDisplay_data();
     void viewerNeedsNoDisplay();
     void viewerKeepsDecoderWarningsToItself();
@@ -234,6 +238,55 @@ void tst_Viewer::windowFollowsTheDeck()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QTest::keyClick(window, Qt::Key_Left);
     QTRY_COMPARE(deck->currentIndex(), 4);
+}
+
+void tst_Viewer::windowSpeaksTheLocalesLanguage_data()
+{
+    QTest::addColumn<QString>("localeName");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("English") << QStringLiteral("en_US") << QStringLiteral("Zentrin pass viewer")
+                             << QStringLiteral("Click or Space to turn the card");
+    QTest::newRow("German") << QStringLiteral("de_DE") << QStringLiteral("Zentrin-Passanzeige")
+                            << QStringLiteral("Klicken oder Leertaste dreht die Karte");
+    QTest::newRow("Japanese") << QStringLiteral("ja_JP") << QStringLiteral("Zentrin パスビューア")
+                              << QStringLiteral("クリックまたはスペースキーでカードを裏返します");
+    QTest::newRow("Swiss French, from French")
+        << QStringLiteral("fr_CH") << QStringLiteral("Visionneuse de pass Zentrin")
+        << QStringLiteral("Cliquez ou appuyez sur Espace pour retourner la carte");
+}
+
+void tst_Viewer::windowSpeaksTheLocalesLanguage()
+{
+    QFETCH(QString, localeName);
+    QFETCH(QString, title);
+    QFETCH(QString, hint);
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, QStringLiteral("one.pkpasses"), bundleOf({ QStringLiteral("a.pkpass") }));
+    QString error;
+    const std::unique_ptr<PassDeck> deck = PassDeck::open(path, &error);
+    QVERIFY2(deck, qPrintable(error));
+    QCOMPARE(installViewerTranslations(QLocale(localeName)), !localeName.startsWith(u"en"));
+    const auto english = qScopeGuard([] { installViewerTranslations(QLocale(QLocale::English)); });
+
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral(ZENTRIN_QML_BUILD_IMPORT_PATH));
+    engine.setInitialProperties(
+        { { QStringLiteral("deck"), QVariant::fromValue(static_cast<QObject *>(deck.get())) } });
+    engine.load(QUrl::fromLocalFile(QStringLiteral(ZENTRIN_VIEWER_QML)));
+    QCOMPARE(engine.rootObjects().size(), 1);
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    QVERIFY(window);
+    QCOMPARE(window->title(), title);
+    QStringList texts;
+    QList<QQuickItem *> items { window->contentItem() };
+    while (!items.isEmpty()) {
+        const QQuickItem *item = items.takeFirst();
+        if (item->inherits("QQuickText"))
+            texts.append(item->property("text").toString());
+        items.append(item->childItems());
+    }
+    QVERIFY2(texts.contains(hint), qPrintable(texts.join(u'|')));
 }
 
 void tst_Viewer::viewerNeedsNoDisplay_data()
