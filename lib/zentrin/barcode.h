@@ -24,22 +24,34 @@ class Pass;
 class ZENTRIN_EXPORT Barcode
 {
     Q_GADGET
+    //! The alternativeText property for QML and the meta-object system: alternativeText(), constant.
     Q_PROPERTY(QString alternativeText READ alternativeText CONSTANT)
+    //! The format property for QML and the meta-object system: format(), constant.
     Q_PROPERTY(Format format READ format CONSTANT)
+    //! The message property for QML and the meta-object system: message(), constant.
     Q_PROPERTY(QString message READ message CONSTANT)
+    //! The messageEncoding property for QML and the meta-object system: messageEncoding(), constant.
     Q_PROPERTY(QString messageEncoding READ messageEncoding CONSTANT)
 
 public:
+    //! The barcode formats of "format"; see BarcodeSymbology for the others.
     enum Format {
+        //! Absent, or a name other than the four below.
         Invalid,
+        //! "PKBarcodeFormatQR".
         QR,
+        //! "PKBarcodeFormatPDF417".
         PDF417,
+        //! "PKBarcodeFormatAztec".
         Aztec,
+        //! "PKBarcodeFormatCode128".
         Code128,
     };
     Q_ENUM(Format)
 
     Barcode();
+    //! The barcode of one object of "pass.json", whose texts are translated through
+    //! \a pass (not owned, may be null: then no text is translated).
     Barcode(const QJsonObject &obj, const Pass *pass);
     //! Copies \a other; both share the same immutable data.
     Barcode(const Barcode &other);
@@ -55,6 +67,8 @@ public:
     //! Exchanges this value with \a other; never fails.
     void swap(Barcode &other) noexcept { d.swap(other.d); }
 
+    //! "altText", translated through the pass's catalog: the text shown under the
+    //! symbol. Empty when absent; null once the pass is gone.
     QString alternativeText() const;
     //! Invalid for the symbologies that only symbology() knows.
     Format format() const;

@@ -39,13 +39,17 @@ public:
     //! Exchanges this value with \a other; never fails.
     void swap(Beacon &other) noexcept { d.swap(other.d); }
 
+    //! "proximityUUID" as written; empty when absent or not a string.
     QString proximityUuid() const;
     //! Named ...Number because C libraries define major() and minor() as macros.
     bool hasMajor() const;
     //! 0 when hasMajor() is false.
     quint16 majorNumber() const;
+    //! Whether "minor" is given as a whole number from 0 to 65535.
     bool hasMinor() const;
+    //! 0 when hasMinor() is false.
     quint16 minorNumber() const;
+    //! "relevantText" as written (not translated); empty when absent.
     QString relevantText() const;
 
 private:

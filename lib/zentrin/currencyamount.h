@@ -36,6 +36,7 @@ public:
     //! Exchanges this value with \a other; never fails.
     void swap(CurrencyAmount &other) noexcept { d.swap(other.d); }
 
+    //! "amount" as written, such as "23.50"; empty when absent or not a string.
     QString amount() const;
     //! ISO 4217.
     QString currencyCode() const;

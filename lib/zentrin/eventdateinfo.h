@@ -37,12 +37,15 @@ public:
     //! Exchanges this value with \a other; never fails.
     void swap(EventDateInfo &other) noexcept { d.swap(other.d); }
 
+    //! "date" as an ISO 8601 date and time; invalid when absent or unreadable.
     QDateTime date() const;
     //! IANA name; empty when not given.
     QString timeZone() const;
+    //! Whether only the date counts ("ignoreTimeComponents"); false when absent.
     bool ignoresTimeComponents() const;
     //! The time is not yet announced (TBA) / not yet determined (TBD).
     bool isUnannounced() const;
+    //! See isUnannounced(); false when absent.
     bool isUndetermined() const;
     //! True when there is no "date", "timeZone" or flag at all.
     bool isEmpty() const;

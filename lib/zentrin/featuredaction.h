@@ -36,6 +36,7 @@ public:
     //! Exchanges this value with \a other; never fails.
     void swap(FeaturedAction &other) noexcept { d.swap(other.d); }
 
+    //! "identifier" as written; empty when absent or not a string.
     QString identifier() const;
     //! Such as "viewSchedule", "call", "addToBalance", as written.
     QString type() const;

@@ -28,16 +28,25 @@ class Pass;
 class ZENTRIN_EXPORT Field
 {
     Q_GADGET
+    //! The key property for QML and the meta-object system: key(), constant.
     Q_PROPERTY(QString key READ key CONSTANT)
+    //! The label property for QML and the meta-object system: label(), constant.
     Q_PROPERTY(QString label READ label CONSTANT)
+    //! The value property for QML and the meta-object system: value(), constant.
     Q_PROPERTY(QVariant value READ value CONSTANT)
+    //! The valueDisplayString property for QML and the meta-object system: valueDisplayString(), constant.
     Q_PROPERTY(QString valueDisplayString READ valueDisplayString CONSTANT)
+    //! The changeMessage property for QML and the meta-object system: changeMessage(), constant.
     Q_PROPERTY(QString changeMessage READ changeMessage CONSTANT)
+    //! The textAlignment property for QML and the meta-object system: textAlignment(), constant.
     Q_PROPERTY(Qt::Alignment textAlignment READ textAlignment CONSTANT)
+    //! The currencyCode property for QML and the meta-object system: currencyCode(), constant.
     Q_PROPERTY(QString currencyCode READ currencyCode CONSTANT)
 
 public:
     Field();
+    //! The field of one object of "pass.json", whose texts are translated through
+    //! \a pass (not owned, may be null: then no text is translated).
     Field(const QJsonObject &obj, const Pass *pass);
     //! Copies \a other; both share the same immutable data.
     Field(const Field &other);
@@ -53,7 +62,10 @@ public:
     //! Exchanges this value with \a other; never fails.
     void swap(Field &other) noexcept { d.swap(other.d); }
 
+    //! "key" as written; empty when absent.
     QString key() const;
+    //! "label", translated through the pass's catalog; empty when absent, null once the
+    //! pass is gone.
     QString label() const;
     //! A QDateTime for ISO 8601 text, a QString for other text, a double for numbers.
     QVariant value() const;
@@ -72,7 +84,10 @@ public:
         no "%@". changeMessage() is this with valueDisplayString(). Not reflected.
     */
     QString composedChangeMessage(const QString &value) const;
+    //! "textAlignment" (left, right or centre); the natural alignment of the
+    //! application's layout direction when absent or "PKTextAlignmentNatural".
     Qt::Alignment textAlignment() const;
+    //! "currencyCode" (ISO 4217) as written; empty when absent.
     QString currencyCode() const;
 
     //! Not reflected: the date, time and number styles, data detectors and row.

@@ -29,14 +29,23 @@ class FieldStylePrivate;
 class ZENTRIN_EXPORT FieldStyle
 {
     Q_GADGET
+    //! The dateStyle property for QML and the meta-object system: dateStyle(), constant.
     Q_PROPERTY(DateStyle dateStyle READ dateStyle CONSTANT)
+    //! The timeStyle property for QML and the meta-object system: timeStyle(), constant.
     Q_PROPERTY(DateStyle timeStyle READ timeStyle CONSTANT)
+    //! The numberStyle property for QML and the meta-object system: numberStyle(), constant.
     Q_PROPERTY(NumberStyle numberStyle READ numberStyle CONSTANT)
+    //! The isRelative property for QML and the meta-object system: isRelative(), constant.
     Q_PROPERTY(bool isRelative READ isRelative CONSTANT)
+    //! The ignoresTimeZone property for QML and the meta-object system: ignoresTimeZone(), constant.
     Q_PROPERTY(bool ignoresTimeZone READ ignoresTimeZone CONSTANT)
+    //! The isDate property for QML and the meta-object system: isDate(), constant.
     Q_PROPERTY(bool isDate READ isDate CONSTANT)
+    //! The dataDetectorTypes property for QML and the meta-object system: dataDetectorTypes(), constant.
     Q_PROPERTY(DataDetectors dataDetectorTypes READ dataDetectorTypes CONSTANT)
+    //! The hasRow property for QML and the meta-object system: hasRow(), constant.
     Q_PROPERTY(bool hasRow READ hasRow CONSTANT)
+    //! The row property for QML and the meta-object system: row(), constant.
     Q_PROPERTY(int row READ row CONSTANT)
 
 public:
@@ -45,10 +54,13 @@ public:
     enum class DateStyle { Unspecified, NoStyle, Short, Medium, Long, Full };
     Q_ENUM(DateStyle)
 
+    //! "numberStyle"; Unspecified when absent or an unknown name.
     enum class NumberStyle { Unspecified, Decimal, Percent, Scientific, SpellOut };
     Q_ENUM(NumberStyle)
 
+    //! One of "dataDetectorTypes": what a back field's text is searched for.
     enum DataDetector { PhoneNumber = 1, Link = 2, Address = 4, CalendarEvent = 8 };
+    //! A set of DataDetector values.
     Q_DECLARE_FLAGS(DataDetectors, DataDetector)
     Q_FLAG(DataDetectors)
 
@@ -69,10 +81,15 @@ public:
     //! Exchanges this value with \a other; never fails.
     void swap(FieldStyle &other) noexcept { d.swap(other.d); }
 
+    //! "dateStyle": how the date part of a value is shown.
     DateStyle dateStyle() const;
+    //! "timeStyle": how the time part of a value is shown.
     DateStyle timeStyle() const;
+    //! "numberStyle".
     NumberStyle numberStyle() const;
+    //! "isRelative": a date shown relative to now; false when absent.
     bool isRelative() const;
+    //! "ignoresTimeZone": a date shown at the wall-clock time it was written with; false when absent.
     bool ignoresTimeZone() const;
     //! True when any of "dateStyle", "timeStyle", "isRelative" or "ignoresTimeZone" is
     //! present: the value is meant as a date.
@@ -85,6 +102,7 @@ public:
     static QStringList dataDetectorNames(DataDetectors detectors);
     //! Whether the field gives a "row" number, and that number (0 when it does not).
     bool hasRow() const;
+    //! "row"; 0 when hasRow() is false.
     int row() const;
 
 private:

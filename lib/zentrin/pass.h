@@ -58,32 +58,59 @@ class PassPrivate;
 class ZENTRIN_EXPORT Pass : public QObject
 {
     Q_OBJECT
+    //! The type property for QML and the meta-object system: type(), constant.
     Q_PROPERTY(Type type READ type CONSTANT)
+    //! The description property for QML and the meta-object system: description(), constant.
     Q_PROPERTY(QString description READ description CONSTANT)
+    //! The organizationName property for QML and the meta-object system: organizationName(), constant.
     Q_PROPERTY(QString organizationName READ organizationName CONSTANT)
+    //! The passTypeIdentifier property for QML and the meta-object system: passTypeIdentifier(), constant.
     Q_PROPERTY(QString passTypeIdentifier READ passTypeIdentifier CONSTANT)
+    //! The serialNumber property for QML and the meta-object system: serialNumber(), constant.
     Q_PROPERTY(QString serialNumber READ serialNumber CONSTANT)
+    //! The expirationDate property for QML and the meta-object system: expirationDate(), constant.
     Q_PROPERTY(QDateTime expirationDate READ expirationDate CONSTANT)
+    //! The isVoided property for QML and the meta-object system: isVoided(), constant.
     Q_PROPERTY(bool isVoided READ isVoided CONSTANT)
+    //! The relevantDate property for QML and the meta-object system: relevantDate(), constant.
     Q_PROPERTY(QDateTime relevantDate READ relevantDate CONSTANT)
+    //! The backgroundColor property for QML and the meta-object system: backgroundColor(), constant.
     Q_PROPERTY(QColor backgroundColor READ backgroundColor CONSTANT)
+    //! The foregroundColor property for QML and the meta-object system: foregroundColor(), constant.
     Q_PROPERTY(QColor foregroundColor READ foregroundColor CONSTANT)
+    //! The groupingIdentifier property for QML and the meta-object system: groupingIdentifier(), constant.
     Q_PROPERTY(QString groupingIdentifier READ groupingIdentifier CONSTANT)
+    //! The labelColor property for QML and the meta-object system: labelColor(), constant.
     Q_PROPERTY(QColor labelColor READ labelColor CONSTANT)
+    //! The logoText property for QML and the meta-object system: logoText(), constant.
     Q_PROPERTY(QString logoText READ logoText CONSTANT)
+    //! The hasIcon property for QML and the meta-object system: hasIcon(), constant.
     Q_PROPERTY(bool hasIcon READ hasIcon CONSTANT)
+    //! The hasLogo property for QML and the meta-object system: hasLogo(), constant.
     Q_PROPERTY(bool hasLogo READ hasLogo CONSTANT)
+    //! The hasStrip property for QML and the meta-object system: hasStrip(), constant.
     Q_PROPERTY(bool hasStrip READ hasStrip CONSTANT)
+    //! The hasBackground property for QML and the meta-object system: hasBackground(), constant.
     Q_PROPERTY(bool hasBackground READ hasBackground CONSTANT)
+    //! The hasFooter property for QML and the meta-object system: hasFooter(), constant.
     Q_PROPERTY(bool hasFooter READ hasFooter CONSTANT)
+    //! The hasThumbnail property for QML and the meta-object system: hasThumbnail(), constant.
     Q_PROPERTY(bool hasThumbnail READ hasThumbnail CONSTANT)
+    //! The barcodes property for QML and the meta-object system: barcodes(), constant.
     Q_PROPERTY(QList<Zentrin::Barcode> barcodes READ barcodes CONSTANT)
+    //! The auxiliaryFields property for QML and the meta-object system: auxiliaryFields(), constant.
     Q_PROPERTY(QList<Zentrin::Field> auxiliaryFields READ auxiliaryFields CONSTANT)
+    //! The backFields property for QML and the meta-object system: backFields(), constant.
     Q_PROPERTY(QList<Zentrin::Field> backFields READ backFields CONSTANT)
+    //! The headerFields property for QML and the meta-object system: headerFields(), constant.
     Q_PROPERTY(QList<Zentrin::Field> headerFields READ headerFields CONSTANT)
+    //! The primaryFields property for QML and the meta-object system: primaryFields(), constant.
     Q_PROPERTY(QList<Zentrin::Field> primaryFields READ primaryFields CONSTANT)
+    //! The secondaryFields property for QML and the meta-object system: secondaryFields(), constant.
     Q_PROPERTY(QList<Zentrin::Field> secondaryFields READ secondaryFields CONSTANT)
+    //! The locations property for QML and the meta-object system: locations(), constant.
     Q_PROPERTY(QList<Zentrin::Location> locations READ locations CONSTANT)
+    //! The field property for QML and the meta-object system: fieldsVariantMap(), constant.
     Q_PROPERTY(QVariantMap field READ fieldsVariantMap CONSTANT)
 
 public:
@@ -234,6 +261,7 @@ private:
 class ZENTRIN_EXPORT BoardingPass : public Zentrin::Pass
 {
     Q_OBJECT
+    //! The transitType property for QML and the meta-object system: transitType(), constant.
     Q_PROPERTY(TransitType transitType READ transitType CONSTANT)
 
 public:

@@ -49,6 +49,7 @@ public:
     QColor stripColor() const;
     //! Unset when absent: the sources give no default.
     std::optional<bool> usesAutomaticColors() const;
+    //! "suppressHeaderDarkening"; false when absent.
     bool suppressesHeaderDarkening() const;
     //! Translated through the pass's catalog, also after the pass is gone.
     QString eventLogoText() const;

@@ -30,6 +30,7 @@ public:
     //! Null when the bytes are not a ZIP archive.
     static Passes *fromData(const QByteArray &data);
 
+    //! For fromData(), which fills in the private record.
     explicit Passes(std::unique_ptr<PassesPrivate> &&dd);
     //! Moves \a other into a new object; \a other may only be assigned to or destroyed.
     Passes(Passes &&other) noexcept;

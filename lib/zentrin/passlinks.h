@@ -28,6 +28,7 @@ class PassLinksPrivate;
 class ZENTRIN_EXPORT PassLinks
 {
 public:
+    //! The links a pass may give; the "pass.json" key of each is keyName().
     enum class Link {
         //! The event guide of poster event tickets
         Accessibility,

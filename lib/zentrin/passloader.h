@@ -72,6 +72,8 @@ public:
 
     //! The pass, owned by the caller unless a parent is given; null on failure.
     Pass *fromFile(const QString &fileName, QObject *parent = nullptr);
+    //! The same for a package's bytes, which the pass keeps; fails like fromFile(),
+    //! without CannotOpen.
     Pass *fromData(const QByteArray &data, QObject *parent = nullptr);
     /**
         Loads the package that fills `size` bytes of the file from `offset` (the whole
@@ -92,6 +94,7 @@ public:
     //! the bare language; then the next language; "en" last. An empty list restores the
     //! default: the default locale's QLocale::uiLanguages() at each load.
     void setLanguages(const QStringList &languages);
+    //! The languages set with setLanguages(); empty for the default.
     QStringList languages() const;
 
     //! Of the last load; NoError before the first.

@@ -39,9 +39,11 @@ public:
     //! Exchanges this value with \a other; never fails.
     void swap(PersonalizationRequest &other) noexcept { d.swap(other.d); }
 
+    //! Whether the pass carries a readable "personalization.json".
     bool isPresent() const;
     //! Such as "PKPassPersonalizationFieldName", as written.
     QStringList requiredFields() const;
+    //! "description" as written: what the user is asked for; empty when absent.
     QString description() const;
     //! May hold HTML links; escape it before showing it as rich text.
     QString termsAndConditions() const;

@@ -36,12 +36,19 @@ public:
     //! Exchanges this value with \a other; never fails.
     void swap(PersonName &other) noexcept { d.swap(other.d); }
 
+    //! "givenName" as written; empty when absent.
     QString givenName() const;
+    //! "familyName" as written; empty when absent.
     QString familyName() const;
+    //! "middleName" as written; empty when absent.
     QString middleName() const;
+    //! "namePrefix" as written; empty when absent.
     QString namePrefix() const;
+    //! "nameSuffix" as written; empty when absent.
     QString nameSuffix() const;
+    //! "nickname" as written; empty when absent.
     QString nickname() const;
+    //! "phoneticRepresentation" as written; empty when absent.
     QString phoneticRepresentation() const;
     //! True when no part is given.
     bool isEmpty() const;

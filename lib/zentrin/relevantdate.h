@@ -46,6 +46,7 @@ public:
     QDateTime date() const;
     //! The interval's ends; invalid for a moment.
     QDateTime startDate() const;
+    //! See startDate().
     QDateTime endDate() const;
     //! A moment with a valid date, or an interval with both ends and its end not
     //! before its start.

@@ -38,13 +38,21 @@ public:
     //! Exchanges this value with \a other; never fails.
     void swap(Seat &other) noexcept { d.swap(other.d); }
 
+    //! "seatSection", translated; empty when absent.
     QString section() const;
+    //! "seatRow", translated; empty when absent.
     QString row() const;
+    //! "seatNumber", translated; empty when absent.
     QString number() const;
+    //! "seatIdentifier", translated; empty when absent.
     QString identifier() const;
+    //! "seatType", translated; empty when absent.
     QString type() const;
+    //! "seatDescription", translated; empty when absent.
     QString description() const;
+    //! "seatAisle", translated; empty when absent.
     QString aisle() const;
+    //! "seatLevel", translated; empty when absent.
     QString level() const;
     //! "seatSectionColor" as the pass writes it, e.g. "rgb(0, 80, 160)".
     QString sectionColor() const;

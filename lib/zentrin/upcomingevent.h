@@ -47,26 +47,38 @@ public:
     //! Exchanges this value with \a other; never fails.
     void swap(UpcomingEvent &other) noexcept { d.swap(other.d); }
 
+    //! "identifier" as written; empty when absent.
     QString identifier() const;
+    //! "name", translated; empty when absent.
     QString name() const;
     //! "event" is the only kind the format knows.
     QString type() const;
+    //! "isActive": whether the event is current; false when absent.
     bool isActive() const;
     //! From "dateInformation"; invalid when the date is to be shown as TBD.
     QDateTime date() const;
     //! IANA name; empty means the device's zone.
     QString timeZone() const;
+    //! "ignoreTimeComponents" of "dateInformation": only the date counts; false when absent.
     bool ignoresTimeComponents() const;
+    //! "isAllDay" of "dateInformation"; false when absent.
     bool isAllDay() const;
+    //! "isUnannounced" of "dateInformation": the time is to be announced; false when absent.
     bool isUnannounced() const;
+    //! "isUndetermined" of "dateInformation": the time is to be determined; false when absent.
     bool isUndetermined() const;
+    //! The event's own "semantics" tags, translated.
     SemanticTags semantics() const;
     //! From "URLs" (or "urls", as one generator writes it).
     PassLinks links() const;
     //! "images" as written: remote image addresses with their hashes.
     QJsonObject images() const;
+    //! The event's "additionalInfoFields"; empty when absent.
     QList<Field> additionalInfoFields() const;
+    //! The event's "backFields"; empty when absent.
     QList<Field> backFields() const;
+    //! The event's "auxiliaryStoreIdentifiers" (App Store identifiers); entries that are not whole numbers from 0 up
+    //! are left out.
     QList<qint64> auxiliaryStoreIdentifiers() const;
 
 private:

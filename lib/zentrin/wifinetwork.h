@@ -36,9 +36,13 @@ public:
     //! Exchanges this value with \a other; never fails.
     void swap(WifiNetwork &other) noexcept { d.swap(other.d); }
 
+    //! "ssid": the network's name; empty when absent.
     QString ssid() const;
+    //! "password" as written: a secret of the pass, do not log it; empty when absent.
     QString password() const;
+    //! "captiveToken" as written: the token of a captive portal; empty when absent.
     QString captiveToken() const;
+    //! "captiveTokenAuthURL" as written: where the captive token is sent; empty when absent.
     QString captiveTokenAuthUrl() const;
 
 private:
