@@ -114,45 +114,67 @@ class ZENTRIN_EXPORT Pass : public QObject
     Q_PROPERTY(QVariantMap field READ fieldsVariantMap CONSTANT)
 
 public:
+    //! The pass style, from the style key of "pass.json" ("boardingPass", "coupon", ...).
     enum Type {
+        //! "boardingPass"; loaded as a BoardingPass.
         BoardingPass,
+        //! "coupon".
         Coupon,
+        //! "eventTicket".
         EventTicket,
+        //! "generic", or "posterGeneric" alone.
         Generic,
+        //! "storeCard".
         StoreCard,
     };
     Q_ENUM(Type)
 
+    //! An empty pass of \a passType with no package: every accessor reads as absent. Owned by
+    //! \a parent when one is given. Passes are loaded with fromFile(), fromData() or PassLoader.
     explicit Pass(Type passType, QObject *parent = nullptr);
     //! Destroys the object and what it owns.
     ~Pass() override;
 
     //! Null when the file cannot be opened or is not a supported pass package.
     static Pass *fromFile(const QString &fileName, QObject *parent = nullptr);
+    //! The same for a package's bytes, which the pass keeps; null when they are not a
+    //! supported pass package. The caller owns the result unless \a parent is given.
     static Pass *fromData(const QByteArray &data, QObject *parent = nullptr);
 
+    //! The pass style.
     Type type() const;
     //! The whole package as read from its file or given as data.
     QByteArray rawData() const;
 
+    //! "description" as written (FieldFormatter::passText() translates it); empty when absent.
     QString description() const;
+    //! "organizationName" as written (FieldFormatter::passText() translates it); empty when absent.
     QString organizationName() const;
+    //! "passTypeIdentifier"; empty when absent.
     QString passTypeIdentifier() const;
+    //! "serialNumber"; empty when absent.
     QString serialNumber() const;
+    //! "groupingIdentifier", which stacks boarding passes and event tickets; empty when absent.
     QString groupingIdentifier() const;
     //! A secret of the pass's web service: do not log or show it.
     QString authenticationToken() const;
     //! Translated through the pass's catalog.
     QString logoText() const;
+    //! "expirationDate" (ISO 8601); invalid when absent or unreadable.
     QDateTime expirationDate() const;
+    //! "relevantDate" (ISO 8601); invalid when absent or unreadable.
     QDateTime relevantDate() const;
+    //! "voided" (true, or the text "true"); false otherwise.
     bool isVoided() const;
     //! In metres; 500 when the pass gives none.
     int maximumDistance() const;
+    //! "backgroundColor" ("rgb(r, g, b)" or what QColor reads); invalid when absent or unreadable.
     QColor backgroundColor() const;
+    //! "foregroundColor", read as backgroundColor(); invalid when absent or unreadable.
     QColor foregroundColor() const;
     //! Falls back to foregroundColor().
     QColor labelColor() const;
+    //! "webServiceURL"; empty when absent.
     QUrl webServiceUrl() const;
     //! webServiceUrl() with "/v1/passes/<passTypeIdentifier>/<serialNumber>" appended to its path
     //! without its trailing "/"; each identifier is one percent-encoded path segment.
@@ -164,9 +186,13 @@ public:
     //! alive: use them while it lives. Once it is destroyed they read as values
     //! without a pass. Locations do not refer to it.
     QList<Field> headerFields() const;
+    //! The "primaryFields" of the style object; empty when absent.
     QList<Field> primaryFields() const;
+    //! The "secondaryFields" of the style object; empty when absent.
     QList<Field> secondaryFields() const;
+    //! The "auxiliaryFields" of the style object; empty when absent.
     QList<Field> auxiliaryFields() const;
+    //! The "backFields" of the style object; empty when absent.
     QList<Field> backFields() const;
     //! All sections, in the order auxiliary, back, header, primary, secondary.
     QList<Field> fields() const;
@@ -175,7 +201,10 @@ public:
     //! Key to QVariant holding the Field; for duplicate keys the last one wins.
     QVariantMap fieldsVariantMap() const;
 
+    //! The "barcodes" entries, or the single older "barcode" when there are none; empty
+    //! when the pass has no barcode.
     QList<Barcode> barcodes() const;
+    //! The "locations" entries; empty when absent.
     QList<Location> locations() const;
 
     //! True when image() finds a file for some ratio; nothing is decoded. Pictures are
@@ -190,18 +219,30 @@ public:
     //! image that no longer fits is returned without being kept.
     QImage image(const QString &baseName, unsigned int devicePixelRatio) const;
 
+    //! hasImage() of "icon".
     bool hasIcon() const;
+    //! hasImage() of "logo".
     bool hasLogo() const;
+    //! hasImage() of "strip".
     bool hasStrip() const;
+    //! hasImage() of "background".
     bool hasBackground() const;
+    //! hasImage() of "footer".
     bool hasFooter() const;
+    //! hasImage() of "thumbnail".
     bool hasThumbnail() const;
 
+    //! image() of "icon"; a null image when the pass has none.
     Q_INVOKABLE QImage icon(unsigned int devicePixelRatio = 1) const;
+    //! image() of "logo"; a null image when the pass has none.
     Q_INVOKABLE QImage logo(unsigned int devicePixelRatio = 1) const;
+    //! image() of "strip"; a null image when the pass has none.
     Q_INVOKABLE QImage strip(unsigned int devicePixelRatio = 1) const;
+    //! image() of "background"; a null image when the pass has none.
     Q_INVOKABLE QImage background(unsigned int devicePixelRatio = 1) const;
+    //! image() of "footer"; a null image when the pass has none.
     Q_INVOKABLE QImage footer(unsigned int devicePixelRatio = 1) const;
+    //! image() of "thumbnail"; a null image when the pass has none.
     Q_INVOKABLE QImage thumbnail(unsigned int devicePixelRatio = 1) const;
 
     // Not reflected: the data beyond the properties above.
@@ -219,27 +260,36 @@ public:
     QList<RelevantDate> relevantDates() const;
     //! The "beacons" entries that give a proximity UUID.
     QList<Beacon> beacons() const;
+    //! The "nfc" object; an empty payload when absent or not an object.
     NfcPayload nfc() const;
     //! The pass-level "semantics"; fields carry their own (Field::semantics()).
     SemanticTags semantics() const;
 
+    //! "teamIdentifier"; empty when absent.
     QString teamIdentifier() const;
+    //! "appLaunchURL", strictly parsed; invalid when absent or malformed.
     QUrl appLaunchUrl() const;
     //! App Store identifiers; elements that are no whole numbers are skipped.
     QList<qint64> associatedStoreIdentifiers() const;
+    //! "auxiliaryStoreIdentifiers", read as associatedStoreIdentifiers().
     QList<qint64> auxiliaryStoreIdentifiers() const;
     //! Data for companion apps, any JSON; undefined when absent.
     QJsonValue userInfo() const;
+    //! "sharingProhibited"; false when absent.
     bool isSharingProhibited() const;
+    //! The appearance keys beyond the colours (footer colour, strip colour, shine, schemes).
     PassAppearance appearance() const;
     //! The event-guide and boarding addresses.
     PassLinks links() const;
+    //! The "upcomingPassInformation" entries of a poster event ticket; empty when absent.
     QList<UpcomingEvent> upcomingEvents() const;
+    //! The "featuredActions" entries; empty when absent.
     QList<FeaturedAction> featuredActions() const;
     //! The package's "personalization.json", read anew at each call.
     PersonalizationRequest personalization() const;
     //! The newer sections of the style object; fields() and field() keep to the five above.
     QList<Field> additionalInfoFields() const;
+    //! The "footerFields" of the style object; empty when absent.
     QList<Field> footerFields() const;
     //! The face the pass asks for: PosterGeneric when it has a "posterGeneric" object (a
     //! pass with that member and no classic style key loads as a Generic one, whose
@@ -265,19 +315,27 @@ class ZENTRIN_EXPORT BoardingPass : public Zentrin::Pass
     Q_PROPERTY(TransitType transitType READ transitType CONSTANT)
 
 public:
+    //! "transitType" of a boarding pass.
     enum TransitType {
+        //! "PKTransitTypeAir".
         Air,
+        //! "PKTransitTypeBoat".
         Boat,
+        //! "PKTransitTypeBus".
         Bus,
+        //! "PKTransitTypeTrain".
         Train,
+        //! "PKTransitTypeGeneric", or absent or unknown.
         Generic,
     };
     Q_ENUM(TransitType)
 
+    //! An empty boarding pass with no package; owned by \a parent when one is given.
     explicit BoardingPass(QObject *parent = nullptr);
     //! Destroys the object and what it owns.
     ~BoardingPass() override;
 
+    //! "transitType" of the boarding pass; Generic when absent or unknown.
     TransitType transitType() const;
 };
 
