@@ -18,15 +18,15 @@ namespace Zentrin {
     \endcode
 */
 enum class BarcodeSymbology {
-    Unknown, // absent or not a known "format" name
-    QR,
-    PDF417,
-    Aztec,
-    Code128,
-    Code39,
-    Codabar,
-    EAN13,
-    ITF, // written "PKBarcodeFormatI2of5" (Interleaved 2 of 5)
+    Unknown, //!< absent or not a known "format" name
+    QR, //!< "PKBarcodeFormatQR"
+    PDF417, //!< "PKBarcodeFormatPDF417"
+    Aztec, //!< "PKBarcodeFormatAztec"
+    Code128, //!< "PKBarcodeFormatCode128"
+    Code39, //!< "PKBarcodeFormatCode39"
+    Codabar, //!< "PKBarcodeFormatCodabar"
+    EAN13, //!< "PKBarcodeFormatEAN13"
+    ITF, //!< written "PKBarcodeFormatI2of5" (Interleaved 2 of 5)
 };
 
 //! The enumerator's name: "QR", "EAN13", "ITF"; "Unknown" for values outside the range.

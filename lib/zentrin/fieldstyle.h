@@ -51,15 +51,33 @@ class ZENTRIN_EXPORT FieldStyle
 public:
     //! Scoped, since both have an Unspecified: the key is absent or names no known
     //! style. NoStyle hides that part of a date.
-    enum class DateStyle { Unspecified, NoStyle, Short, Medium, Long, Full };
+    enum class DateStyle {
+        Unspecified, //!< absent, or no known style
+        NoStyle, //!< "PKDateStyleNone": that part is hidden
+        Short, //!< "PKDateStyleShort"
+        Medium, //!< "PKDateStyleMedium"
+        Long, //!< "PKDateStyleLong"
+        Full, //!< "PKDateStyleFull"
+    };
     Q_ENUM(DateStyle)
 
     //! "numberStyle"; Unspecified when absent or an unknown name.
-    enum class NumberStyle { Unspecified, Decimal, Percent, Scientific, SpellOut };
+    enum class NumberStyle {
+        Unspecified, //!< absent, or no known style
+        Decimal, //!< "PKNumberStyleDecimal"
+        Percent, //!< "PKNumberStylePercent": 0.25 is 25 %
+        Scientific, //!< "PKNumberStyleScientific"
+        SpellOut, //!< "PKNumberStyleSpellOut": the number in words
+    };
     Q_ENUM(NumberStyle)
 
     //! One of "dataDetectorTypes": what a back field's text is searched for.
-    enum DataDetector { PhoneNumber = 1, Link = 2, Address = 4, CalendarEvent = 8 };
+    enum DataDetector {
+        PhoneNumber = 1, //!< "PKDataDetectorTypePhoneNumber"
+        Link = 2, //!< "PKDataDetectorTypeLink": web and e-mail addresses
+        Address = 4, //!< "PKDataDetectorTypeAddress"
+        CalendarEvent = 8, //!< "PKDataDetectorTypeCalendarEvent"
+    };
     //! A set of DataDetector values.
     Q_DECLARE_FLAGS(DataDetectors, DataDetector)
     Q_FLAG(DataDetectors)

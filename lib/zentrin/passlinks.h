@@ -30,36 +30,36 @@ class ZENTRIN_EXPORT PassLinks
 public:
     //! The links a pass may give; the "pass.json" key of each is keyName().
     enum class Link {
-        //! The event guide of poster event tickets
-        Accessibility,
-        AddOn,
-        BagPolicy,
-        ContactVenueEmail,
-        ContactVenuePhoneNumber,
-        ContactVenueWebsite,
-        DirectionsInformation,
-        Merchandise,
-        OrderFood,
-        ParkingInformation,
-        PurchaseParking,
-        Sell,
-        Transfer,
-        TransitInformation,
-        //! Semantic boarding passes
-        ChangeSeat,
-        Entertainment,
-        Management,
-        PurchaseAdditionalBaggage,
-        PurchaseLoungeAccess,
-        PurchaseWifi,
-        RegisterServiceAnimal,
-        ReportLostBag,
-        RequestWheelchair,
-        TrackBags,
-        TransitProviderEmail,
-        TransitProviderPhoneNumber,
-        TransitProviderWebsite,
-        Upgrade,
+        // The event guide of poster event tickets
+        Accessibility, //!< "accessibilityURL"
+        AddOn, //!< "addOnURL"
+        BagPolicy, //!< "bagPolicyURL"
+        ContactVenueEmail, //!< "contactVenueEmail"
+        ContactVenuePhoneNumber, //!< "contactVenuePhoneNumber"
+        ContactVenueWebsite, //!< "contactVenueWebsite"
+        DirectionsInformation, //!< "directionsInformationURL"
+        Merchandise, //!< "merchandiseURL"
+        OrderFood, //!< "orderFoodURL"
+        ParkingInformation, //!< "parkingInformationURL"
+        PurchaseParking, //!< "purchaseParkingURL"
+        Sell, //!< "sellURL"
+        Transfer, //!< "transferURL"
+        TransitInformation, //!< "transitInformationURL"
+        // Semantic boarding passes
+        ChangeSeat, //!< "changeSeatURL"
+        Entertainment, //!< "entertainmentURL"
+        Management, //!< "managementURL"
+        PurchaseAdditionalBaggage, //!< "purchaseAdditionalBaggageURL"
+        PurchaseLoungeAccess, //!< "purchaseLoungeAccessURL"
+        PurchaseWifi, //!< "purchaseWifiURL"
+        RegisterServiceAnimal, //!< "registerServiceAnimalURL"
+        ReportLostBag, //!< "reportLostBagURL"
+        RequestWheelchair, //!< "requestWheelchairURL"
+        TrackBags, //!< "trackBagsURL"
+        TransitProviderEmail, //!< "transitProviderEmail"
+        TransitProviderPhoneNumber, //!< "transitProviderPhoneNumber"
+        TransitProviderWebsite, //!< "transitProviderWebsiteURL"
+        Upgrade, //!< "upgradeURL"
     };
 
     PassLinks();

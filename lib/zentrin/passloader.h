@@ -36,9 +36,11 @@ class ZENTRIN_EXPORT PassLoader
 public:
     //! Why a load failed; a Q_ENUM, so that QMetaEnum gives each value's name.
     enum class Error {
+        //! The last load succeeded, or there was none.
         NoError,
         //! The file cannot be opened for reading.
         CannotOpen,
+        //! The bytes are no ZIP archive.
         NotAZipArchive,
         //! A ZIP archive without a root "pass.json" file (and not a bundle).
         NoPassJson,

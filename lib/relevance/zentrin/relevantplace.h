@@ -24,7 +24,10 @@ class ZENTRINRELEVANCE_EXPORT RelevantPlace
 {
 public:
     //! Whether the place is a location or a beacon.
-    enum class Kind { Location, Beacon };
+    enum class Kind {
+        Location, //!< one of the pass's "locations"
+        Beacon, //!< one of the pass's "beacons"
+    };
 
     //! A location place without coordinates: not near, distance NaN.
     RelevantPlace();
