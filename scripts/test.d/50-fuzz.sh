@@ -13,7 +13,7 @@ cd "$root"
 build=${ZENTRIN_FUZZ_BUILD_DIR:-build-fuzz}
 seconds=${ZENTRIN_FUZZ_SECONDS:-90}
 samples=${ZENTRIN_SAMPLES_DIR:-build/examples/passes}
-targets=(pass passes catalog format validate http)
+targets=(pass passes catalog format validate http calendar)
 
 mkdir -p "$build"
 CC=clang-14 CXX=clang++-14 "$root/scripts/configure" . "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -30,6 +30,9 @@ for sample in "$samples"/*.pkpasses; do cp "$sample" "$seeds/passes/"; done
 for strings in examples/passes/*/*.lproj/pass.strings; do
     cp "$strings" "$seeds/catalog/$(basename "$(dirname "$(dirname "$strings")")")-$(basename "$(dirname "$strings")").strings"
 done
+# The calendar target reads a pass.json alone: the samples' sources.
+mkdir -p "$seeds/calendar"
+for json in examples/passes/*/pass.json; do cp "$json" "$seeds/calendar/$(basename "$(dirname "$json")").json"; done
 shopt -u nullglob
 # The validator reads what the pass target reads, and catalogs and pictures on their own.
 mkdir -p "$seeds/validate"
