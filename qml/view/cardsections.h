@@ -18,10 +18,17 @@ class CardSections : public QObject
 public:
     using QObject::QObject;
 
-    // The newer section of fields for the back; empty for a null pass.
-    Q_INVOKABLE QList<Zentrin::Field> additionalInfoFields(Zentrin::Pass *pass) const
+    // What the back shows: the back fields, then the additional information, of the
+    // poster for a pass that asks for the poster's face, else of its style key.
+    Q_INVOKABLE QList<Zentrin::Field> backSide(Zentrin::Pass *pass) const
     {
-        return pass ? pass->additionalInfoFields() : QList<Zentrin::Field>();
+        if (!pass)
+            return {};
+        if (asksForPoster(pass)) {
+            const Zentrin::PosterFields poster = pass->posterFields();
+            return poster.backFields() + poster.additionalInfoFields();
+        }
+        return pass->backFields() + pass->additionalInfoFields();
     }
 
     // Whether the pass asks for the Poster Generic face; false for a null pass.

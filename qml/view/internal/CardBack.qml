@@ -12,8 +12,9 @@ Rectangle {
     required property QtObject values
     readonly property real u: card.unit
     readonly property real padding: 14 * u
-    // The back fields, then the newer section of additional information.
-    readonly property var fields: card.pass ? card.pass.backFields.concat(CardSections.additionalInfoFields(card.pass)) : []
+    // The back fields, then the newer section of additional information (the poster's,
+    // behind the poster face).
+    readonly property var fields: CardSections.backSide(card.pass)
 
     color: card.backgroundColor
     radius: card.cornerRadius

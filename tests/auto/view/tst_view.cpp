@@ -1619,7 +1619,10 @@ void tst_View::posterGenericFace()
     QJsonObject json = passOfType(
         "storeCard",
         { { QStringLiteral("primaryFields"),
-            QJsonArray { field(QStringLiteral("classic"), QStringLiteral("Balance"), QStringLiteral("25")) } } });
+            QJsonArray { field(QStringLiteral("classic"), QStringLiteral("Balance"), QStringLiteral("25")) } },
+          { QStringLiteral("backFields"),
+            QJsonArray {
+                field(QStringLiteral("classicTerms"), QStringLiteral("Terms"), QStringLiteral("Old terms")) } } });
     json.insert(QStringLiteral("backgroundColor"), QStringLiteral("rgb(30, 20, 50)"));
     json.insert(QStringLiteral("labelColor"), QStringLiteral("rgb(255, 220, 170)"));
     json.insert(
@@ -1630,7 +1633,11 @@ void tst_View::posterGenericFace()
                            field(QStringLiteral("second"), QStringLiteral("Second"), QStringLiteral("x")) } },
             { QStringLiteral("primaryFields"), primary },
             { QStringLiteral("footerFields"),
-              QJsonArray { field(QStringLiteral("foot"), QString(), QStringLiteral("Valid at every club")) } } });
+              QJsonArray { field(QStringLiteral("foot"), QString(), QStringLiteral("Valid at every club")) } },
+            { QStringLiteral("backFields"),
+              QJsonArray { field(QStringLiteral("help"), QStringLiteral("Help"), QStringLiteral("Ask at the desk")) } },
+            { QStringLiteral("additionalInfoFields"),
+              QJsonArray { field(QStringLiteral("perks"), QStringLiteral("Perks"), QStringLiteral("Lounge")) } } });
     json.insert(QStringLiteral("barcodes"),
                 QJsonArray { QJsonObject { { QStringLiteral("format"), QStringLiteral("PKBarcodeFormatQR") },
                                            { QStringLiteral("message"), QStringLiteral("DUSK-0042-1815") },
@@ -1687,6 +1694,17 @@ void tst_View::posterGenericFace()
     QVERIFY(numberArea.bottom() <= footArea.top());
     // The barcode under the poster still scans.
     QCOMPARE(scan(picture, BarcodeSymbology::QR), QStringLiteral("DUSK-0042-1815"));
+
+    // Behind the poster, the poster's back and additional information.
+    CardWindow backWindow(m_engine.get());
+    QVERIFY(!render(backWindow, pass.get(), true).isNull());
+    const auto onBack = [&](const char *key) {
+        const QQuickItem *value = findItem(backWindow.card(), QLatin1String("value-") + QLatin1String(key));
+        return value && shownInScene(value) ? value->property("text").toString() : QString();
+    };
+    QCOMPARE(onBack("help"), QStringLiteral("Ask at the desk"));
+    QCOMPARE(onBack("perks"), QStringLiteral("Lounge"));
+    QCOMPARE(onBack("classicTerms"), QString());
 
     // A classic pass keeps its classic face.
     const std::unique_ptr<Pass> classic(Pass::fromFile(samplePath(QStringLiteral("storecard.pkpass"))));
