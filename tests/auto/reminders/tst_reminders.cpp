@@ -43,6 +43,15 @@ QByteArray passWith(const QString &serial, const QJsonObject &members)
     return PackageBuilder::package(json);
 }
 
+// An event ticket whose relevant date is three hours after the start: relevant from two
+// hours before it.
+QByteArray concert(const QString &description)
+{
+    return passWith(
+        u"concert"_s,
+        { { u"description"_s, description }, { u"relevantDate"_s, start.addSecs(3 * 3600).toString(Qt::ISODate) } });
+}
+
 } // namespace
 
 // What a desktop's notification server does, as far as the viewer uses it.
@@ -176,10 +185,7 @@ std::unique_ptr<DesktopReminders> tst_Reminders::remindersOf(PassCollection *col
 void tst_Reminders::becomesRelevantByTime()
 {
     const auto collection = collectionOf(
-        { passWith(u"concert"_s,
-                   { { u"description"_s, u"Concert"_s },
-                     { u"relevantDate"_s, start.addSecs(3 * 3600).toString(Qt::ISODate) } }),
-          passWith(u"undated"_s, { { u"description"_s, u"Museum"_s } }),
+        { concert(u"Concert"_s), passWith(u"undated"_s, { { u"description"_s, u"Museum"_s } }),
           passWith(u"going on"_s,
                    { { u"description"_s, u"Festival"_s }, { u"relevantDate"_s, start.toString(Qt::ISODate) } }) });
     QVERIFY(collection);
@@ -209,10 +215,7 @@ void tst_Reminders::becomesRelevantByTime()
 
 void tst_Reminders::clickOpensTheCard()
 {
-    const auto collection
-        = collectionOf({ passWith(u"concert"_s,
-                                  { { u"description"_s, u"Concert"_s },
-                                    { u"relevantDate"_s, start.addSecs(3 * 3600).toString(Qt::ISODate) } }) });
+    const auto collection = collectionOf({ concert(u"Concert"_s) });
     QVERIFY(collection);
     const auto reminders = remindersOf(collection.get());
     QSignalSpy posted(reminders.get(), &DesktopReminders::posted);
@@ -292,10 +295,7 @@ void tst_Reminders::markupEscaped()
     QFETCH(bool, markup);
     QFETCH(QString, body);
     m_service->readsMarkup = markup;
-    const auto collection
-        = collectionOf({ passWith(u"concert"_s,
-                                  { { u"description"_s, u"<b>Doors</b> & more"_s },
-                                    { u"relevantDate"_s, start.addSecs(3 * 3600).toString(Qt::ISODate) } }) });
+    const auto collection = collectionOf({ concert(u"<b>Doors</b> & more"_s) });
     QVERIFY(collection);
     const auto reminders = remindersOf(collection.get());
     // The service's capabilities arrive before the pass's time does.
@@ -312,8 +312,7 @@ void tst_Reminders::withoutAService()
         QDBusConnection serviceBus(u"service"_s);
         QVERIFY(serviceBus.unregisterService(u"org.freedesktop.Notifications"_s));
     }
-    const auto collection = collectionOf(
-        { passWith(u"concert"_s, { { u"relevantDate"_s, start.addSecs(3 * 3600).toString(Qt::ISODate) } }) });
+    const auto collection = collectionOf({ concert(u"Concert"_s) });
     QVERIFY(collection);
     const auto reminders = remindersOf(collection.get());
     QSignalSpy posted(reminders.get(), &DesktopReminders::posted);
