@@ -81,6 +81,15 @@ QProcessEnvironment withoutDisplay()
     return environment;
 }
 
+// The viewer's window over the deck, or null when it does not load.
+QQuickWindow *loadViewer(QQmlApplicationEngine &engine, PassDeck *deck)
+{
+    engine.addImportPath(QStringLiteral(ZENTRIN_QML_BUILD_IMPORT_PATH));
+    engine.setInitialProperties({ { QStringLiteral("deck"), QVariant::fromValue(static_cast<QObject *>(deck)) } });
+    engine.load(QUrl::fromLocalFile(QStringLiteral(ZENTRIN_VIEWER_QML)));
+    return engine.rootObjects().size() == 1 ? qobject_cast<QQuickWindow *>(engine.rootObjects().first()) : nullptr;
+}
+
 } // namespace
 
 class tst_Viewer : public QObject
@@ -212,12 +221,7 @@ void tst_Viewer::windowFollowsTheDeck()
     QVERIFY2(deck, qPrintable(error));
 
     QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral(ZENTRIN_QML_BUILD_IMPORT_PATH));
-    engine.setInitialProperties(
-        { { QStringLiteral("deck"), QVariant::fromValue(static_cast<QObject *>(deck.get())) } });
-    engine.load(QUrl::fromLocalFile(QStringLiteral(ZENTRIN_VIEWER_QML)));
-    QCOMPARE(engine.rootObjects().size(), 1);
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    QQuickWindow *window = loadViewer(engine, deck.get());
     QVERIFY(window);
     QVERIFY(QTest::qWaitForWindowExposed(window));
     auto *entries = window->findChild<QQuickItem *>(QStringLiteral("entries"));
@@ -270,12 +274,7 @@ void tst_Viewer::windowSpeaksTheLocalesLanguage()
     const auto english = qScopeGuard([] { installViewerTranslations(QLocale(QLocale::English)); });
 
     QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral(ZENTRIN_QML_BUILD_IMPORT_PATH));
-    engine.setInitialProperties(
-        { { QStringLiteral("deck"), QVariant::fromValue(static_cast<QObject *>(deck.get())) } });
-    engine.load(QUrl::fromLocalFile(QStringLiteral(ZENTRIN_VIEWER_QML)));
-    QCOMPARE(engine.rootObjects().size(), 1);
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    QQuickWindow *window = loadViewer(engine, deck.get());
     QVERIFY(window);
     QCOMPARE(window->title(), title);
     QStringList texts;
