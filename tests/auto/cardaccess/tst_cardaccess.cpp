@@ -1,4 +1,5 @@
 #include "cardwindow.h"
+#include "itemtree.h"
 #include "packagebuilder.h"
 
 #include <zentrin/fieldformatter.h>
@@ -69,18 +70,6 @@ QJsonObject field(const char *key, const char *label, const char *value, const Q
     object.insert(QStringLiteral("label"), QString::fromUtf8(label));
     object.insert(QStringLiteral("value"), QString::fromUtf8(value));
     return object;
-}
-
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (!root || root->objectName() == name)
-        return root;
-    const QList<QQuickItem *> children = root->childItems();
-    for (QQuickItem *child : children) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
 }
 
 } // namespace

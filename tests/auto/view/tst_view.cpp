@@ -1,6 +1,7 @@
 #include "barcodereader.h"
 #include "barcodesymbol.h"
 #include "cardwindow.h"
+#include "itemtree.h"
 #include "packagebuilder.h"
 #include "testimage.h"
 #include "toolrun.h"
@@ -50,18 +51,6 @@ enum ImageStatus { Null, Ready, Loading, Error };
 QString samplePath(const QString &name)
 {
     return QStringLiteral(ZENTRIN_SAMPLE_PASSES_DIR) + QLatin1Char('/') + name;
-}
-
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (!root || root->objectName() == name)
-        return root;
-    const QList<QQuickItem *> children = root->childItems();
-    for (QQuickItem *child : children) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
 }
 
 bool hasFailedImage(const QQuickItem *item)
