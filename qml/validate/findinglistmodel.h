@@ -20,7 +20,13 @@ class FindingListModel : public QAbstractListModel
 
 public:
     //! The roles of each row.
-    enum Role { SeverityRole = Qt::UserRole + 1, SeverityNameRole, CodeRole, PlaceRole, MessageRole };
+    enum Role {
+        SeverityRole = Qt::UserRole + 1, //!< "severity": 0 error, 1 warning, 2 info
+        SeverityNameRole, //!< "severityName": "error", "warning" or "info"
+        CodeRole, //!< "code": the finding's code
+        PlaceRole, //!< "place": where in the package the finding is
+        MessageRole, //!< "message": what is wrong, in English
+    };
 
     //! An empty model.
     explicit FindingListModel(QObject *parent = nullptr);

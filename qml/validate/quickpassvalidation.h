@@ -46,6 +46,7 @@ class QuickPassValidation : public QObject
 public:
     //! No source, no findings.
     explicit QuickPassValidation(QObject *parent = nullptr);
+    //! Destroys the object and what it owns.
     ~QuickPassValidation() override;
 
     //! The file validated.

@@ -4,69 +4,77 @@ import ambrel.pkpass
 import ambrel.pkpass.view
 import "internal"
 
-// A pass as a card: the front laid out by the pass's type, the back fields on the
-// other side. Set showBack to turn it.
-//
-// Every text of the pass is shown as plain text, markup as written: nothing in a pass
-// reaches Qt's rich text engine but the formatter's escaped links on the back. Labels,
-// names and captions are cut at 500 characters and values at 10000, lengths that no
-// real pass needs; a cut text ends with an ellipsis. Header and primary values shrink,
-// down to half their size, before they elide.
+//! A pass as a card: the front laid out by the pass's type, the back fields on the
+//! other side. Set showBack to turn it.
+//! 
+//! Every text of the pass is shown as plain text, markup as written: nothing in a pass
+//! reaches Qt's rich text engine but the formatter's escaped links on the back. Labels,
+//! names and captions are cut at 500 characters and values at 10000, lengths that no
+//! real pass needs; a cut text ends with an ellipsis. Header and primary values shrink,
+//! down to half their size, before they elide.
 Item {
     id: passCard
 
-    // The pass shown, or null. Handed in by the application, which owns it and keeps it
-    // alive while the card shows it; the card only reads it.
+    //! The pass shown, or null. Handed in by the application, which owns it and keeps it
+    //! alive while the card shows it; the card only reads it.
     property Pass pass: null
-    // The locale that dates, times and numbers are written for: the application's by default.
+    //! The locale that dates, times and numbers are written for: the application's by default.
     property var locale: Qt.locale()
-    // The time zone that dates and times are shown in, as an IANA name such as
-    // "Europe/Berlin"; empty (the default) for the system's zone.
+    //! The time zone that dates and times are shown in, as an IANA name such as
+    //! "Europe/Berlin"; empty (the default) for the system's zone.
     property string timeZone: ""
-    // Of the window that shows the card; pictures and barcodes are loaded for it.
+    //! Of the window that shows the card; pictures and barcodes are loaded for it.
     property real devicePixelRatio: Screen.devicePixelRatio
-    // Whether the card shows its back. The card's implicit height follows the side shown.
+    //! Whether the card shows its back. The card's implicit height follows the side shown.
     property bool showBack: false
-    // Turning animates unless this is false (for still pictures).
+    //! Turning animates unless this is false (for still pictures).
     property bool animated: true
-    // Compared with the expiration date; set it to show the card as of another time.
+    //! Compared with the expiration date; set it to show the card as of another time.
     property date now: new Date()
 
-    // The pass is voided, or expired as of now; the front shows a mark then.
+    //! The pass is voided, or expired as of now; the front shows a mark then.
     readonly property bool voided: pass ? pass.isVoided : false
+    //! The pass has an expiration date and it is not after now.
     readonly property bool expired: pass !== null && !isNaN(pass.expirationDate.getTime())
                                     && pass.expirationDate.getTime() <= now.getTime()
-    // One point of the 320-point-wide card that the layout is drawn for.
+    //! One point of the 320-point-wide card that the layout is drawn for.
     readonly property real unit: width / 320
+    //! The radius of the card's corners, 10 points.
     readonly property real cornerRadius: 10 * unit
-    // The pass's colours, or white, black and the foreground colour when it has none. A
-    // text colour too close to the background to be read (a contrast ratio below 1.5:1)
-    // gives way to black or white, whichever stands out more.
+    //! The pass's colours, or white, black and the foreground colour when it has none. A
+    //! text colour too close to the background to be read (a contrast ratio below 1.5:1)
+    //! gives way to black or white, whichever stands out more.
     readonly property color backgroundColor: colorOr(pass ? pass.backgroundColor : undefined, "#ffffff")
+    //! The colour of values, readable on backgroundColor.
     readonly property color foregroundColor: readableOn(colorOr(pass ? pass.foregroundColor : undefined, "#000000"),
                                                         backgroundColor)
+    //! The colour of labels, readable on backgroundColor; foregroundColor when the pass gives none.
     readonly property color labelColor: readableOn(colorOr(pass ? pass.labelColor : undefined, foregroundColor),
                                                    backgroundColor)
-    // The height of the front's header strip (logo, logo text and header fields): what
-    // a stack of cards shows of each card above the last.
+    //! The height of the front's header strip (logo, logo text and header fields): what
+    //! a stack of cards shows of each card above the last.
     readonly property real headerHeight: front.item && front.item.headerHeight !== undefined ? front.item.headerHeight
                                                                                            : 0
-    // The side shown now; it follows showBack at the middle of a turn.
+    //! The side shown now; it follows showBack at the middle of a turn.
     readonly property bool backShown: side.back
 
+    //! value when it is a valid colour, else fallback.
     function colorOr(value, fallback) {
         return value !== undefined && value.valid ? value : fallback
     }
-    // Relative luminance and contrast ratio as the web's accessibility guidelines define them.
+    //! The relative luminance of a colour, from 0 to 1. This and contrast() are as the web's
+    //! accessibility guidelines define them.
     function luminance(c) {
         const linear = v => v <= 0.04045 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)
         return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b)
     }
+    //! The contrast ratio of two colours, from 1 to 21.
     function contrast(a, b) {
         const la = luminance(a)
         const lb = luminance(b)
         return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05)
     }
+    //! text, or black or white when text is too close to background to be read.
     function readableOn(text, background) {
         if (contrast(text, background) >= 1.5)
             return text
