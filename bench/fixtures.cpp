@@ -299,6 +299,13 @@ bool writeAll(const QString &directory)
         files.append({ QStringLiteral("json%1.pkpass").arg(size), passWithJsonSize(size) });
     for (int count : { 10, 1000, 100000 })
         files.append({ QStringLiteral("members%1.pkpass").arg(count), passWithMembers(count) });
+    // A wallet of 2000 passes with photos, for the inspector and the viewer over a folder.
+    if (!dir.mkpath(QStringLiteral("photos2000")))
+        return false;
+    for (int i = 0; i < 2000; ++i) {
+        const QString serial = QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'));
+        files.append({ QStringLiteral("photos2000/%1.pkpass").arg(serial), typicalPassWithPhoto(serial) });
+    }
     for (const auto &[name, bytes] : files) {
         QFile file(dir.filePath(name));
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())

@@ -124,8 +124,8 @@ def build(build_dir, jobs):
     # The project's normal optimised build; the sanitizers would measure themselves.
     subprocess.run(["cmake", "-S", ROOT, "-B", build_dir, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=RelWithDebInfo",
                     "-DZENTRIN_SANITIZE=OFF"], check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", build_dir, "-j", str(jobs), "--target", "zentrin_bench"], check=True,
-                   stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", build_dir, "-j", str(jobs), "--target", "zentrin_bench", "zentrin-info",
+                    "zentrin-viewer"], check=True, stdout=subprocess.DEVNULL)
 
 
 def run_benchmarks(binary, min_time, repetitions, out):
@@ -181,6 +181,60 @@ def table(header, rows):
                        for i, (cell, width) in enumerate(zip(row, widths))) for row in [header] + rows]
     lines.insert(1, "  ".join("-" * width for width in widths))
     return "\n".join(lines)
+
+
+def best_wall_time(command, repetitions, env=None):
+    best = None
+    for _ in range(repetitions):
+        started = time.perf_counter()
+        subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
+        elapsed = time.perf_counter() - started
+        best = elapsed if best is None else min(best, elapsed)
+    return best
+
+
+def peak_bytes(command, env):
+    # GNU time's maximum resident set size, in KiB, of the program alone.
+    result = subprocess.run(["/usr/bin/time", "-f", "%M"] + command, check=True, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.PIPE, text=True, env=env)
+    return int(result.stderr.strip().splitlines()[-1]) * 1024
+
+
+def folder_rows(build_dir, folder, work, repetitions):
+    """The inspector and the viewer over a folder of passes with photos, beside Python
+    opening each package and parsing its pass.json."""
+    files = sorted(os.path.join(folder, name) for name in os.listdir(folder))
+
+    def python_reads_every_pass_json():
+        for name in files:
+            with zipfile.ZipFile(name) as archive:
+                json.loads(archive.read("pass.json"))
+
+    python = None
+    for _ in range(repetitions):
+        started = time.perf_counter()
+        python_reads_every_pass_json()
+        elapsed = time.perf_counter() - started
+        python = elapsed if python is None else min(python, elapsed)
+    info = os.path.join(build_dir, "tools", "info", "zentrin-info")
+    viewer = os.path.join(build_dir, "tools", "viewer", "zentrin-viewer")
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", LC_ALL="en_US.UTF-8", LANGUAGE="en_US")
+    headers = best_wall_time([info, "--json", folder], repetitions, env)
+    decoded = best_wall_time([info, "--json", "--decode-images", folder], 1, env)
+    info_peak = peak_bytes([info, "--json", folder], env)
+    viewer_peak = peak_bytes([viewer, "--screenshot", os.path.join(work, "wallet.png"), "--ratio", "1", folder], env)
+    size = sum(os.path.getsize(name) for name in files)
+    return [
+        ("folder of %d passes with a 300 KB photo each (%s)" % (len(files), show_bytes(size)),) + ("",) * 6,
+        # Python reads only pass.json; the target is at most 4 times its time.
+        ("  zentrin-info --json FOLDER (vs Python reading each pass.json)", show_time(headers), show_time(python),
+         show_ratio(headers, python), show_time(python), show_ratio(python, headers), ""),
+        ("  zentrin-info --json --decode-images FOLDER", show_time(decoded), show_time(python),
+         show_ratio(decoded, python), show_time(python), show_ratio(python, decoded), ""),
+        ("  zentrin-info --json FOLDER, peak memory", show_bytes(info_peak), "-", "-", "-", "-", ""),
+        # The target: under 200 MiB.
+        ("  zentrin-viewer FOLDER, peak memory", show_bytes(viewer_peak), "-", "-", "-", "-", ""),
+    ]
 
 
 def collection_rows(results, timed):
@@ -253,6 +307,7 @@ def main():
             with open(os.path.join(work, name), "rb") as file:
                 return file.read()
 
+        wallet = folder_rows(args.build_dir, os.path.join(work, "photos2000"), work, args.repetitions)
         typical_file = os.path.join(work, "typical.pkpass")
         typical, bundle500 = package("typical.pkpass"), package("bundle500.pkpasses")
 
@@ -337,6 +392,7 @@ def main():
         heap("  1000 open passes", 1000, python_heap[1000]),
     ]
     rows += collection_rows(results, timed)
+    rows += wallet
     print(table(("operation", "Zentrin", "floor", "Zentrin/floor", "Python", "Python/Zentrin", "growth"), rows))
     print()
     print(growth_table(results))

@@ -1,4 +1,5 @@
 #include "pass_p.h"
+#include "picturefile_p.h"
 
 #include "wtf8_p.h"
 
@@ -194,6 +195,41 @@ QImage Pass::image(const QString &baseName, unsigned int devicePixelRatio) const
     if (found.ratio != devicePixelRatio)
         d->imageCache.insert_or_assign({ baseName, devicePixelRatio }, image);
     return image;
+}
+
+QList<PictureFile> PictureFile::list(const Pass &pass, const QString &baseName)
+{
+    const ZipDirectory *place = PassPrivate::get(&pass)->picturePlace(baseName);
+    if (!place)
+        return {};
+    // A language folder's members are named with its path.
+    QString folder;
+    for (const LanguageFolder &language : PassPrivate::get(&pass)->languageFolders) {
+        if (language.directory == place)
+            folder = language.language + QLatin1String(".lproj/");
+    }
+    QList<PictureFile> files;
+    const QList<const ZipEntry *> entries = place->entries();
+    for (const ZipEntry *entry : entries) {
+        const unsigned int ratio = entry->isFile() ? memberRatio(baseName, entry->name()) : 0;
+        if (ratio == 0 || ratio > unsigned(std::numeric_limits<int>::max()))
+            continue;
+        auto *file = new PictureFilePrivate;
+        file->name = folder + entry->name();
+        file->density = int(ratio);
+        // The header alone: QImageReader reads the size and format without the pixels.
+        QBuffer buffer;
+        buffer.setData(entry->read());
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        file->format = reader.format();
+        if (!file->format.isEmpty())
+            file->pixelSize = reader.size();
+        files.append(PictureFile(file));
+    }
+    std::sort(files.begin(), files.end(),
+              [](const PictureFile &a, const PictureFile &b) { return a.density() < b.density(); });
+    return files;
 }
 
 bool Pass::hasIcon() const

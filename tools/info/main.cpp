@@ -66,6 +66,11 @@ int main(int argc, char **argv)
     const QCommandLineOption validateOption(
         u"validate"_s, u"List what is wrong with each pass package, and how badly; exit with 1 on an error."_s);
     parser.addOptions({ verifyOption, anchorsOption, requireVerifiedOption, validateOption });
+    const QCommandLineOption decodeImagesOption(
+        u"decode-images"_s,
+        u"Decode every picture to find those that do not decode (slow); by default the "
+        u"pictures are listed from their headers."_s);
+    parser.addOption(decodeImagesOption);
     const UpdateCheckOptions updateOptions = UpdateCheck::addOptions(parser);
     const RelevanceOptions relevanceOptions = RelevanceReport::addOptions(parser);
     const QCommandLineOption icsOption(
@@ -191,7 +196,8 @@ int main(int argc, char **argv)
         if (updateCheck)
             allChecked = updateCheck->writeResult(fileName, inBundle, *loaded.pass, *writer) && allChecked;
         else
-            writePassReport(*loaded.pass, *writer);
+            writePassReport(*loaded.pass, *writer,
+                            parser.isSet(decodeImagesOption) ? PictureCheck::Decode : PictureCheck::Headers);
         if (!updateCheck)
             relevance.write(*loaded.pass, *writer);
         if (verification)

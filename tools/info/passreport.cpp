@@ -6,6 +6,8 @@
 #include "reportvalues.h"
 #include "wording.h"
 
+#include <zentrin/picturefile.h>
+
 #include <QJsonArray>
 #include <QLocale>
 #include <QMetaEnum>
@@ -62,8 +64,9 @@ QJsonValue coordinate(double value)
     return std::isnan(value) ? QJsonValue(QJsonValue::Null) : QJsonValue(value);
 }
 
-// Each picture the pass has, with the densities that loading it can give.
-QJsonObject imagesReport(const Pass &pass)
+// Each picture the pass has, with the densities that loading it can give: by the
+// files' headers, or by decoding them.
+QJsonObject imagesReport(const Pass &pass, PictureCheck check)
 {
     QJsonObject images;
     for (const char *name : pictureNames) {
@@ -71,14 +74,23 @@ QJsonObject imagesReport(const Pass &pass)
         if (!pass.hasImage(baseName))
             continue;
         QList<int> densities;
-        for (unsigned int ratio = 1; ratio <= highestProbedRatio; ++ratio) {
-            // A picture that cannot be decoded is reported as unreadable; what the
-            // decoder says about it is not the inspector's to print.
-            const OtherMessagesMuted quietDecoder;
-            const QImage image = pass.image(baseName, ratio);
-            const int density = qRound(image.devicePixelRatio());
-            if (!image.isNull() && !densities.contains(density))
-                densities.append(density);
+        if (check == PictureCheck::Headers) {
+            // What a header reader says about a damaged file is not the inspector's to print.
+            const OtherMessagesMuted quietReader;
+            for (const PictureFile &file : PictureFile::list(pass, baseName)) {
+                if (file.pixelSize().isValid() && !densities.contains(file.density()))
+                    densities.append(file.density());
+            }
+        } else {
+            for (unsigned int ratio = 1; ratio <= highestProbedRatio; ++ratio) {
+                // A picture that cannot be decoded is reported as unreadable; what the
+                // decoder says about it is not the inspector's to print.
+                const OtherMessagesMuted quietDecoder;
+                const QImage image = pass.image(baseName, ratio);
+                const int density = qRound(image.devicePixelRatio());
+                if (!image.isNull() && !densities.contains(density))
+                    densities.append(density);
+            }
         }
         QJsonArray found;
         for (int density : std::as_const(densities))
@@ -86,6 +98,26 @@ QJsonObject imagesReport(const Pass &pass)
         images.insert(baseName, found);
     }
     return images;
+}
+
+// Every picture file with what its header says, without decoding it.
+QJsonArray pictureFilesReport(const Pass &pass)
+{
+    QJsonArray files;
+    const OtherMessagesMuted quietReader;
+    for (const char *name : pictureNames) {
+        for (const PictureFile &file : PictureFile::list(pass, QLatin1String(name))) {
+            const QSize size = file.pixelSize();
+            files.append(QJsonObject {
+                { u"name"_s, file.name() },
+                { u"density"_s, file.density() },
+                { u"width"_s, size.isValid() ? QJsonValue(size.width()) : QJsonValue() },
+                { u"height"_s, size.isValid() ? QJsonValue(size.height()) : QJsonValue() },
+                { u"format"_s,
+                  file.format().isEmpty() ? QJsonValue() : QJsonValue(QString::fromLatin1(file.format())) } });
+        }
+    }
+    return files;
 }
 
 QJsonValue transitType(const Pass &pass)
@@ -239,7 +271,7 @@ void writeLocations(const Pass &pass, ReportWriter &writer)
 
 } // namespace
 
-void writePassReport(const Pass &pass, ReportWriter &writer)
+void writePassReport(const Pass &pass, ReportWriter &writer, PictureCheck pictures)
 {
     const QString type = enumKey(pass.type());
     const QJsonValue transit = transitType(pass);
@@ -284,8 +316,9 @@ void writePassReport(const Pass &pass, ReportWriter &writer)
     writeBarcodes(pass, writer);
     writeLocations(pass, writer);
 
-    const QJsonObject images = imagesReport(pass);
+    const QJsonObject images = imagesReport(pass, pictures);
     writer.member(u"images"_s, images, { { 1, wording("Images"), imagesText(images) } });
+    writer.member(u"pictureFiles"_s, pictureFilesReport(pass), {});
     const QStringList languages = pass.catalogLanguages();
     const QString language = pass.catalog().language();
     writer.member(u"catalogs"_s, QJsonArray::fromStringList(languages), {});

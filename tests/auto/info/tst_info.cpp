@@ -1,4 +1,5 @@
 #include "packagebuilder.h"
+#include "testimage.h"
 #include "toolrun.h"
 
 #include <zentrin/fieldformatter.h>
@@ -111,6 +112,8 @@ private Q_SLOTS:
     void languages_data();
     void languages();
     void bundle();
+    void picturesFromHeaders_data();
+    void picturesFromHeaders();
     void textOutput();
     void jsonValues_data();
     void jsonValues();
@@ -807,5 +810,57 @@ void tst_Info::commandLineErrors()
 }
 
 QTEST_GUILESS_MAIN(tst_Info)
+
+void tst_Info::picturesFromHeaders_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QJsonObject>("images");
+
+    QTest::addRow("by their headers") << QStringList() << QJsonObject { { u"strip"_s, QJsonArray { 1, 2 } } };
+    QTest::addRow("decoded, which finds the broken one")
+        << QStringList { u"--decode-images"_s } << QJsonObject { { u"strip"_s, QJsonArray { 1 } } };
+}
+
+// Pictures are listed from their headers without decoding them; decoding every
+// picture, which finds one whose data is broken behind a sound header, is an option.
+void tst_Info::picturesFromHeaders()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QJsonObject, images);
+
+    QByteArray broken = filledPng(QSize(40, 12), Qt::green);
+    // The header chunks stay; the compressed pixels do not.
+    const qsizetype pixels = broken.indexOf("IDAT") + 4;
+    QVERIFY(pixels > 4);
+    for (qsizetype i = pixels; i < broken.size() - 16; ++i)
+        broken[i] = char(0x5a);
+    const QString fileName = writeFile(u"pictures.pkpass"_s,
+                                       PackageBuilder()
+                                           .addPassJson(PackageBuilder::passObject("generic"))
+                                           .addFile(u"strip.png"_s, filledPng(QSize(20, 6), Qt::red))
+                                           .addFile(u"strip@2x.png"_s, broken)
+                                           .build());
+    const ToolRun run = runInfo(options + QStringList { u"--json"_s, fileName });
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    const QJsonObject report = run.json().object();
+    QCOMPARE(report["images"_L1].toObject(), images);
+    const QJsonArray expectedFiles {
+        QJsonObject { { u"name"_s, u"strip.png"_s },
+                      { u"density"_s, 1 },
+                      { u"width"_s, 20 },
+                      { u"height"_s, 6 },
+                      { u"format"_s, u"png"_s } },
+        QJsonObject { { u"name"_s, u"strip@2x.png"_s },
+                      { u"density"_s, 2 },
+                      { u"width"_s, 40 },
+                      { u"height"_s, 12 },
+                      { u"format"_s, u"png"_s } },
+    };
+    QCOMPARE(report["pictureFiles"_L1].toArray(), expectedFiles);
+
+    const ToolRun help = runInfo({ u"--help"_s });
+    QVERIFY(help.out.contains("--decode-images"));
+}
 
 #include "tst_info.moc"
