@@ -140,6 +140,11 @@ QByteArray ZipEntry::read(ReadError *error) const
     return read(ZipArchive::maximumMemberSize, error);
 }
 
+QByteArray ZipEntry::readPrefix(qint64 length) const
+{
+    return m_archive && m_index >= 0 ? m_archive->readPrefix(m_index, length) : QByteArray();
+}
+
 QByteArray ZipEntry::read(qint64 limit, ReadError *error) const
 {
     ReadError status = ReadError::Unreadable;
@@ -562,6 +567,25 @@ const ZipEntry *ZipArchive::find(const ZipDirectory *directory, const QString &n
     const Wtf8::Encoded encoded(name);
     const quint32 slot = m_slots[size_t(slotOf(directory->m_id, encoded.data(), encoded.size()))];
     return slot != 0 ? &m_entries[slot - 1] : nullptr;
+}
+
+QByteArray ZipArchive::readPrefix(qint64 index, qint64 length) const
+{
+    const FileRegionDevice::KeptOpen kept(m_device);
+    zip_file_t *file = length > 0 ? zip_fopen_index(m_zip, zip_uint64_t(index), 0) : nullptr;
+    if (!file)
+        return {};
+    QByteArray bytes(length, Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < length) {
+        const zip_int64_t got = zip_fread(file, bytes.data() + done, zip_uint64_t(length - done));
+        if (got <= 0)
+            break;
+        done += got;
+    }
+    zip_fclose(file);
+    bytes.resize(done);
+    return bytes;
 }
 
 QByteArray ZipArchive::read(qint64 index, qint64 limit, ZipEntry::ReadError *error) const

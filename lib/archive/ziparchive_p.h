@@ -42,6 +42,10 @@ public:
     // The same with a tighter bound: a member of more than `limit` bytes is TooLarge,
     // found out as soon as that much is decompressed.
     QByteArray read(qint64 limit, ReadError *error = nullptr) const;
+    // The first `length` bytes (fewer when the member is shorter), for a look at a
+    // header: unchecked, since the checksum covers the whole member; empty when the
+    // member cannot be read.
+    QByteArray readPrefix(qint64 length) const;
 
 private:
     friend class ZipArchive;
@@ -122,6 +126,7 @@ private:
     qsizetype slotOf(quint32 directory, const char *name, qsizetype size) const;
     const ZipEntry *find(const ZipDirectory *directory, const QString &name) const;
     QByteArray read(qint64 index, qint64 limit, ZipEntry::ReadError *error) const;
+    QByteArray readPrefix(qint64 index, qint64 length) const;
 
     QIODevice *m_device;
     QByteArray m_bytes; // keeps a QBuffer's data alive while libzip reads it in place

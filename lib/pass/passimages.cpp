@@ -5,8 +5,10 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QtEndian>
 
 #include <algorithm>
+#include <climits>
 #include <limits>
 
 namespace Zentrin {
@@ -197,6 +199,14 @@ QImage Pass::image(const QString &baseName, unsigned int devicePixelRatio) const
     return image;
 }
 
+namespace {
+
+// The signature and the IHDR chunk up to its width and height.
+constexpr qsizetype pngHeaderSize = 24;
+constexpr char pngSignature[] = "\x89PNG\r\n\x1a\n";
+
+} // namespace
+
 QList<PictureFile> PictureFile::list(const Pass &pass, const QString &baseName)
 {
     const ZipDirectory *place = PassPrivate::get(&pass)->picturePlace(baseName);
@@ -217,14 +227,23 @@ QList<PictureFile> PictureFile::list(const Pass &pass, const QString &baseName)
         auto *file = new PictureFilePrivate;
         file->name = folder + entry->name();
         file->density = int(ratio);
-        // The header alone: QImageReader reads the size and format without the pixels.
-        QBuffer buffer;
-        buffer.setData(entry->read());
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer);
-        file->format = reader.format();
-        if (!file->format.isEmpty())
-            file->pixelSize = reader.size();
+        // A PNG's size stands in its first chunk; other formats are read whole and
+        // handed to QImageReader, which reads their headers without the pixels.
+        const QByteArray head = entry->readPrefix(pngHeaderSize);
+        if (head.size() == pngHeaderSize && head.startsWith(pngSignature) && head.mid(12, 4) == "IHDR") {
+            file->format = "png";
+            const auto side = [&head](int at) { return qFromBigEndian<quint32>(head.constData() + at); };
+            if (side(16) > 0 && side(16) <= quint32(INT_MAX) && side(20) > 0 && side(20) <= quint32(INT_MAX))
+                file->pixelSize = QSize(int(side(16)), int(side(20)));
+        } else {
+            QBuffer buffer;
+            buffer.setData(entry->read());
+            buffer.open(QIODevice::ReadOnly);
+            QImageReader reader(&buffer);
+            file->format = reader.format();
+            if (!file->format.isEmpty())
+                file->pixelSize = reader.size();
+        }
         files.append(PictureFile(file));
     }
     std::sort(files.begin(), files.end(),
