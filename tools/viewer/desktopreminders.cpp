@@ -10,6 +10,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QStringList>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -150,4 +151,12 @@ void DesktopReminders::notificationClosed(uint id, uint)
 {
     if (m_shown.remove(id))
         m_shownOrder.removeOne(id);
+}
+
+void openRemindedCards(DesktopReminders *reminders, QWindow *folderWindow)
+{
+    QObject::connect(reminders, &DesktopReminders::openRequested, folderWindow, [folderWindow](Zentrin::Pass *pass) {
+        folderWindow->setProperty("opened", QVariant::fromValue(static_cast<QObject *>(pass)));
+        folderWindow->requestActivate();
+    });
 }

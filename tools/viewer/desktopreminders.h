@@ -12,6 +12,8 @@
 
 #include <functional>
 
+class QWindow;
+
 namespace Zentrin {
 class Pass;
 class PassChange;
@@ -72,5 +74,8 @@ private:
     bool m_markup = false;
     QTimer m_timer;
 };
+
+// A click on a reminder opens its pass's card in the folder window (FolderViewer.qml).
+void openRemindedCards(DesktopReminders *reminders, QWindow *folderWindow);
 
 #endif

@@ -114,10 +114,7 @@ int showFolder(const QString &folder, const QStringList &imports, int cardWidth,
         if (pictureFile.isEmpty()) {
             // On screen, the passes remind of themselves, and a click on a reminder opens its card.
             DesktopReminders reminders(window.collection());
-            QObject::connect(&reminders, &DesktopReminders::openRequested, window.window(), [&](Zentrin::Pass *pass) {
-                window.window()->setProperty("opened", QVariant::fromValue(static_cast<QObject *>(pass)));
-                window.window()->requestActivate();
-            });
+            openRemindedCards(&reminders, window.window());
             window.collection()->setAutomaticUpdates(automaticUpdates);
             return QGuiApplication::exec();
         }

@@ -14,6 +14,10 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QProcess>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -100,6 +104,7 @@ private Q_SLOTS:
     void cleanup();
     void becomesRelevantByTime();
     void clickOpensTheCard();
+    void clickOpensTheCardInTheFolderWindow();
     void changeMessagesOfAnUpdate();
     void markupEscaped_data();
     void markupEscaped();
@@ -323,5 +328,32 @@ void tst_Reminders::withoutAService()
     QVERIFY(m_service->received.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(tst_Reminders)
+// The viewer's folder window shows the card of a clicked reminder.
+void tst_Reminders::clickOpensTheCardInTheFolderWindow()
+{
+    const auto collection = collectionOf({ concert(u"Concert"_s), passWith(u"undated"_s, {}) });
+    QVERIFY(collection);
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral(ZENTRIN_QML_BUILD_IMPORT_PATH));
+    QQmlComponent component(&engine, QUrl::fromLocalFile(QStringLiteral(FOLDER_VIEWER_QML)));
+    QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(component.createWithInitialProperties(
+        { { u"collection"_s, QVariant::fromValue(static_cast<QObject *>(collection.get())) } })));
+    QVERIFY(window);
+    const auto reminders = remindersOf(collection.get());
+    openRemindedCards(reminders.get(), window.get());
+    QSignalSpy posted(reminders.get(), &DesktopReminders::posted);
+    m_now = start.addSecs(3600);
+    reminders->checkNow();
+    QTRY_COMPARE_WITH_TIMEOUT(posted.count(), 1, 10000);
+    const auto *overlay = window->findChild<QQuickItem *>(u"opened"_s);
+    QVERIFY(overlay);
+    QVERIFY(!overlay->isVisible());
+
+    Q_EMIT m_service->ActionInvoked(posted.first().first().toUInt(), u"default"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(overlay->isVisible(), 10000);
+    QCOMPARE(window->property("opened").value<QObject *>(), collection->find(u"pass.example.test"_s, u"concert"_s));
+}
+
+QTEST_MAIN(tst_Reminders)
 #include "tst_reminders.moc"
