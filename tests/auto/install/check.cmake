@@ -196,10 +196,15 @@ file(READ ${applications}/zentrin-viewer.desktop entry)
 if(NOT entry MATCHES "\nMimeType=application/vnd.apple.pkpass;application/vnd.apple.pkpasses;\n")
     message(FATAL_ERROR "The desktop entry does not name both pass types:\n${entry}")
 endif()
-# The prefix is not on PATH: the entry starts the installed viewer by its full path.
-if(NOT entry MATCHES "\nExec=\"${prefix}/bin/zentrin-viewer\" %f\n"
-        OR NOT entry MATCHES "\nExec=\"${prefix}/bin/zentrin-viewer\" --import %F\n")
-    message(FATAL_ERROR "The desktop entry does not start ${prefix}/bin/zentrin-viewer:\n${entry}")
+if(INSTALLED_PREFIX)
+    # Packages install into /usr, on every session's PATH: the entry names the viewer alone.
+    set(viewer_command "zentrin-viewer")
+else()
+    # The prefix is not on PATH: the entry starts the installed viewer by its full path.
+    set(viewer_command "\"${prefix}/bin/zentrin-viewer\"")
+endif()
+if(NOT entry MATCHES "\nExec=${viewer_command} %f\n" OR NOT entry MATCHES "\nExec=${viewer_command} --import %F\n")
+    message(FATAL_ERROR "The desktop entry does not start ${viewer_command}:\n${entry}")
 endif()
 foreach(file share/icons/hicolor/scalable/apps/zentrin-viewer.svg share/mime/packages/zentrin-pkpasses.xml)
     if(NOT EXISTS ${prefix}/${file})

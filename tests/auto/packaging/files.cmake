@@ -1,9 +1,18 @@
-# Installs BUILD_DIR and fails when an installed file goes into no Debian package: every
-# file must match a line of a DEBIAN_DIR/*.install file (a file, a glob, or a folder and
-# all below it), read with LIBDIR for Debian's lib/${DEB_HOST_MULTIARCH} and the prefix
-# for usr. Expects BUILD_DIR, WORK_DIR, LIBDIR and DEBIAN_DIR.
+# Installs BUILD_DIR into WORK_DIR and fails when an installed file goes into no Debian
+# package: every file must match a line of a DEBIAN_DIR/*.install file (a file, a glob,
+# or a folder and all below it), read with LIBDIR for Debian's lib/${DEB_HOST_MULTIARCH}
+# and the prefix for usr. Expects BUILD_DIR, WORK_DIR, LIBDIR and DEBIAN_DIR. It checks
+# this build's installation, so it installs by itself rather than through the shared
+# installation script of tests/support, whose checks the package stage also runs
+# against the unpacked packages.
 cmake_minimum_required(VERSION 3.25)
-include(${CMAKE_CURRENT_LIST_DIR}/../../support/installation.cmake)
+set(prefix ${WORK_DIR}/prefix)
+file(REMOVE_RECURSE ${WORK_DIR})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix}
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "install failed (${result}):\n${output}")
+endif()
 file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE ${prefix} ${prefix}/*)
 file(GLOB install_files ${DEBIAN_DIR}/*.install)
 set(packaged "")
