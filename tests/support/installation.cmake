@@ -3,6 +3,9 @@
 # with its output when it fails, and leaves the output in run_output.
 # With INSTALLED_PREFIX the check uses that prefix instead, as installed already (the
 # package stage of scripts/test gives the unpacked Debian packages' /usr).
+# Installing writes into the build tree (install_manifest.txt) while other installs of
+# it read and write there too: every test that includes this file holds the CTest
+# resource lock build_tree_install.
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 

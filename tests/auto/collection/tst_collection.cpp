@@ -92,7 +92,10 @@ void tst_Collection::listsFolder()
 {
     QTemporaryDir dir;
     const QString folder = dir.path();
-    QVERIFY(writeFile(folder + u"/a.pkpass", pass(u"1"_qs, u"First"_qs)));
+    // Kept, not built again for the comparison: a package made a second later holds
+    // other member times.
+    const QByteArray firstPackage = pass(u"1"_qs, u"First"_qs);
+    QVERIFY(writeFile(folder + u"/a.pkpass", firstPackage));
     QVERIFY(writeFile(folder + u"/b.pkpass", pass(u"2"_qs, u"Second"_qs)));
     QVERIFY(writeFile(folder + u"/c.pkpass", pass(u"1"_qs, u"First, another copy"_qs)));
     QVERIFY(writeFile(folder + u"/d.pkpasses", bundle({ pass(u"3"_qs, u"Third"_qs), pass(u"4"_qs, u"Fourth"_qs) })));
@@ -121,7 +124,7 @@ void tst_Collection::listsFolder()
     const Pass *first = collection->find(u"pass.example.test"_qs, u"1"_qs);
     QVERIFY(first);
     QCOMPARE(collection->fileName(first), folder + u"/a.pkpass");
-    QCOMPARE(collection->packageData(first), pass(u"1"_qs, u"First"_qs));
+    QCOMPARE(collection->packageData(first), firstPackage);
     QCOMPARE(contents(folder), before);
 }
 

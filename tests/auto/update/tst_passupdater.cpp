@@ -444,26 +444,34 @@ void tst_PassUpdater::retryAfter_data()
     QTest::addColumn<int>("httpStatus");
     QTest::addColumn<QByteArray>("header");
     QTest::addColumn<int>("failure");
-    // Seconds from now that the result asks to wait; -1 for no time.
+    // Seconds from the request that the result asks to wait; -1 for no time.
     QTest::addColumn<qint64>("seconds");
+    // When set, the seconds count from this moment: an HTTP date names a time, written
+    // here, however long the rows before take on a loaded machine.
+    QTest::addColumn<QDateTime>("from");
 
-    const auto httpDate = [](qint64 secondsAhead) {
-        return QLocale::c()
-            .toString(QDateTime::currentDateTimeUtc().addSecs(secondsAhead), u"ddd, dd MMM yyyy hh:mm:ss 'GMT'"_s)
-            .toLatin1();
+    const QDateTime written = QDateTime::currentDateTimeUtc();
+    const auto httpDate = [&](qint64 secondsAhead) {
+        return QLocale::c().toString(written.addSecs(secondsAhead), u"ddd, dd MMM yyyy hh:mm:ss 'GMT'"_s).toLatin1();
     };
-    QTest::addRow("429 with seconds") << 429 << QByteArray("120") << int(UpdateResult::RetryLater) << qint64(120);
-    QTest::addRow("503 with seconds") << 503 << QByteArray(" 30 ") << int(UpdateResult::RetryLater) << qint64(30);
-    QTest::addRow("429 with an HTTP date") << 429 << httpDate(3600) << int(UpdateResult::RetryLater) << qint64(3600);
+    const QDateTime request;
+    QTest::addRow("429 with seconds") << 429 << QByteArray("120") << int(UpdateResult::RetryLater) << qint64(120)
+                                      << request;
+    QTest::addRow("503 with seconds") << 503 << QByteArray(" 30 ") << int(UpdateResult::RetryLater) << qint64(30)
+                                      << request;
+    QTest::addRow("429 with an HTTP date")
+        << 429 << httpDate(3600) << int(UpdateResult::RetryLater) << qint64(3600) << written;
     QTest::addRow("503 with a date in the past: now")
-        << 503 << httpDate(-3600) << int(UpdateResult::RetryLater) << qint64(0);
-    QTest::addRow("429 without a time") << 429 << QByteArray() << int(UpdateResult::RetryLater) << qint64(-1);
-    QTest::addRow("429 with words") << 429 << QByteArray("soon") << int(UpdateResult::RetryLater) << qint64(-1);
+        << 503 << httpDate(-3600) << int(UpdateResult::RetryLater) << qint64(0) << request;
+    QTest::addRow("429 without a time") << 429 << QByteArray() << int(UpdateResult::RetryLater) << qint64(-1)
+                                        << request;
+    QTest::addRow("429 with words") << 429 << QByteArray("soon") << int(UpdateResult::RetryLater) << qint64(-1)
+                                    << request;
     QTest::addRow("429 with more seconds than believed")
         << 429 << QByteArray("99999999999999999999") << int(UpdateResult::RetryLater)
-        << qint64(PassUpdater::maximumRetryAfter);
+        << qint64(PassUpdater::maximumRetryAfter) << request;
     QTest::addRow("503 with words: a server error")
-        << 503 << QByteArray("later") << int(UpdateResult::ServerError) << qint64(-1);
+        << 503 << QByteArray("later") << int(UpdateResult::ServerError) << qint64(-1) << request;
 }
 
 void tst_PassUpdater::retryAfter()
@@ -472,6 +480,7 @@ void tst_PassUpdater::retryAfter()
     QFETCH(QByteArray, header);
     QFETCH(int, failure);
     QFETCH(qint64, seconds);
+    QFETCH(QDateTime, from);
 
     serve(httpStatus, QByteArray(), header.isEmpty() ? Headers() : Headers { { "Retry-After", header } });
     const auto passUpdater = updater();
@@ -486,9 +495,11 @@ void tst_PassUpdater::retryAfter()
         QVERIFY(!result.retryAfter().isValid());
         return;
     }
-    // HTTP dates have whole seconds, made before the request.
-    QVERIFY2(result.retryAfter() >= before.addSecs(seconds - 2), qPrintable(result.retryAfter().toString(Qt::ISODate)));
-    QVERIFY2(result.retryAfter() <= after.addSecs(seconds + 1), qPrintable(result.retryAfter().toString(Qt::ISODate)));
+    // HTTP dates have whole seconds.
+    const QDateTime earliest = (from.isValid() ? from : before).addSecs(seconds - 2);
+    const QDateTime latest = (from.isValid() ? from : after).addSecs(seconds + 1);
+    QVERIFY2(result.retryAfter() >= earliest, qPrintable(result.retryAfter().toString(Qt::ISODate)));
+    QVERIFY2(result.retryAfter() <= latest, qPrintable(result.retryAfter().toString(Qt::ISODate)));
 }
 
 void tst_PassUpdater::stallingServerTimesOut()
