@@ -38,7 +38,8 @@ void FolderScanner::cancel()
     m_link->next();
 }
 
-void FolderScanner::scan(const QString &folder, const QHash<QString, FileStamp> &snapshot, Delivery deliver)
+void FolderScanner::scan(const QString &folder, const QHash<QString, FileStamp> &snapshot, const QStringList &languages,
+                         Delivery deliver)
 {
     const std::shared_ptr<Link> link = m_link;
     const quint64 generation = link->next();
@@ -85,7 +86,7 @@ void FolderScanner::scan(const QString &folder, const QHash<QString, FileStamp> 
             file.stamp = stamp.isValid() ? stamp : FileStamp::of(fileName);
             // A file gone since it was listed is left to the next scan.
             if (file.stamp.isValid())
-                file.passes = loadPackageFile(file.fileName, &file.error);
+                file.passes = loadPackageFile(file.fileName, languages, &file.error);
             for (const LoadedPass &loaded : file.passes)
                 loaded.pass->moveToThread(receiverThread);
             // Bytes that do not load from a file that changed meanwhile are likely half

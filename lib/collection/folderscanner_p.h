@@ -50,8 +50,9 @@ public:
     // Starts a scan of the "*.pkpass" and "*.pkpasses" files; others (temporary and
     // hidden files) are not looked at. Its batches reach `deliver` on the receiver's
     // thread in order, the first one small so that the first passes come soon.
-    // Cancels the scan before.
-    void scan(const QString &folder, const QHash<QString, FileStamp> &snapshot, Delivery deliver);
+    // Cancels the scan before. Passes are loaded for `languages`, as loadPackage() does.
+    void scan(const QString &folder, const QHash<QString, FileStamp> &snapshot, const QStringList &languages,
+              Delivery deliver);
     void cancel();
 
 private:

@@ -23,10 +23,11 @@ FileStamp FileStamp::of(const QString &fileName)
              quint64(status.st_ino) };
 }
 
-std::vector<LoadedPass> loadPackage(const QByteArray &bytes, QString *errorString)
+std::vector<LoadedPass> loadPackage(const QByteArray &bytes, const QStringList &languages, QString *errorString)
 {
     std::vector<LoadedPass> passes;
     PassLoader loader;
+    loader.setLanguages(languages);
     if (std::unique_ptr<Pass> pass { loader.fromData(bytes) }) {
         passes.push_back({ bytes, std::move(pass) });
         return passes;
@@ -53,11 +54,12 @@ std::vector<LoadedPass> loadPackage(const QByteArray &bytes, QString *errorStrin
     return passes;
 }
 
-std::vector<LoadedPass> loadPackageFile(const QString &fileName, QString *errorString)
+std::vector<LoadedPass> loadPackageFile(const QString &fileName, const QStringList &languages, QString *errorString)
 {
     const FileStamp stamp = FileStamp::of(fileName);
     if (stamp.isValid() && stamp.size <= PassCollection::maximumFileSize) {
         PassLoader loader;
+        loader.setLanguages(languages);
         std::unique_ptr<Pass> pass { loader.fromFileRegion(fileName) };
         std::vector<LoadedPass> passes;
         if (pass)
@@ -71,7 +73,7 @@ std::vector<LoadedPass> loadPackageFile(const QString &fileName, QString *errorS
     QByteArray bytes;
     if (!readPackageFile(fileName, &bytes, errorString))
         return {};
-    return loadPackage(bytes, errorString);
+    return loadPackage(bytes, languages, errorString);
 }
 
 bool readPackageFile(const QString &fileName, QByteArray *bytes, QString *errorString)

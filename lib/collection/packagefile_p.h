@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -38,13 +39,14 @@ struct LoadedPass
 
 // The passes a file or a buffer holds: one for a pass package, every entry for a
 // bundle. Empty, with the loader's reason, when the bytes are neither, or when an
-// entry of a bundle is no pass (all entries or none).
-std::vector<LoadedPass> loadPackage(const QByteArray &bytes, QString *errorString);
+// entry of a bundle is no pass (all entries or none). Catalogs and localized pictures
+// are chosen for `languages` (empty: the default locale's).
+std::vector<LoadedPass> loadPackage(const QByteArray &bytes, const QStringList &languages, QString *errorString);
 
 // The passes of a file: a pass package is loaded to read its file when asked for, so
 // that none of its bytes stay; a bundle's entries are loaded from their bytes. Empty,
 // with the reason, as loadPackage() gives it, or when the file cannot be read.
-std::vector<LoadedPass> loadPackageFile(const QString &fileName, QString *errorString);
+std::vector<LoadedPass> loadPackageFile(const QString &fileName, const QStringList &languages, QString *errorString);
 
 // The bytes of a file, bounded by PassCollection::maximumFileSize; false with a reason.
 bool readPackageFile(const QString &fileName, QByteArray *bytes, QString *errorString);

@@ -58,9 +58,10 @@ private:
 
 // The pass loaded again to read the file it was just written to when asked for, rather
 // than to hold its bytes; as it was when that fails.
-LoadedPass readingItsFile(LoadedPass &&loaded, const QString &fileName)
+LoadedPass readingItsFile(LoadedPass &&loaded, const QString &fileName, const QStringList &languages)
 {
     PassLoader loader;
+    loader.setLanguages(languages);
     std::unique_ptr<Pass> pass(loader.fromFileRegion(fileName));
     if (!pass || identityOf(*pass) != identityOf(*loaded.pass))
         return std::move(loaded);
@@ -105,7 +106,7 @@ void PassCollectionPrivate::startScan(Scan kind)
     }
     running = kind;
     pending = Scan::None;
-    scanner.scan(folder, stamps, [this](const std::shared_ptr<ScanBatch> &batch) { applyBatch(batch); });
+    scanner.scan(folder, stamps, languages, [this](const std::shared_ptr<ScanBatch> &batch) { applyBatch(batch); });
 }
 
 // Watches start with the first rows of the first listing rather than before it: the
@@ -371,6 +372,27 @@ void PassCollection::setFolder(const QString &folder)
     d->startScan(PassCollectionPrivate::Scan::Listing);
 }
 
+QStringList PassCollection::languages() const
+{
+    return d->languages;
+}
+
+void PassCollection::setLanguages(const QStringList &languages)
+{
+    if (languages == d->languages)
+        return;
+    d->languages = languages;
+    Q_EMIT languagesChanged();
+    if (!d->started)
+        return;
+    // Every pass is read again: its texts and pictures come from another catalog now.
+    {
+        const ChangeNotifier notifier(d.get());
+        d->clear();
+    }
+    d->startScan(PassCollectionPrivate::Scan::Listing);
+}
+
 void PassCollection::reload()
 {
     d->startScan(PassCollectionPrivate::Scan::Listing);
@@ -431,9 +453,10 @@ PictureSource pictureSourceOf(const PassCollection &collection, const Pass *pass
     const CollectionEntry *entry = PassCollectionPrivate::get(collection)->byPass.value(pass);
     if (!entry)
         return {};
+    const PassCollectionPrivate *d = PassCollectionPrivate::get(collection);
     if (entry->bytes.isNull())
-        return { QByteArray(), entry->fileName, PassCollectionPrivate::get(collection)->stamps.value(entry->fileName) };
-    return { entry->bytes, QString(), FileStamp() };
+        return { QByteArray(), entry->fileName, d->stamps.value(entry->fileName), d->languages };
+    return { entry->bytes, QString(), FileStamp(), d->languages };
 }
 
 QStringList PassCollection::failedFiles() const
@@ -517,7 +540,7 @@ void undoAll(const std::vector<Undo> &undo, QHash<QString, FileStamp> *stamps)
 bool PassCollection::importData(const QByteArray &data, QString *errorString)
 {
     QString reason;
-    std::vector<LoadedPass> loaded = loadPackage(data, &reason);
+    std::vector<LoadedPass> loaded = loadPackage(data, d->languages, &reason);
     if (loaded.empty())
         return fail(errorString, reason);
 
@@ -596,8 +619,9 @@ bool PassCollection::importData(const QByteArray &data, QString *errorString)
         }
         d->dropFile(step.target);
         d->stamps.insert(step.target, FileStamp::of(step.target));
-        added.append(
-            d->addEntry(readingItsFile(std::move(step.loaded), step.target), step.target, step.identity, false)->pass);
+        added.append(d->addEntry(readingItsFile(std::move(step.loaded), step.target, d->languages), step.target,
+                                 step.identity, false)
+                         ->pass);
         written.append(step.target);
     }
     if (d->watching)
@@ -684,7 +708,7 @@ void PassCollectionPrivate::finishUpdate(const QString &identity, const UpdateRe
 
     QString reason;
     const QByteArray package = result.newPackage();
-    std::vector<LoadedPass> loaded = loadPackage(package, &reason);
+    std::vector<LoadedPass> loaded = loadPackage(package, languages, &reason);
     if (loaded.size() != 1 || identityOf(*loaded.front().pass) != identity) {
         Q_EMIT q->updateFailed(entry->pass, QStringLiteral("the update is not one pass of the same identity"));
         return;
@@ -704,7 +728,8 @@ void PassCollectionPrivate::finishUpdate(const QString &identity, const UpdateRe
     }
     dropEntry(entry);
     stamps.insert(fileName, FileStamp::of(fileName));
-    Pass *updated = addEntry(readingItsFile(std::move(loaded.front()), fileName), fileName, identity, false)->pass;
+    Pass *updated
+        = addEntry(readingItsFile(std::move(loaded.front()), fileName, languages), fileName, identity, false)->pass;
     lastModified.insert(identity, result.lastModified());
     Q_EMIT q->passesAdded({ updated });
     const QList<PassChange> changes = result.changes();

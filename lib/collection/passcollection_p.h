@@ -7,8 +7,8 @@
 #include "collectionposition_p.h"
 #include "folderscanner_p.h"
 #include "packagefile_p.h"
-#include "updateschedule_p.h"
 #include "picturestore_p.h"
+#include "updateschedule_p.h"
 
 #include <zentrin/passupdater.h>
 
@@ -83,6 +83,8 @@ public:
 
     PassCollection *q;
     QString folder;
+    // What every load is given; empty for the default locale's.
+    QStringList languages;
     bool started = false;
     bool loading = false;
     bool watching = false;

@@ -64,6 +64,7 @@ QImage PictureStore::picture(const QString &token, const QString &baseName, unsi
     if (fromFile && !unchanged())
         return {};
     PassLoader loader;
+    loader.setLanguages(source.languages);
     const std::unique_ptr<Pass> pass(fromFile ? loader.fromFileRegion(source.fileName)
                                               : loader.fromData(source.package));
     if (!pass)

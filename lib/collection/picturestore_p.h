@@ -19,6 +19,8 @@ struct PictureSource
     QByteArray package;
     QString fileName;
     FileStamp stamp;
+    // Those the pass was loaded for, so that its localized pictures are the same.
+    QStringList languages;
 };
 
 // Where the pictures of a pass of the collection are read from; empty for other passes.

@@ -59,6 +59,9 @@ class ZENTRINCOLLECTION_EXPORT PassCollection : public QObject
     //! The folder property for QML and the meta-object system: folder(), set by setFolder(), notified by
     //! folderChanged().
     Q_PROPERTY(QString folder READ folder WRITE setFolder NOTIFY folderChanged)
+    //! The languages property for QML and the meta-object system: languages(), set by setLanguages(), notified
+    //! by languagesChanged().
+    Q_PROPERTY(QStringList languages READ languages WRITE setLanguages NOTIFY languagesChanged)
     //! The loading property for QML and the meta-object system: isLoading(), notified by loadingChanged().
     Q_PROPERTY(bool loading READ isLoading NOTIFY loadingChanged)
     //! The count property for QML and the meta-object system: count(), notified by countChanged().
@@ -105,6 +108,16 @@ public:
     void setFolder(const QString &folder);
     //! Lists the folder afresh.
     Q_INVOKABLE void reload();
+
+    /*!
+        The languages whose catalogs and localized pictures the passes are read with, best
+        first, as PassLoader::setLanguages() takes them ("de-CH", "fr"); empty, the default,
+        for the default locale's interface languages at each load.
+    */
+    QStringList languages() const;
+    //! Sets languages(); a collection that has begun listing drops its passes and lists
+    //! the folder again, so that every pass reads the new catalog.
+    void setLanguages(const QStringList &languages);
 
     //! True while a listing reads the folder's files.
     bool isLoading() const;
@@ -234,6 +247,8 @@ Q_SIGNALS:
     void updatingChanged();
     //! position() changed.
     void positionChanged();
+    //! languages() changed.
+    void languagesChanged();
     //! automaticUpdates() changed.
     void automaticUpdatesChanged();
     //! An update was applied: `pass` is the new pass, which replaced the old one.

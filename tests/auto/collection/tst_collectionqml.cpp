@@ -45,6 +45,7 @@ private Q_SLOTS:
     void loaderOwnsItsPass_data();
     void loaderOwnsItsPass();
     void loaderTakesLanguages();
+    void collectionTakesLanguages();
 
 private:
     std::unique_ptr<QObject> create(const QByteArray &document, const QVariantMap &properties = {});
@@ -226,21 +227,31 @@ void tst_CollectionQml::loaderOwnsItsPass()
     QCOMPARE(object->property("description").toString(), QString());
 }
 
+namespace {
+
+// A pass whose one label is translated to German, French and English.
+QByteArray languagesPass(const QJsonObject &json)
+{
+    return PackageBuilder()
+        .addPassJson(json)
+        .addFile(u"en.lproj/pass.strings"_qs, "\"TICKET\" = \"Ticket\";\n")
+        .addFile(u"de.lproj/pass.strings"_qs, "\"TICKET\" = \"Fahrkarte\";\n")
+        .addFile(u"fr.lproj/pass.strings"_qs, "\"TICKET\" = \"Billet\";\n")
+        .build();
+}
+
+const QJsonObject labelledPass = PackageBuilder::passObject(
+    "generic",
+    { { u"primaryFields"_qs,
+        QJsonArray {
+            QJsonObject { { u"key"_qs, u"kind"_qs }, { u"label"_qs, u"TICKET"_qs }, { u"value"_qs, u"1"_qs } } } } });
+
+} // namespace
+
 void tst_CollectionQml::loaderTakesLanguages()
 {
-    const QJsonObject json = PackageBuilder::passObject(
-        "generic",
-        { { u"primaryFields"_qs,
-            QJsonArray { QJsonObject {
-                { u"key"_qs, u"kind"_qs }, { u"label"_qs, u"TICKET"_qs }, { u"value"_qs, u"1"_qs } } } } });
     const QString fileName = m_dir.filePath(u"languages.pkpass"_qs);
-    QVERIFY(writeFile(fileName,
-                      PackageBuilder()
-                          .addPassJson(json)
-                          .addFile(u"en.lproj/pass.strings"_qs, "\"TICKET\" = \"Ticket\";\n")
-                          .addFile(u"de.lproj/pass.strings"_qs, "\"TICKET\" = \"Fahrkarte\";\n")
-                          .addFile(u"fr.lproj/pass.strings"_qs, "\"TICKET\" = \"Billet\";\n")
-                          .build()));
+    QVERIFY(writeFile(fileName, languagesPass(labelledPass)));
     const std::unique_ptr<QObject> object = create(R"qml(
         import QtQml
         import ambrel.pkpass.collection
@@ -259,6 +270,32 @@ void tst_CollectionQml::loaderTakesLanguages()
     // None: the system's, English here.
     object->setProperty("languages", QStringList());
     QCOMPARE(object->property("description").toString(), u"Ticket"_qs);
+}
+
+void tst_CollectionQml::collectionTakesLanguages()
+{
+    QTemporaryDir folder;
+    QVERIFY(writeFile(folder.filePath(u"languages.pkpass"_qs), languagesPass(labelledPass)));
+    const std::unique_ptr<QObject> object = create(QStringLiteral(R"qml(
+        import QtQml
+        import ambrel.pkpass.collection
+        PassCollection {
+            languages: ["de-AT", "fr"]
+            readonly property var shown: count > 0 ? find("%1", "%2") : null
+            readonly property string label: shown ? shown.primaryFields[0].label : ""
+        }
+    )qml")
+                                                       .arg(labelledPass.value(u"passTypeIdentifier"_qs).toString(),
+                                                            labelledPass.value(u"serialNumber"_qs).toString())
+                                                       .toUtf8());
+    QVERIFY(object);
+    object->setProperty("folder", folder.path());
+    QTRY_COMPARE(object->property("label").toString(), u"Fahrkarte"_qs);
+    // A change reads every pass again in the new languages.
+    object->setProperty("languages", QStringList { u"fr-CA"_qs });
+    QTRY_COMPARE(object->property("label").toString(), u"Billet"_qs);
+    object->setProperty("languages", QStringList());
+    QTRY_COMPARE(object->property("label").toString(), u"Ticket"_qs);
 }
 
 QTEST_MAIN(tst_CollectionQml)
