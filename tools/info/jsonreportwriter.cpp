@@ -6,14 +6,10 @@
 #include <QJsonObject>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
-
-QByteArray indent(int depth)
-{
-    return QByteArray(qsizetype(depth) * 4, ' ');
-}
 
 // Numbers as QJsonDocument writes them: whole numbers that a double holds exactly
 // without a fraction, others in the shortest form that reads back the same.
@@ -106,9 +102,11 @@ void JsonReportWriter::startValue(const QString &key)
         return;
     Container &container = m_open.back();
     write(container.count++ > 0 ? ",\n" : "\n");
-    write(indent(int(m_open.size())));
-    if (!container.isArray)
-        write(jsonString(key) + ": ");
+    writeIndent(int(m_open.size()));
+    if (!container.isArray) {
+        write(jsonString(key));
+        write(": ");
+    }
 }
 
 void JsonReportWriter::open(bool isArray)
@@ -121,7 +119,9 @@ void JsonReportWriter::close()
 {
     const bool isArray = m_open.back().isArray;
     m_open.pop_back();
-    write("\n" + indent(int(m_open.size())) + (isArray ? "]" : "}"));
+    write("\n");
+    writeIndent(int(m_open.size()));
+    write(isArray ? "]" : "}");
 }
 
 void JsonReportWriter::writeValue(const QJsonValue &value, int depth)
@@ -140,20 +140,28 @@ void JsonReportWriter::writeValue(const QJsonValue &value, int depth)
         const QJsonArray array = value.toArray();
         write("[");
         for (qsizetype i = 0; i < array.size(); ++i) {
-            write((i > 0 ? ",\n" : "\n") + indent(depth + 1));
+            write(i > 0 ? ",\n" : "\n");
+            writeIndent(depth + 1);
             writeValue(array.at(i), depth + 1);
         }
-        write("\n" + indent(depth) + "]");
+        write("\n");
+        writeIndent(depth);
+        write("]");
         break;
     }
     case QJsonValue::Object: {
         const QJsonObject object = value.toObject();
         write("{");
         for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
-            write((it != object.constBegin() ? ",\n" : "\n") + indent(depth + 1) + jsonString(it.key()) + ": ");
+            write(it != object.constBegin() ? ",\n" : "\n");
+            writeIndent(depth + 1);
+            write(jsonString(it.key()));
+            write(": ");
             writeValue(it.value(), depth + 1);
         }
-        write("\n" + indent(depth) + "}");
+        write("\n");
+        writeIndent(depth);
+        write("}");
         break;
     }
     default:
@@ -164,4 +172,21 @@ void JsonReportWriter::writeValue(const QJsonValue &value, int depth)
 void JsonReportWriter::write(const QByteArray &bytes)
 {
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), m_out);
+}
+
+void JsonReportWriter::write(const char *text)
+{
+    std::fputs(text, m_out);
+}
+
+void JsonReportWriter::writeIndent(int depth)
+{
+    static const char spaces[] = "                                "; // eight levels
+    constexpr size_t perLevel = 4;
+    size_t remaining = size_t(depth) * perLevel;
+    while (remaining > 0) {
+        const size_t chunk = std::min(remaining, sizeof(spaces) - 1);
+        std::fwrite(spaces, 1, chunk, m_out);
+        remaining -= chunk;
+    }
 }

@@ -39,6 +39,9 @@ private:
     void close();
     void writeValue(const QJsonValue &value, int depth);
     void write(const QByteArray &bytes);
+    // Literals and indents go out as they are, without a byte array made for each.
+    void write(const char *text);
+    void writeIndent(int depth);
 
     std::FILE *m_out;
     bool m_started = false;

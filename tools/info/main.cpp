@@ -42,6 +42,11 @@ void reportProblem(QTextStream &err, const QString &place, const QString &messag
 
 int main(int argc, char **argv)
 {
+    // libzip turns each member's time into a time_t with mktime(), which reads
+    // /etc/localtime again on every call while TZ is unset; naming that same file
+    // lets the C library read it once. Qt takes this value for the system zone.
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(u"zentrin-info"_s);
     QCoreApplication::setApplicationVersion(QStringLiteral(ZENTRIN_VERSION));

@@ -13,7 +13,9 @@
 #include <QMetaEnum>
 #include <QStringList>
 
+#include <array>
 #include <cmath>
+#include <iterator>
 
 using namespace Zentrin;
 using namespace Qt::StringLiterals;
@@ -64,20 +66,32 @@ QJsonValue coordinate(double value)
     return std::isnan(value) ? QJsonValue(QJsonValue::Null) : QJsonValue(value);
 }
 
+// The files of each picture in `pictureNames`, by their headers. Read once per pass:
+// both the images and the picture files members are made from them.
+using PictureFileLists = std::array<QList<PictureFile>, std::size(pictureNames)>;
+
+PictureFileLists pictureFileLists(const Pass &pass)
+{
+    PictureFileLists lists;
+    // What a header reader says about a damaged file is not the inspector's to print.
+    const OtherMessagesMuted quietReader;
+    for (size_t i = 0; i < lists.size(); ++i)
+        lists[i] = PictureFile::list(pass, QLatin1String(pictureNames[i]));
+    return lists;
+}
+
 // Each picture the pass has, with the densities that loading it can give: by the
 // files' headers, or by decoding them.
-QJsonObject imagesReport(const Pass &pass, PictureCheck check)
+QJsonObject imagesReport(const Pass &pass, PictureCheck check, const PictureFileLists &files)
 {
     QJsonObject images;
-    for (const char *name : pictureNames) {
-        const QString baseName = QLatin1String(name);
+    for (size_t index = 0; index < files.size(); ++index) {
+        const QString baseName = QLatin1String(pictureNames[index]);
         if (!pass.hasImage(baseName))
             continue;
         QList<int> densities;
         if (check == PictureCheck::Headers) {
-            // What a header reader says about a damaged file is not the inspector's to print.
-            const OtherMessagesMuted quietReader;
-            for (const PictureFile &file : PictureFile::list(pass, baseName)) {
+            for (const PictureFile &file : files[index]) {
                 if (file.pixelSize().isValid() && !densities.contains(file.density()))
                     densities.append(file.density());
             }
@@ -101,12 +115,11 @@ QJsonObject imagesReport(const Pass &pass, PictureCheck check)
 }
 
 // Every picture file with what its header says, without decoding it.
-QJsonArray pictureFilesReport(const Pass &pass)
+QJsonArray pictureFilesReport(const PictureFileLists &lists)
 {
     QJsonArray files;
-    const OtherMessagesMuted quietReader;
-    for (const char *name : pictureNames) {
-        for (const PictureFile &file : PictureFile::list(pass, QLatin1String(name))) {
+    for (const QList<PictureFile> &list : lists) {
+        for (const PictureFile &file : list) {
             const QSize size = file.pixelSize();
             files.append(QJsonObject {
                 { u"name"_s, file.name() },
@@ -316,9 +329,10 @@ void writePassReport(const Pass &pass, ReportWriter &writer, PictureCheck pictur
     writeBarcodes(pass, writer);
     writeLocations(pass, writer);
 
-    const QJsonObject images = imagesReport(pass, pictures);
+    const PictureFileLists pictureFiles = pictureFileLists(pass);
+    const QJsonObject images = imagesReport(pass, pictures, pictureFiles);
     writer.member(u"images"_s, images, { { 1, wording("Images"), imagesText(images) } });
-    writer.member(u"pictureFiles"_s, pictureFilesReport(pass), {});
+    writer.member(u"pictureFiles"_s, pictureFilesReport(pictureFiles), {});
     const QStringList languages = pass.catalogLanguages();
     const QString language = pass.catalog().language();
     writer.member(u"catalogs"_s, QJsonArray::fromStringList(languages), {});

@@ -171,9 +171,9 @@ const Phrase phrases[] = {
     { "allowed by --allow-service-move", "erlaubt durch --allow-service-move" },
 };
 
-bool germanFirst()
+bool germanFirstIn(const QLocale &locale)
 {
-    for (const QString &tag : QLocale().uiLanguages()) {
+    for (const QString &tag : locale.uiLanguages()) {
         const QString language = QString(tag).replace(u'_', u'-').section(u'-', 0, 0);
         if (language == QLatin1String("de"))
             return true;
@@ -181,6 +181,20 @@ bool germanFirst()
             return false;
     }
     return false;
+}
+
+// Asked for every label of every pass: the answer is kept for the default locale it
+// was found for, and found again when that changes.
+bool germanFirst()
+{
+    static QLocale answeredFor;
+    static bool answer = germanFirstIn(answeredFor);
+    const QLocale current;
+    if (current != answeredFor) {
+        answeredFor = current;
+        answer = germanFirstIn(current);
+    }
+    return answer;
 }
 
 } // namespace
