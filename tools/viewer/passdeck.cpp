@@ -2,7 +2,7 @@
 
 #include <zentrin/pass.h>
 #include <zentrin/passes.h>
-
+#include <zentrin/passloader.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,7 +10,9 @@
 std::unique_ptr<PassDeck> PassDeck::open(const QString &fileName, QString *error)
 {
     std::unique_ptr<PassDeck> deck(new PassDeck);
-    if (std::unique_ptr<Zentrin::Pass> pass { Zentrin::Pass::fromFile(fileName) }) {
+    // A pass file is read again for each picture, so the deck keeps none of its bytes.
+    Zentrin::PassLoader loader;
+    if (std::unique_ptr<Zentrin::Pass> pass { loader.fromFileRegion(fileName) }) {
         deck->m_entries.append(QString());
         deck->m_passes.push_back(std::move(pass));
         deck->m_problems.emplace_back();

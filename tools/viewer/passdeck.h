@@ -15,10 +15,11 @@ class Pass;
 class Passes;
 } // namespace Zentrin
 
-// The passes of one file for the viewer: a pass package is one entry, a bundle one
-// entry per member. Only the current entry and its neighbours are kept loaded; the
-// others are loaded again from the bundle's bytes when they come back into view, so
-// that a bundle of large members takes the memory of three at most.
+// The passes of one file for the viewer: a pass package is one entry, read from the
+// file whenever it shows a picture, a bundle one entry per member. Only the current
+// entry and its neighbours are kept loaded; the others are loaded again from the
+// bundle's bytes when they come back into view, so that a bundle of large members
+// takes the memory of three at most.
 class PassDeck : public QAbstractListModel
 {
     Q_OBJECT

@@ -99,6 +99,8 @@ class tst_Viewer : public QObject
 private Q_SLOTS:
     void deckKeepsTheNeighboursLoaded();
     void deckOpensAtTheFirstPass();
+    void deckReadsPicturesFromTheFile_data();
+    void deckReadsPicturesFromTheFile();
     void deckRefuses_data();
     void deckRefuses();
     void windowFollowsTheDeck();
@@ -167,6 +169,50 @@ void tst_Viewer::deckOpensAtTheFirstPass()
     QCOMPARE(deck->currentIndex(), 2);
     QCOMPARE(deck->currentPass()->serialNumber(), QStringLiteral("2"));
     QCOMPARE(deck->problem(0), QStringLiteral("readme.txt is not a pass"));
+}
+
+void tst_Viewer::deckReadsPicturesFromTheFile_data()
+{
+    QTest::addColumn<bool>("rewritten");
+    QTest::newRow("file unchanged") << false;
+    QTest::newRow("file rewritten in place") << true;
+}
+
+// The deck keeps none of a pass file's bytes: a picture asked for later comes from the
+// file, and from no other package once the file is no longer the one loaded.
+void tst_Viewer::deckReadsPicturesFromTheFile()
+{
+    QFETCH(bool, rewritten);
+    const auto package = [](const QColor &color) {
+        return PackageBuilder()
+            .addPassJson(PackageBuilder::passObject("generic"))
+            .addFile(QStringLiteral("strip.png"), filledPng(QSize(30, 20), color))
+            .addFile(QStringLiteral("strip@2x.png"), filledPng(QSize(60, 40), color))
+            .build();
+    };
+    const QByteArray red = package(Qt::red);
+    const QByteArray blue = package(Qt::blue);
+    QCOMPARE(blue.size(), red.size());
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, QStringLiteral("ticket.pkpass"), red);
+    QVERIFY(!path.isEmpty());
+    QString error;
+    const std::unique_ptr<PassDeck> deck = PassDeck::open(path, &error);
+    QVERIFY2(deck, qPrintable(error));
+    QCOMPARE(deck->rowCount(), 1);
+    QCOMPARE(deck->currentPass()->image(QStringLiteral("strip"), 1).pixelColor(0, 0), QColor(Qt::red));
+
+    if (rewritten) {
+        QTest::qWait(20); // another modification time
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QCOMPARE(file.write(blue), blue.size());
+    }
+    // Not read before, so no cache answers for it.
+    const QImage picture = deck->currentPass()->image(QStringLiteral("strip"), 2);
+    QCOMPARE(picture.isNull(), rewritten);
+    if (!rewritten)
+        QCOMPARE(picture.pixelColor(0, 0), QColor(Qt::red));
 }
 
 void tst_Viewer::deckRefuses_data()
