@@ -15,8 +15,10 @@ namespace {
 int openFile(const QString &fileName)
 {
     int fd;
+    // Without O_NONBLOCK, opening a FIFO waits for a writer; with it, the open returns
+    // and the type check refuses the FIFO. Reads of a regular file do not heed the flag.
     do {
-        fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     return fd;
 }

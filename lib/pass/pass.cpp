@@ -159,7 +159,7 @@ Pass *PassPrivate::loadFileRegion(const QString &fileName, qint64 offset, qint64
     // Open for the load, which reads the directory, pass.json and the catalog; closed after.
     file->keepFileOpen(true);
     if (!file->open(QIODevice::ReadOnly)) {
-        QFile probe(fileName);
+        RegularFile probe(fileName); // not waiting on a FIFO either
         const QString reason = probe.open(QIODevice::ReadOnly) ? QStringLiteral("the region lies beyond its end")
                                                                : probe.errorString();
         qCWarning(Log) << "Failed to open" << fileName << ":" << reason;

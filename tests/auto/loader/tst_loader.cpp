@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace Zentrin;
 using namespace Qt::StringLiterals;
 
@@ -63,6 +65,7 @@ private Q_SLOTS:
     void fileRegions_data();
     void fileRegions();
     void regionBeyondTheFile();
+    void regionOfAFifo();
 };
 
 void tst_Loader::failures_data()
@@ -382,6 +385,17 @@ void tst_Loader::regionBeyondTheFile()
     QVERIFY(!loader.fromFileRegion(fileName, 10, file.size()));
     QCOMPARE(loader.error(), PassLoader::Error::CannotOpen);
     QVERIFY(!loader.fromFileRegion(dir.filePath(u"missing.pkpass"_s)));
+    QCOMPARE(loader.error(), PassLoader::Error::CannotOpen);
+}
+
+// A FIFO is refused at once rather than waited on for a writer.
+void tst_Loader::regionOfAFifo()
+{
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(u"pipe.pkpass"_s);
+    QCOMPARE(::mkfifo(QFile::encodeName(fileName).constData(), 0600), 0);
+    PassLoader loader;
+    QVERIFY(!loader.fromFileRegion(fileName));
     QCOMPARE(loader.error(), PassLoader::Error::CannotOpen);
 }
 
