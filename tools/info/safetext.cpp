@@ -1,5 +1,7 @@
 #include "safetext.h"
 
+#include <QStringEncoder>
+
 namespace {
 
 bool isBidiControl(char16_t c)
@@ -85,6 +87,19 @@ QString terminalText(QStringView text, const QString &continuation)
 
 QByteArray jsonString(QStringView text)
 {
+    // Most texts need no escape: they are encoded straight into the result.
+    qsizetype plain = 0;
+    while (plain < text.size() && text.at(plain) != u'"' && text.at(plain) != u'\\' && !isSpecial(text, plain, false))
+        ++plain;
+    if (plain == text.size()) {
+        QStringEncoder encoder(QStringEncoder::Utf8);
+        QByteArray quoted(encoder.requiredSpace(text.size()) + 2, Qt::Uninitialized);
+        quoted[0] = '"';
+        char *end = encoder.appendToBuffer(quoted.data() + 1, text);
+        *end++ = '"';
+        quoted.truncate(end - quoted.constData());
+        return quoted;
+    }
     QString out;
     out.reserve(text.size() + 2);
     out += u'"';
