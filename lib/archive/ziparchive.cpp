@@ -23,6 +23,7 @@ constexpr qsizetype centralHeaderSize = 46;
 constexpr qsizetype endRecordSize = 22;
 constexpr qsizetype zip64LocatorSize = 20;
 constexpr qsizetype zip64EndRecordSize = 56;
+constexpr quint32 localHeaderSignature = 0x04034b50;
 constexpr quint32 centralHeaderSignature = 0x02014b50;
 constexpr quint32 endSignature = 0x06054b50;
 constexpr quint32 zip64EndSignature = 0x06064b50;
@@ -30,6 +31,9 @@ constexpr quint32 zip64LocatorSignature = 0x07064b50;
 constexpr quint32 dataDescriptorSignature = 0x08074b50;
 constexpr quint16 zip64ExtraField = 0x0001;
 constexpr quint16 dataDescriptorFlag = 0x0008;
+// Traditional and strong encryption.
+constexpr quint16 encryptedFlags = 0x0001 | 0x0040;
+constexpr quint16 storedMethod = 0;
 
 // The value at `at`, which the caller has checked to lie inside the bytes.
 template<typename T>
@@ -281,8 +285,35 @@ QByteArray ZipArchive::readRaw(qint64 offset, qint64 length) const
     return m_device->seek(offset) ? m_device->read(length) : QByteArray();
 }
 
-QString ZipArchive::layoutAmbiguity() const
+// The central directory's records, each with the start of its local header.
+struct ZipArchive::Layout
 {
+    // What a central directory record says of where its member lies and what it holds.
+    struct Member
+    {
+        quint64 offset = 0;
+        quint64 compressedSize = 0;
+        quint64 uncompressedSize = 0;
+        quint32 crc = 0;
+        quint16 flags = 0;
+        quint16 method = 0;
+        bool zip64 = false;
+        QByteArray name;
+        // The local header and as many bytes after it as the record's name has; shorter
+        // when the archive ends first.
+        QByteArray local;
+    };
+
+    quint64 directoryOffset = 0;
+    // In central directory order, which is the order of libzip's indices.
+    std::vector<Member> members;
+    // Why the end records and the directory do not agree; empty when they do.
+    QString problem;
+};
+
+ZipArchive::Layout ZipArchive::readLayout() const
+{
+    Layout layout;
     const qint64 size = m_device->size();
     // The end record is the last one whose comment runs to the end of the archive.
     const qint64 tailStart = std::max<qint64>(0, size - endRecordSize - 0xFFFF);
@@ -292,8 +323,10 @@ QString ZipArchive::layoutAmbiguity() const
            && (littleEndian<quint32>(tail, end) != endSignature
                || end + endRecordSize + littleEndian<quint16>(tail, end + 20) != tail.size()))
         --end;
-    if (end < 0)
-        return QStringLiteral("bytes follow the end of the central directory");
+    if (end < 0) {
+        layout.problem = QStringLiteral("bytes follow the end of the central directory");
+        return layout;
+    }
     quint64 count = littleEndian<quint16>(tail, end + 10);
     quint64 directorySize = littleEndian<quint32>(tail, end + 12);
     quint64 directoryOffset = littleEndian<quint32>(tail, end + 16);
@@ -311,26 +344,18 @@ QString ZipArchive::layoutAmbiguity() const
             }
         }
     }
-    if (directoryOffset + directorySize != directoryEnd)
-        return QStringLiteral("bytes lie between the central directory and its end");
+    if (directoryOffset + directorySize != directoryEnd) {
+        layout.problem = QStringLiteral("bytes lie between the central directory and its end");
+        return layout;
+    }
+    layout.directoryOffset = directoryOffset;
 
-    // What each central directory record says of where its member lies and what it holds.
-    struct Record
-    {
-        quint64 offset = 0;
-        quint64 compressedSize = 0;
-        quint64 uncompressedSize = 0;
-        quint32 crc = 0;
-        quint16 flags = 0;
-        bool zip64 = false;
-        QByteArray name;
-    };
     const QByteArray directory = readRaw(qint64(directoryOffset), qint64(directorySize));
-    std::vector<Record> records;
     for (qsizetype at = 0; at + centralHeaderSize <= directory.size()
          && littleEndian<quint32>(directory, at) == centralHeaderSignature;) {
-        Record record;
+        Layout::Member record;
         record.flags = littleEndian<quint16>(directory, at + 8);
+        record.method = littleEndian<quint16>(directory, at + 10);
         record.crc = littleEndian<quint32>(directory, at + 16);
         record.compressedSize = littleEndian<quint32>(directory, at + 20);
         record.uncompressedSize = littleEndian<quint32>(directory, at + 24);
@@ -358,43 +383,62 @@ QString ZipArchive::layoutAmbiguity() const
             }
             field = fieldEnd;
         }
-        records.push_back(std::move(record));
+        // Read at once with the header: a stored member's region needs the local name.
+        record.local = record.offset <= quint64(size) ? readRaw(qint64(record.offset), localHeaderSize + nameSize)
+                                                      : QByteArray();
+        layout.members.push_back(std::move(record));
         at = next;
     }
-    if (records.size() != count || qint64(records.size()) != zip_get_num_entries(m_zip, 0))
-        return QStringLiteral("the central directory does not hold the members its end announces");
+    if (layout.members.size() != count || qint64(layout.members.size()) != zip_get_num_entries(m_zip, 0))
+        layout.problem = QStringLiteral("the central directory does not hold the members its end announces");
+    return layout;
+}
 
+QString ZipArchive::layoutAmbiguity() const
+{
+    const Layout layout = readLayout();
+    return layout.problem.isEmpty() ? layoutProblem(layout) : layout.problem;
+}
+
+QString ZipArchive::layoutProblem(const Layout &layout) const
+{
     // Members lie one after another from the first byte to the central directory, so that
     // a reader that walks the local headers finds the same members.
-    std::sort(records.begin(), records.end(), [](const Record &a, const Record &b) { return a.offset < b.offset; });
+    std::vector<const Layout::Member *> records;
+    records.reserve(layout.members.size());
+    for (const Layout::Member &member : layout.members)
+        records.push_back(&member);
+    std::sort(records.begin(), records.end(),
+              [](const Layout::Member *a, const Layout::Member *b) { return a->offset < b->offset; });
+    const quint64 directoryOffset = layout.directoryOffset;
     quint64 expected = 0;
-    const Record *previous = nullptr;
-    for (const Record &record : records) {
-        if (record.offset != expected) {
+    const Layout::Member *previous = nullptr;
+    for (const Layout::Member *record : records) {
+        if (record->offset != expected) {
             if (!previous)
-                return QStringLiteral("%1 bytes come before the first member").arg(record.offset);
-            if (record.offset < expected)
+                return QStringLiteral("%1 bytes come before the first member").arg(record->offset);
+            if (record->offset < expected)
                 return QStringLiteral("the members \"%1\" and \"%2\" overlap")
-                    .arg(QString::fromUtf8(previous->name), QString::fromUtf8(record.name));
+                    .arg(QString::fromUtf8(previous->name), QString::fromUtf8(record->name));
             return QStringLiteral("%1 bytes lie between the members \"%2\" and \"%3\"")
-                .arg(record.offset - expected)
-                .arg(QString::fromUtf8(previous->name), QString::fromUtf8(record.name));
+                .arg(record->offset - expected)
+                .arg(QString::fromUtf8(previous->name), QString::fromUtf8(record->name));
         }
-        const QByteArray local = readRaw(qint64(record.offset), localHeaderSize);
+        const QByteArray &local = record->local;
         if (local.size() < localHeaderSize)
-            return QStringLiteral("the member \"%1\" has no local header").arg(QString::fromUtf8(record.name));
-        expected = record.offset + localHeaderSize + littleEndian<quint16>(local, 26) + littleEndian<quint16>(local, 28)
-            + record.compressedSize;
-        if ((record.flags | littleEndian<quint16>(local, 6)) & dataDescriptorFlag) {
+            return QStringLiteral("the member \"%1\" has no local header").arg(QString::fromUtf8(record->name));
+        expected = record->offset + localHeaderSize + littleEndian<quint16>(local, 26)
+            + littleEndian<quint16>(local, 28) + record->compressedSize;
+        if ((record->flags | littleEndian<quint16>(local, 6)) & dataDescriptorFlag) {
             // CRC and both sizes, the sizes of 64 bits in a Zip64 member, perhaps after a signature.
-            const qsizetype width = record.zip64 ? 8 : 4;
+            const qsizetype width = record->zip64 ? 8 : 4;
             const QByteArray descriptor = readRaw(qint64(expected), 4 + 4 + 2 * width);
             const auto size = [&](qsizetype at) {
                 return width == 8 ? littleEndian<quint64>(descriptor, at) : littleEndian<quint32>(descriptor, at);
             };
             const auto agrees = [&](qsizetype at) {
-                return at + 4 + 2 * width <= descriptor.size() && littleEndian<quint32>(descriptor, at) == record.crc
-                    && size(at + 4) == record.compressedSize && size(at + 4 + width) == record.uncompressedSize;
+                return at + 4 + 2 * width <= descriptor.size() && littleEndian<quint32>(descriptor, at) == record->crc
+                    && size(at + 4) == record->compressedSize && size(at + 4 + width) == record->uncompressedSize;
             };
             const bool signedDescriptor
                 = descriptor.size() >= 4 && littleEndian<quint32>(descriptor, 0) == dataDescriptorSignature;
@@ -404,15 +448,61 @@ QString ZipArchive::layoutAmbiguity() const
                 expected += 4 + 2 * width;
             else
                 return QStringLiteral("the data descriptor of \"%1\" differs from its central directory record")
-                    .arg(QString::fromUtf8(record.name));
+                    .arg(QString::fromUtf8(record->name));
         }
-        previous = &record;
+        previous = record;
     }
     if (expected < directoryOffset)
         return QStringLiteral("%1 bytes come before the central directory").arg(directoryOffset - expected);
     if (expected > directoryOffset)
         return QStringLiteral("the last member overlaps the central directory");
     return {};
+}
+
+std::vector<ZipArchive::StoredRegion> ZipArchive::storedRegions() const
+{
+    const zip_int64_t count = m_zip ? zip_get_num_entries(m_zip, 0) : 0;
+    std::vector<StoredRegion> regions(size_t(std::max<zip_int64_t>(count, 0)));
+    if (regions.empty())
+        return regions;
+    const FileRegionDevice::KeptOpen kept(m_device);
+    // Only where every reader finds the same members does a member's place say what it holds.
+    const Layout layout = readLayout();
+    if (!layout.problem.isEmpty() || !layoutProblem(layout).isEmpty())
+        return regions;
+    const quint64 deviceSize = quint64(m_device->size());
+    for (size_t index = 0; index < regions.size(); ++index) {
+        const Layout::Member &record = layout.members[index];
+        const QByteArray &local = record.local;
+        const qsizetype nameSize = record.name.size();
+        if (record.zip64 || record.method != storedMethod || (record.flags & encryptedFlags)
+            || record.compressedSize != record.uncompressedSize || local.size() < localHeaderSize + nameSize
+            || littleEndian<quint32>(local, 0) != localHeaderSignature
+            || littleEndian<quint16>(local, 8) != storedMethod || (littleEndian<quint16>(local, 6) & encryptedFlags)
+            || littleEndian<quint16>(local, 26) != nameSize || local.mid(localHeaderSize) != record.name)
+            continue;
+        // Without a data descriptor the local header repeats the sizes.
+        if (!(littleEndian<quint16>(local, 6) & dataDescriptorFlag)
+            && (littleEndian<quint32>(local, 18) != record.compressedSize
+                || littleEndian<quint32>(local, 22) != record.uncompressedSize))
+            continue;
+        // libzip reads the same member there, unencrypted and stored, of the same size.
+        zip_stat_t stat;
+        const char *rawName = zip_get_name(m_zip, zip_uint64_t(index), ZIP_FL_ENC_RAW);
+        if (!rawName || QByteArrayView(rawName) != QByteArrayView(record.name)
+            || zip_stat_index(m_zip, zip_uint64_t(index), 0, &stat) != 0
+            || (stat.valid & (ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD))
+                != (ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD)
+            || stat.comp_method != ZIP_CM_STORE || stat.encryption_method != ZIP_EM_NONE
+            || stat.size != record.uncompressedSize || stat.comp_size != record.compressedSize)
+            continue;
+        const quint64 dataOffset = record.offset + localHeaderSize + nameSize + littleEndian<quint16>(local, 28);
+        const quint64 dataEnd = dataOffset + record.compressedSize;
+        if (dataEnd > layout.directoryOffset || dataEnd > deviceSize)
+            continue;
+        regions[index] = { qint64(dataOffset), qint64(record.compressedSize) };
+    }
+    return regions;
 }
 
 // Builds the name tree from libzip's names, which it keeps for the archive's lifetime.

@@ -32,6 +32,9 @@ public:
     bool isDirectory() const { return m_directory != nullptr; }
     bool isFile() const { return m_index >= 0 && !isDirectory(); }
     const ZipDirectory *directory() const { return m_directory; }
+    // The member's index in the central directory, as ZipArchive::storedRegions() lists
+    // them; -1 for a name that is only a directory.
+    qint64 index() const { return m_index; }
 
     // The member's uncompressed bytes behind a read-only device, or null when the
     // member cannot be read in full (bad method, encrypted, CRC mismatch, truncated,
@@ -107,18 +110,38 @@ public:
     // directory and the local headers again.
     QString ambiguity() const;
 
+    // Where a member's bytes lie in the device, for a member stored as it is.
+    struct StoredRegion
+    {
+        qint64 offset = -1;
+        qint64 size = -1;
+        bool isValid() const { return offset >= 0; }
+    };
+    // The region of each member by its index(), read from the central directory and the
+    // local headers. Invalid for a member that is compressed, encrypted or of Zip64 sizes,
+    // whose local header or libzip's reading disagrees with its central directory record,
+    // or whose data runs past the device or into the central directory; all invalid when
+    // the archive has a layout ambiguity (overlapping members among them).
+    std::vector<StoredRegion> storedRegions() const;
+
 private:
     friend class ZipEntry;
     friend class ZipDirectory;
     struct DeviceSource;
 
     struct TreeBuilder;
+    struct Layout;
 
     void buildTree();
     // The device's bytes at offset, fewer at its end.
     QByteArray readRaw(qint64 offset, qint64 length) const;
     // The part of ambiguity() that libzip does not check: where the members lie.
     QString layoutAmbiguity() const;
+    // The end records, the central directory and each member's local header, as read.
+    Layout readLayout() const;
+    // Where the members of a directory that agrees with its end lie in ways readers
+    // could take differently, or an empty string.
+    QString layoutProblem(const Layout &layout) const;
     // A libzip handle over the device with `flags`, its device source in `source` when
     // it needs one; null with libzip's error code when libzip refuses the archive.
     zip *openZip(int flags, std::unique_ptr<DeviceSource> *source, int *zipError) const;

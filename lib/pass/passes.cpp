@@ -1,20 +1,44 @@
 #include "passes_p.h"
 
+#include "fileregiondevice_p.h"
+
 #include <zentrin/passes.h>
+
+#include <QBuffer>
 
 namespace Zentrin {
 
-Passes *Passes::fromData(const QByteArray &data)
+std::unique_ptr<PassesPrivate> PassesPrivate::open(std::unique_ptr<QIODevice> device)
 {
     auto dd = std::make_unique<PassesPrivate>();
-    dd->buffer = std::make_unique<QBuffer>();
-    dd->buffer->setData(data);
-    dd->buffer->open(QIODevice::ReadOnly);
-    dd->archive = std::make_unique<ZipArchive>(dd->buffer.get());
+    dd->device = std::move(device);
+    dd->archive = std::make_unique<ZipArchive>(dd->device.get());
     if (!dd->archive->open(QIODevice::ReadOnly))
         return nullptr;
     dd->entries = dd->archive->directory()->entryNames();
-    return new Passes(std::move(dd));
+    return dd;
+}
+
+Passes *Passes::fromData(const QByteArray &data)
+{
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData(data);
+    buffer->open(QIODevice::ReadOnly);
+    std::unique_ptr<PassesPrivate> dd = PassesPrivate::open(std::move(buffer));
+    return dd ? new Passes(std::move(dd)) : nullptr;
+}
+
+Passes *Passes::fromFile(const QString &fileName)
+{
+    auto file = std::make_unique<FileRegionDevice>(fileName);
+    FileRegionDevice *region = file.get();
+    // Open for the directory's read alone; every later read opens the file again.
+    region->keepFileOpen(true);
+    if (!region->open(QIODevice::ReadOnly))
+        return nullptr;
+    std::unique_ptr<PassesPrivate> dd = PassesPrivate::open(std::move(file));
+    region->keepFileOpen(false);
+    return dd ? new Passes(std::move(dd)) : nullptr;
 }
 
 Passes::Passes(std::unique_ptr<PassesPrivate> &&dd)
@@ -48,6 +72,26 @@ QByteArray Passes::passData(const QString &name) const
         return {};
     const std::unique_ptr<QIODevice> device = member->createDevice();
     return device ? device->readAll() : QByteArray();
+}
+
+bool Passes::entryRegion(const QString &name, qint64 *offset, qint64 *size) const
+{
+    const ZipEntry *member = d ? d->archive->directory()->file(name) : nullptr;
+    if (!member)
+        return false;
+    if (!d->regions)
+        d->regions = d->archive->storedRegions();
+    const std::vector<ZipArchive::StoredRegion> &regions = *d->regions;
+    const qint64 index = member->index();
+    if (index < 0 || size_t(index) >= regions.size() || !regions[size_t(index)].isValid())
+        return false;
+    // A bundle file that changed since it was opened has other regions, if any.
+    char first = 0;
+    if (!d->device->seek(0) || d->device->read(&first, 1) != 1)
+        return false;
+    *offset = regions[size_t(index)].offset;
+    *size = regions[size_t(index)].size;
+    return true;
 }
 
 } // namespace Zentrin

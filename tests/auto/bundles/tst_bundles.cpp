@@ -1,8 +1,11 @@
 #include <zentrin/pass.h>
 #include <zentrin/passes.h>
+#include <zentrin/passloader.h>
 
 #include "packagebuilder.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <type_traits>
@@ -41,6 +44,12 @@ QByteArray twoPassBundle(PackageBuilder::Compression compression = PackageBuilde
         .build();
 }
 
+bool writeFile(const QString &fileName, const QByteArray &bytes)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 std::unique_ptr<Passes> open(const QByteArray &bytes)
 {
     std::unique_ptr<Passes> bundle(Passes::fromData(bytes));
@@ -67,6 +76,9 @@ private Q_SLOTS:
     void moveConstruction();
     void moveAssignment();
     void selfMoveAssignment();
+    void entryRegions_data();
+    void entryRegions();
+    void bundleFileReadWhenAsked();
 };
 
 void tst_Bundles::entriesAndMembers_data()
@@ -167,6 +179,87 @@ void tst_Bundles::selfMoveAssignment()
     QCOMPARE(bundle->entries().size(), 3);
     QCOMPARE(bundle->passData(QStringLiteral("a.pkpass")), packageA());
     QVERIFY(!bytes.isDetached());
+}
+
+void tst_Bundles::entryRegions_data()
+{
+    QTest::addColumn<bool>("fromFile");
+    QTest::addRow("bytes") << false;
+    QTest::addRow("file") << true;
+}
+
+// A stored entry's region is where its package lies, and loads the same pass from the
+// file; a compressed entry, a directory or a missing name has none.
+void tst_Bundles::entryRegions()
+{
+    QFETCH(bool, fromFile);
+    const QByteArray bytes = PackageBuilder()
+                                 .addFile(QStringLiteral("a.pkpass"), packageA(), PackageBuilder::Stored)
+                                 .addDirectory(QStringLiteral("extras"))
+                                 .addFile(QStringLiteral("b.pkpass"), packageB(), PackageBuilder::Deflated)
+                                 .build();
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(QStringLiteral("bundle.pkpasses"));
+    QVERIFY(writeFile(fileName, bytes));
+    const std::unique_ptr<Passes> bundle(fromFile ? Passes::fromFile(fileName) : Passes::fromData(bytes));
+    QVERIFY(bundle);
+    QCOMPARE(bundle->entries(),
+             QStringList({ QStringLiteral("a.pkpass"), QStringLiteral("extras"), QStringLiteral("b.pkpass") }));
+    QCOMPARE(bundle->passData(QStringLiteral("b.pkpass")), packageB());
+
+    qint64 offset = -7;
+    qint64 size = -7;
+    QVERIFY(bundle->entryRegion(QStringLiteral("a.pkpass"), &offset, &size));
+    QCOMPARE(bytes.mid(offset, size), packageA());
+    PassLoader loader;
+    const std::unique_ptr<Pass> pass(loader.fromFileRegion(fileName, offset, size));
+    QVERIFY(pass);
+    QCOMPARE(pass->serialNumber(), QStringLiteral("A-1"));
+    QCOMPARE(pass->rawData(), packageA());
+
+    for (const QString &name :
+         { QStringLiteral("b.pkpass"), QStringLiteral("extras"), QStringLiteral("c.pkpass"), QString() }) {
+        qint64 untouchedOffset = -7;
+        qint64 untouchedSize = -7;
+        QVERIFY2(!bundle->entryRegion(name, &untouchedOffset, &untouchedSize), qPrintable(name));
+        QCOMPARE(untouchedOffset, -7);
+        QCOMPARE(untouchedSize, -7);
+    }
+    Passes moved = std::move(*bundle);
+    QVERIFY(!bundle->entryRegion(QStringLiteral("a.pkpass"), &offset, &size));
+    QVERIFY(moved.entryRegion(QStringLiteral("a.pkpass"), &offset, &size));
+}
+
+// A bundle of a file keeps none of its bytes: members are read from the file, and
+// nothing once it is another file.
+void tst_Bundles::bundleFileReadWhenAsked()
+{
+    const QByteArray first = twoPassBundle(PackageBuilder::Stored);
+    const QByteArray second = PackageBuilder()
+                                  .addFile(QStringLiteral("a.pkpass"), packageB(), PackageBuilder::Stored)
+                                  .addDirectory(QStringLiteral("extras"))
+                                  .addFile(QStringLiteral("b.pkpass"), packageA(), PackageBuilder::Stored)
+                                  .build();
+    QCOMPARE(second.size(), first.size());
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(QStringLiteral("bundle.pkpasses"));
+    QVERIFY(writeFile(fileName, first));
+
+    QVERIFY(!Passes::fromFile(dir.filePath(QStringLiteral("missing.pkpasses"))));
+    const std::unique_ptr<Passes> bundle(Passes::fromFile(fileName));
+    QVERIFY(bundle);
+    QCOMPARE(bundle->passData(QStringLiteral("a.pkpass")), packageA());
+
+    QTest::qWait(20); // another modification time
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QCOMPARE(file.write(second), second.size());
+    file.close();
+    qint64 offset = 0;
+    qint64 size = 0;
+    QVERIFY(bundle->passData(QStringLiteral("a.pkpass")).isEmpty());
+    QVERIFY(bundle->passData(QStringLiteral("b.pkpass")).isEmpty());
+    QVERIFY(!bundle->entryRegion(QStringLiteral("a.pkpass"), &offset, &size));
 }
 
 QTEST_GUILESS_MAIN(tst_Bundles)

@@ -8,6 +8,9 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
+
+#include <zip.h>
 
 using namespace Zentrin;
 
@@ -52,6 +55,56 @@ const QByteArray &packageAtBound()
     return package;
 }
 
+// A member's bytes as the archive holds them (compressed, for a compressed member),
+// read by libzip itself; null when libzip cannot open the archive or the member.
+QByteArray rawMember(const QByteArray &bytes, qint64 index)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t *source = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
+    zip_t *archive = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+    if (!archive && source)
+        zip_source_free(source);
+    zip_error_fini(&error);
+    QByteArray raw;
+    zip_file_t *file = archive ? zip_fopen_index(archive, zip_uint64_t(index), ZIP_FL_COMPRESSED) : nullptr;
+    if (file) {
+        char chunk[4096];
+        raw = QByteArray("");
+        for (zip_int64_t got; (got = zip_fread(file, chunk, sizeof chunk)) > 0;)
+            raw.append(chunk, qsizetype(got));
+        zip_fclose(file);
+    }
+    if (archive)
+        zip_discard(archive);
+    return raw;
+}
+
+// What every stored region an archive gives must hold: bytes inside the device that are
+// exactly the member's, as libzip reads them. Fails the test otherwise.
+void checkRegionsAreTrue(const QByteArray &bytes, const ZipArchive &archive,
+                         const std::vector<ZipArchive::StoredRegion> &regions)
+{
+    for (const ZipEntry *entry : archive.directory()->entries()) {
+        if (!entry->isFile())
+            continue;
+        QVERIFY(entry->index() >= 0 && size_t(entry->index()) < regions.size());
+        const ZipArchive::StoredRegion region = regions[size_t(entry->index())];
+        if (!region.isValid())
+            continue;
+        QVERIFY2(region.size >= 0 && region.offset + region.size <= bytes.size(), qPrintable(entry->name()));
+        const QByteArray raw = rawMember(bytes, entry->index());
+        QVERIFY2(!raw.isNull(), qPrintable(entry->name()));
+        QCOMPARE(bytes.mid(region.offset, region.size), raw);
+    }
+}
+
+// Where the central directory starts, from the end record of an archive without comment.
+qsizetype directoryOffsetOf(const QByteArray &zip)
+{
+    return qsizetype(qFromLittleEndian<quint32>(zip.constData() + zip.size() - 22 + 16));
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(DeviceKind)
@@ -79,6 +132,11 @@ private Q_SLOTS:
     void overstatedSizeHoldsNoReservation();
     void deviceIsBorrowed_data();
     void deviceIsBorrowed();
+    void storedRegions_data();
+    void storedRegions();
+    void hostileRegionHeaders_data();
+    void hostileRegionHeaders();
+    void corruptedHeadersGiveTrueRegionsOnly();
 
 private:
     // The archive goes before the device it reads, as in a pass.
@@ -491,6 +549,194 @@ void tst_ZipArchive::deviceIsBorrowed()
     QVERIFY(device->isOpen());
     QVERIFY(device->seek(0));
     QCOMPARE(device->readAll(), package);
+}
+
+void tst_ZipArchive::storedRegions_data()
+{
+    QTest::addColumn<DeviceKind>("kind");
+    QTest::addColumn<QByteArray>("package");
+    QTest::addColumn<QStringList>("withRegion");
+
+    const QByteArray text = QByteArray("a member's bytes ").repeated(40);
+    const QStringList both { u"first"_qs, u"second"_qs };
+    const auto rows = [&](const char *name, const QByteArray &package, const QStringList &withRegion) {
+        QTest::addRow("%s, buffer", name) << DeviceKind::Buffer << package << withRegion;
+        QTest::addRow("%s, file", name) << DeviceKind::File << package << withRegion;
+    };
+    rows("stored members", RawZip().add(RawZip::stored("first", text)).add(RawZip::stored("second", "2")).build(),
+         both);
+    rows("a deflated member has none",
+         RawZip().add(RawZip::deflated("first", text)).add(RawZip::stored("second", "2")).build(), { u"second"_qs });
+    rows("a stored member with a data descriptor",
+         RawZip()
+             .add(RawZip::withDataDescriptor(RawZip::stored("first", text)))
+             .add(RawZip::stored("second", "2"))
+             .build(),
+         both);
+    rows("of the package builder, stored and deflated",
+         PackageBuilder()
+             .addFile(u"first"_qs, text, PackageBuilder::Stored)
+             .addFile(u"second"_qs, text, PackageBuilder::Deflated)
+             .build(),
+         { u"first"_qs });
+    rows(
+        "an encrypted member has none",
+        PackageBuilder().addEncryptedFile(u"first"_qs, text).addFile(u"second"_qs, "2", PackageBuilder::Stored).build(),
+        { u"second"_qs });
+    RawZip::Member renamed = RawZip::stored("first", text);
+    renamed.localName = "fir5t";
+    rows("a local name other than the directory's", RawZip().add(renamed).add(RawZip::stored("second", "2")).build(),
+         { u"second"_qs });
+    RawZip::Member shrunk = RawZip::stored("first", text);
+    shrunk.uncompressedSize = quint32(text.size() - 1);
+    rows("sizes that differ for a stored member", RawZip().add(shrunk).add(RawZip::stored("second", "2")).build(),
+         { u"second"_qs });
+    RawZip::Member prefixed = RawZip::stored("first", text);
+    prefixed.before = "junk";
+    rows("bytes before the first member: none at all",
+         RawZip().add(prefixed).add(RawZip::stored("second", "2")).build(), {});
+    rows("bytes before the directory: none at all",
+         RawZip()
+             .add(RawZip::stored("first", text))
+             .add(RawZip::stored("second", "2"))
+             .setBytesBeforeDirectory("pad")
+             .build(),
+         {});
+}
+
+// A stored member's region holds exactly its bytes; no other member has one.
+void tst_ZipArchive::storedRegions()
+{
+    QFETCH(DeviceKind, kind);
+    QFETCH(QByteArray, package);
+    QFETCH(QStringList, withRegion);
+
+    const Opened opened = openArchive(package, kind);
+    QVERIFY(opened.open);
+    const std::vector<ZipArchive::StoredRegion> regions = opened.archive->storedRegions();
+    QStringList found;
+    for (const ZipEntry *entry : opened.archive->directory()->entries()) {
+        if (regions.at(size_t(entry->index())).isValid())
+            found.append(entry->name());
+    }
+    QCOMPARE(found, withRegion);
+    checkRegionsAreTrue(package, *opened.archive, regions);
+}
+
+void tst_ZipArchive::hostileRegionHeaders_data()
+{
+    QTest::addColumn<QByteArray>("package");
+
+    const QByteArray text = QByteArray("first member ").repeated(20);
+    const QByteArray valid
+        = RawZip().add(RawZip::stored("first", text)).add(RawZip::stored("second", "second")).build();
+    const qsizetype directory = directoryOffsetOf(valid);
+    const qsizetype secondLocal = 30 + 5 + text.size();
+    const qsizetype firstCentral = directory;
+    const qsizetype secondCentral = directory + 46 + 5;
+    const qsizetype end = valid.size() - 22;
+    // The bytes with the field of `width` bytes at `at` set to `value`.
+    const auto patch = [](QByteArray bytes, qsizetype at, int width, quint64 value) {
+        if (width == 2)
+            qToLittleEndian(quint16(value), bytes.data() + at);
+        else
+            qToLittleEndian(quint32(value), bytes.data() + at);
+        return bytes;
+    };
+    const auto patched = [&](qsizetype at, int width, quint64 value) { return patch(valid, at, width, value); };
+    // Both sizes of the first member's record.
+    const auto firstSizes
+        = [&](quint64 size) { return patch(patched(firstCentral + 20, 4, size), firstCentral + 24, 4, size); };
+    const auto fileSize = quint64(valid.size());
+    QTest::addRow("offset past the file") << patched(firstCentral + 42, 4, fileSize + 100);
+    QTest::addRow("offset at the very end") << patched(firstCentral + 42, 4, fileSize - 1);
+    QTest::addRow("offset of 2^32 - 1") << patched(firstCentral + 42, 4, 0xFFFFFFFF);
+    QTest::addRow("overlapping: the first's offset at the second") << patched(firstCentral + 42, 4, secondLocal);
+    QTest::addRow("overlapping: the first's offset inside its own data") << patched(firstCentral + 42, 4, 40);
+    QTest::addRow("overlapping: the first's sizes run into the second") << firstSizes(text.size() + 10);
+    QTest::addRow("sizes far past the file") << firstSizes(0x7FFFFFF0);
+    QTest::addRow("compressed size other than the size") << patched(firstCentral + 20, 4, text.size() - 1);
+    QTest::addRow("Zip64 markers in the sizes") << firstSizes(0xFFFFFFFF);
+    QTest::addRow("Zip64 extra field") << [&] {
+        // A Zip64 field with the real size, after the name of the first record.
+        QByteArray bytes = patched(firstCentral + 24, 4, 0xFFFFFFFF);
+        QByteArray field("\x01\x00\x08\x00", 4);
+        field.append(QByteArray(8, '\0'));
+        qToLittleEndian(quint64(text.size()), field.data() + 4);
+        qToLittleEndian(quint16(field.size()), bytes.data() + firstCentral + 30);
+        bytes.insert(firstCentral + 46 + 5, field);
+        const qsizetype newEnd = end + field.size();
+        qToLittleEndian(quint32(newEnd - directory), bytes.data() + newEnd + 12);
+        return bytes;
+    }();
+    QTest::addRow("directory says deflated") << patched(firstCentral + 10, 2, 8);
+    QTest::addRow("local header says deflated") << patched(8, 2, 8);
+    QTest::addRow("method 99 (AES)") << patch(patched(firstCentral + 10, 2, 99), 8, 2, 99);
+    QTest::addRow("encrypted flag in the directory") << patched(firstCentral + 8, 2, 0x0801);
+    QTest::addRow("encrypted flag in the local header") << patched(6, 2, 0x0801);
+    QTest::addRow("strong encryption flag") << patched(firstCentral + 8, 2, 0x0840);
+    QTest::addRow("local signature broken") << patched(0, 4, 0x04034b51);
+    QTest::addRow("local name longer than the directory's") << patched(26, 2, 200);
+    QTest::addRow("local name shorter than the directory's") << patched(26, 2, 4);
+    QTest::addRow("local extra field past the file") << patched(28, 2, 0xFFFF);
+    QTest::addRow("local extra field into the data") << patched(28, 2, 16);
+    QTest::addRow("local size other than the directory's") << patched(18, 4, text.size() + 1);
+    QTest::addRow("directory name length past the directory") << patched(firstCentral + 28, 2, 0xFFFF);
+    QTest::addRow("directory extra length past the directory") << patched(firstCentral + 30, 2, 0xFFFF);
+    QTest::addRow("second record's offset at the first") << patched(secondCentral + 42, 4, 0);
+    QTest::addRow("end record's directory offset one on") << patched(end + 16, 4, quint64(directory + 1));
+    QTest::addRow("end record's directory size one short") << patched(end + 12, 4, quint64(end - directory - 1));
+    QTest::addRow("end record's count one more") << patch(patched(end + 8, 2, 3), end + 10, 2, 3);
+    QTest::addRow("truncated inside the second member") << valid.left(secondLocal + 10) + valid.mid(directory);
+}
+
+// Headers that lie give the first member no region, and never a crash.
+void tst_ZipArchive::hostileRegionHeaders()
+{
+    QFETCH(QByteArray, package);
+
+    for (DeviceKind kind : { DeviceKind::Buffer, DeviceKind::File }) {
+        const Opened opened = openArchive(package, kind);
+        if (!opened.open)
+            continue;
+        const std::vector<ZipArchive::StoredRegion> regions = opened.archive->storedRegions();
+        if (const ZipEntry *first = opened.archive->directory()->file(u"first"_qs))
+            QVERIFY(!regions.at(size_t(first->index())).isValid());
+        checkRegionsAreTrue(package, *opened.archive, regions);
+    }
+}
+
+// Random damage to the headers of a valid archive: every region that is still given
+// holds exactly the member's bytes.
+void tst_ZipArchive::corruptedHeadersGiveTrueRegionsOnly()
+{
+    const QByteArray valid = RawZip()
+                                 .add(RawZip::stored("first", QByteArray("first member ").repeated(20)))
+                                 .add(RawZip::stored("second", "second"))
+                                 .add(RawZip::deflated("third", QByteArray("third ").repeated(30)))
+                                 .build();
+    const qsizetype directory = directoryOffsetOf(valid);
+    const QList<std::pair<qsizetype, qsizetype>> headers
+        = { { 0, 35 }, { 30 + 5 + 260, 36 }, { directory, valid.size() - directory } };
+    QRandomGenerator generator(20270103);
+    int withRegions = 0;
+    for (int round = 0; round < 600; ++round) {
+        QByteArray bytes = valid;
+        for (int change = 0, changes = 1 + int(generator.bounded(3)); change < changes; ++change) {
+            const auto [start, length] = headers.at(qsizetype(generator.bounded(quint32(headers.size()))));
+            bytes[start + qsizetype(generator.bounded(quint32(length)))] = char(generator.bounded(256));
+        }
+        const Opened opened = openArchive(bytes, DeviceKind::Buffer);
+        if (!opened.open)
+            continue;
+        const std::vector<ZipArchive::StoredRegion> regions = opened.archive->storedRegions();
+        withRegions += int(std::count_if(regions.cbegin(), regions.cend(), [](const auto &r) { return r.isValid(); }));
+        checkRegionsAreTrue(bytes, *opened.archive, regions);
+        if (QTest::currentTestFailed())
+            QFAIL(qPrintable(u"after round %1: %2"_qs.arg(round).arg(QString::fromLatin1(bytes.toHex()))));
+    }
+    // Most damage hits no field a region depends on: the check above ran on regions.
+    QVERIFY(withRegions > 0);
 }
 
 QTEST_GUILESS_MAIN(tst_ZipArchive)
