@@ -23,6 +23,39 @@ FileStamp FileStamp::of(const QString &fileName)
              quint64(status.st_ino) };
 }
 
+namespace {
+
+// The passes of every entry of a bundle, all or none: from the entry's region of
+// `fileName` where it has one, else from its bytes.
+std::vector<LoadedPass> loadEntries(const Passes &bundle, const QString &fileName, PassLoader &loader,
+                                    QString *errorString)
+{
+    std::vector<LoadedPass> passes;
+    const QStringList entries = bundle.entries();
+    if (entries.isEmpty()) {
+        *errorString = loader.errorString();
+        return passes;
+    }
+    for (const QString &entry : entries) {
+        LoadedPass loaded;
+        if (!fileName.isEmpty() && bundle.entryRegion(entry, &loaded.offset, &loaded.size))
+            loaded.pass.reset(loader.fromFileRegion(fileName, loaded.offset, loaded.size));
+        else
+            loaded.pass.reset(loader.fromData(loaded.bytes = bundle.passData(entry)));
+        if (!loaded.pass) {
+            // Entry names are untrusted text: the reason quotes them as data.
+            *errorString
+                = QStringLiteral("entry %1 of the bundle: %2").arg(entry.toHtmlEscaped(), loader.errorString());
+            passes.clear();
+            return passes;
+        }
+        passes.push_back(std::move(loaded));
+    }
+    return passes;
+}
+
+} // namespace
+
 std::vector<LoadedPass> loadPackage(const QByteArray &bytes, const QStringList &languages, QString *errorString)
 {
     std::vector<LoadedPass> passes;
@@ -34,46 +67,42 @@ std::vector<LoadedPass> loadPackage(const QByteArray &bytes, const QStringList &
     }
     const std::unique_ptr<Passes> bundle { loader.error() == PassLoader::Error::BundleNotPass ? Passes::fromData(bytes)
                                                                                               : nullptr };
-    const QStringList entries = bundle ? bundle->entries() : QStringList();
-    if (entries.isEmpty()) {
+    if (!bundle) {
         *errorString = loader.errorString();
         return passes;
     }
-    for (const QString &entry : entries) {
-        QByteArray entryBytes = bundle->passData(entry);
-        std::unique_ptr<Pass> pass { loader.fromData(entryBytes) };
-        if (!pass) {
-            // Entry names are untrusted text: the reason quotes them as data.
-            *errorString
-                = QStringLiteral("entry %1 of the bundle: %2").arg(entry.toHtmlEscaped(), loader.errorString());
-            passes.clear();
-            return passes;
-        }
-        passes.push_back({ std::move(entryBytes), std::move(pass) });
-    }
-    return passes;
+    return loadEntries(*bundle, QString(), loader, errorString);
 }
 
 std::vector<LoadedPass> loadPackageFile(const QString &fileName, const QStringList &languages, QString *errorString)
 {
     const FileStamp stamp = FileStamp::of(fileName);
-    if (stamp.isValid() && stamp.size <= PassCollection::maximumFileSize) {
-        PassLoader loader;
-        loader.setLanguages(languages);
-        std::unique_ptr<Pass> pass { loader.fromFileRegion(fileName) };
-        std::vector<LoadedPass> passes;
-        if (pass)
-            passes.push_back({ QByteArray(), std::move(pass) });
-        else if (loader.error() != PassLoader::Error::BundleNotPass)
-            *errorString = loader.errorString();
-        // A bundle is read whole, as its entries are loaded from their bytes.
-        if (pass || loader.error() != PassLoader::Error::BundleNotPass)
-            return passes;
+    if (!stamp.isValid() || stamp.size > PassCollection::maximumFileSize) {
+        QByteArray bytes;
+        if (!readPackageFile(fileName, &bytes, errorString))
+            return {};
+        return loadPackage(bytes, languages, errorString);
     }
-    QByteArray bytes;
-    if (!readPackageFile(fileName, &bytes, errorString))
-        return {};
-    return loadPackage(bytes, languages, errorString);
+    PassLoader loader;
+    loader.setLanguages(languages);
+    std::vector<LoadedPass> passes;
+    if (std::unique_ptr<Pass> pass { loader.fromFileRegion(fileName) }) {
+        passes.push_back({ QByteArray(), std::move(pass) });
+        return passes;
+    }
+    if (loader.error() != PassLoader::Error::BundleNotPass) {
+        *errorString = loader.errorString();
+        return passes;
+    }
+    const std::unique_ptr<Passes> bundle { Passes::fromFile(fileName) };
+    if (bundle)
+        passes = loadEntries(*bundle, fileName, loader, errorString);
+    // Regions read from a file that changed meanwhile may be those of another file.
+    if (!bundle || (!passes.empty() && FileStamp::of(fileName) != stamp)) {
+        *errorString = QStringLiteral("the file changed while it was read");
+        passes.clear();
+    }
+    return passes;
 }
 
 bool readPackageFile(const QString &fileName, QByteArray *bytes, QString *errorString)

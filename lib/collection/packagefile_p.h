@@ -30,11 +30,14 @@ struct FileStamp
 };
 
 // One pass read from a file or from bytes, with the package it was loaded from: null
-// bytes for a pass that reads its file when asked for.
+// bytes for a pass that reads its file when asked for, from the region `offset` and
+// `size` as PassLoader::fromFileRegion() takes it (a stored entry of a bundle file).
 struct LoadedPass
 {
     QByteArray bytes;
     std::unique_ptr<Pass> pass;
+    qint64 offset = 0;
+    qint64 size = -1;
 };
 
 // The passes a file or a buffer holds: one for a pass package, every entry for a
@@ -43,9 +46,10 @@ struct LoadedPass
 // are chosen for `languages` (empty: the default locale's).
 std::vector<LoadedPass> loadPackage(const QByteArray &bytes, const QStringList &languages, QString *errorString);
 
-// The passes of a file: a pass package is loaded to read its file when asked for, so
-// that none of its bytes stay; a bundle's entries are loaded from their bytes. Empty,
-// with the reason, as loadPackage() gives it, or when the file cannot be read.
+// The passes of a file: a pass package, and each entry of a bundle stored without
+// compression, is loaded to read its region of the file when asked for, so that none of
+// its bytes stay; a compressed entry is loaded from its bytes. Empty, with the reason, as
+// loadPackage() gives it, or when the file cannot be read or changed while it was read.
 std::vector<LoadedPass> loadPackageFile(const QString &fileName, const QStringList &languages, QString *errorString);
 
 // The bytes of a file, bounded by PassCollection::maximumFileSize; false with a reason.

@@ -85,6 +85,12 @@ PassCollectionPrivate::PassCollectionPrivate(PassCollection *collection)
     QObject::connect(&scanTimer, &QTimer::timeout, q, [this] { startScan(Scan::Check); });
     QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, q, [this] { scheduleScan(); });
     QObject::connect(&watcher, &QFileSystemWatcher::fileChanged, q, [this] { scheduleScan(); });
+    rescan = std::make_shared<RescanRequest>(collection, [this] { scheduleScan(); });
+}
+
+PassCollectionPrivate::~PassCollectionPrivate()
+{
+    rescan->detach();
 }
 
 void PassCollectionPrivate::scheduleScan()
@@ -230,6 +236,8 @@ CollectionEntry *PassCollectionPrivate::addEntry(LoadedPass &&loaded, const QStr
     entry->pass->setParent(q);
     entry->bytes = std::move(loaded.bytes);
     entry->fileName = fileName;
+    entry->offset = loaded.offset;
+    entry->size = loaded.size;
     entry->identity = identity;
     entry->inBundle = inBundle;
     CollectionEntry *raw = entry.get();
@@ -444,7 +452,8 @@ QByteArray PassCollection::packageData(const Pass *pass) const
     const CollectionEntry *entry = d->byPass.value(pass);
     if (!entry)
         return {};
-    // A pass of its own file reads it again: empty once the file is another.
+    // A pass that reads its file (or its region of a bundle) reads it again: empty once
+    // the file is another.
     return entry->bytes.isNull() ? entry->pass->rawData() : entry->bytes;
 }
 
@@ -455,8 +464,9 @@ PictureSource pictureSourceOf(const PassCollection &collection, const Pass *pass
         return {};
     const PassCollectionPrivate *d = PassCollectionPrivate::get(collection);
     if (entry->bytes.isNull())
-        return { QByteArray(), entry->fileName, d->stamps.value(entry->fileName), d->languages };
-    return { entry->bytes, QString(), FileStamp(), d->languages };
+        return { QByteArray(), entry->fileName, entry->offset, entry->size, d->stamps.value(entry->fileName),
+                 d->languages, d->rescan };
+    return { entry->bytes, QString(), 0, -1, FileStamp(), d->languages, nullptr };
 }
 
 QStringList PassCollection::failedFiles() const

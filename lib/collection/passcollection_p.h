@@ -29,9 +29,12 @@ struct CollectionEntry
 {
     // A child of the collection.
     Pass *pass = nullptr;
-    // The package of a bundle's entry; null for a pass that reads its own file.
+    // The package of a compressed entry of a bundle; null for a pass that reads its file.
     QByteArray bytes;
     QString fileName;
+    // The region of the file that holds the package, as LoadedPass has it.
+    qint64 offset = 0;
+    qint64 size = -1;
     QString identity;
     // One of several passes of a bundle file.
     bool inBundle = false;
@@ -49,6 +52,7 @@ class PassCollectionPrivate
 {
 public:
     explicit PassCollectionPrivate(PassCollection *collection);
+    ~PassCollectionPrivate();
     static const PassCollectionPrivate *get(const PassCollection &collection) { return collection.d.get(); }
 
     // A listing reports progress and loading(); a check, after a change the watcher
@@ -113,6 +117,8 @@ public:
     QHash<QString, QDateTime> lastModified;
     QFileSystemWatcher watcher;
     QTimer scanTimer;
+    // Pictures that find their file changed or gone ask for a check through it.
+    std::shared_ptr<RescanRequest> rescan;
     FolderScanner scanner;
     CollectionPosition position;
     UpdatePolicy updatePolicy;

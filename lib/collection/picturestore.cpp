@@ -32,6 +32,39 @@ Store &store()
 
 } // namespace
 
+RescanRequest::RescanRequest(QObject *receiver, std::function<void()> rescan)
+    : m_receiver(receiver)
+    , m_rescan(std::move(rescan))
+{ }
+
+void RescanRequest::request(const std::shared_ptr<RescanRequest> &request)
+{
+    const QMutexLocker locker(&request->m_mutex);
+    if (!request->m_receiver || request->m_requested)
+        return;
+    request->m_requested = true;
+    // Posted under the mutex, so the receiver, which detaches under it, is alive; an
+    // event still queued when it goes is dropped with it.
+    QMetaObject::invokeMethod(
+        request->m_receiver,
+        [request] {
+            {
+                const QMutexLocker locker(&request->m_mutex);
+                request->m_requested = false;
+                if (!request->m_receiver)
+                    return;
+            }
+            request->m_rescan();
+        },
+        Qt::QueuedConnection);
+}
+
+void RescanRequest::detach()
+{
+    const QMutexLocker locker(&m_mutex);
+    m_receiver = nullptr;
+}
+
 QString PictureStore::add(const PictureSource &source)
 {
     Store &s = store();
@@ -59,16 +92,26 @@ QImage PictureStore::picture(const QString &token, const QString &baseName, unsi
     if ((source.package.isEmpty() && source.fileName.isEmpty()) || devicePixelRatio == 0)
         return {};
     const bool fromFile = !source.fileName.isEmpty();
-    // Once the file is another, its pictures are not this pass's.
-    const auto unchanged = [&] { return FileStamp::of(source.fileName) == source.stamp; };
+    // Once the file is another, its pictures are not this pass's, and the collection
+    // should know.
+    const auto unchanged = [&] {
+        if (FileStamp::of(source.fileName) == source.stamp)
+            return true;
+        if (source.rescan)
+            RescanRequest::request(source.rescan);
+        return false;
+    };
     if (fromFile && !unchanged())
         return {};
     PassLoader loader;
     loader.setLanguages(source.languages);
-    const std::unique_ptr<Pass> pass(fromFile ? loader.fromFileRegion(source.fileName)
+    const std::unique_ptr<Pass> pass(fromFile ? loader.fromFileRegion(source.fileName, source.offset, source.size)
                                               : loader.fromData(source.package));
-    if (!pass)
+    if (!pass) {
+        if (fromFile)
+            unchanged();
         return {};
+    }
     const unsigned int ratio = std::min(devicePixelRatio, densest);
     QImage image = pass->image(baseName, ratio);
     // A picture that comes only denser than asked for is better than none.

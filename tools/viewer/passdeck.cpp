@@ -3,6 +3,7 @@
 #include <zentrin/pass.h>
 #include <zentrin/passes.h>
 #include <zentrin/passloader.h>
+#include <zentrin/regularfile.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,23 +21,23 @@ std::unique_ptr<PassDeck> PassDeck::open(const QString &fileName, QString *error
         return deck;
     }
 
-    Zentrin::RegularFile &file = deck->m_file;
-    file.setFileName(fileName);
+    // Only stat'ed and probed for the reason of a refusal: the bundle reads the file itself.
+    Zentrin::RegularFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         *error = QStringLiteral("cannot open %1: %2").arg(fileName, file.errorString());
         return nullptr;
     }
     const qint64 size = file.size();
+    file.close();
     if (size > maximumBundleSize) {
         *error = QStringLiteral("%1 is not a pass, and larger than the limit of %2 bytes for a bundle")
                      .arg(fileName)
                      .arg(maximumBundleSize);
         return nullptr;
     }
-    // Mapped, the bundle costs only the pages its directory and the loaded entries touch.
-    const uchar *mapped = size > 0 ? file.map(0, size) : nullptr;
-    deck->m_bundle.reset(Zentrin::Passes::fromData(
-        mapped ? QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), size) : file.read(maximumBundleSize)));
+    // Read from the file when asked for: the bundle keeps its directory and no bytes.
+    deck->m_fileName = fileName;
+    deck->m_bundle.reset(Zentrin::Passes::fromFile(fileName));
     // An archive with a root "pass.json" is a pass that failed to load, not a bundle.
     if (deck->m_bundle)
         deck->m_entries = deck->m_bundle->entries();
@@ -141,7 +142,14 @@ void PassDeck::load(int index)
     if (!m_bundle || isLoaded(index) || !m_problems[size_t(index)].isEmpty())
         return;
     const QString &entry = m_entries.at(index);
-    m_passes[size_t(index)].reset(Zentrin::Pass::fromData(m_bundle->passData(entry)));
+    // A stored entry reads its region of the file for each picture; a compressed one
+    // keeps its bytes while it is loaded.
+    qint64 offset = 0;
+    qint64 size = 0;
+    Zentrin::PassLoader loader;
+    m_passes[size_t(index)].reset(m_bundle->entryRegion(entry, &offset, &size)
+                                      ? loader.fromFileRegion(m_fileName, offset, size)
+                                      : loader.fromData(m_bundle->passData(entry)));
     if (!m_passes[size_t(index)])
         m_problems[size_t(index)] = QStringLiteral("%1 is not a pass").arg(entry);
 }

@@ -1,8 +1,6 @@
 #ifndef ZENTRIN_VIEWER_PASSDECK_H
 #define ZENTRIN_VIEWER_PASSDECK_H
 
-#include <zentrin/regularfile.h>
-
 #include <QAbstractListModel>
 #include <QString>
 #include <QStringList>
@@ -16,10 +14,11 @@ class Passes;
 } // namespace Zentrin
 
 // The passes of one file for the viewer: a pass package is one entry, read from the
-// file whenever it shows a picture, a bundle one entry per member. Only the current
-// entry and its neighbours are kept loaded; the others are loaded again from the
-// bundle's bytes when they come back into view, so that a bundle of large members
-// takes the memory of three at most.
+// file whenever it shows a picture, a bundle one entry per member, read from the file
+// as well where the member is stored without compression. Only the current entry and
+// its neighbours are kept loaded; the others are loaded again from the bundle file
+// when they come back into view, so that a bundle of large compressed members takes
+// the memory of three at most.
 class PassDeck : public QAbstractListModel
 {
     Q_OBJECT
@@ -28,8 +27,8 @@ class PassDeck : public QAbstractListModel
 public:
     enum Role { PassRole = Qt::UserRole + 1, EntryRole, ProblemRole };
 
-    // Files that are not a pass are mapped (or, where that fails, read) to be tried as a
-    // bundle; beyond this size they are refused unread, as zentrin-info refuses them.
+    // Files that are not a pass are tried as a bundle; beyond this size they are refused
+    // unread, as zentrin-info refuses them.
     static constexpr qint64 maximumBundleSize = qint64(1) << 30;
     // Entries kept loaded on each side of the current one.
     static constexpr int loadedNeighbours = 1;
@@ -63,7 +62,7 @@ private:
     bool isLoaded(int index) const;
     void load(int index);
 
-    Zentrin::RegularFile m_file; // a bundle's, mapped while the deck lives
+    QString m_fileName;
     std::unique_ptr<Zentrin::Passes> m_bundle;
     QStringList m_entries; // member names of a bundle; one empty name for a single pass
     std::vector<std::unique_ptr<Zentrin::Pass>> m_passes;

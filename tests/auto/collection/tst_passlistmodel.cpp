@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 using namespace Zentrin;
@@ -53,6 +54,52 @@ QStringList column(const QAbstractItemModel &model, int role)
     for (int row = 0; row < model.rowCount(); ++row)
         values.append(model.index(row, 0).data(role).toString());
     return values;
+}
+
+// A pass whose logo and strip are of one colour.
+QByteArray colouredPass(const QString &serial, const QString &description, const QColor &color)
+{
+    QJsonObject json = PackageBuilder::passObject("generic");
+    json.insert(u"serialNumber"_qs, serial);
+    json.insert(u"description"_qs, description);
+    return PackageBuilder()
+        .addPassJson(json)
+        .addFile(u"logo.png"_qs, filledPng(QSize(16, 5), color))
+        .addFile(u"strip.png"_qs, filledPng(QSize(40, 10), color))
+        .build();
+}
+
+QByteArray bundleOf(const QList<QByteArray> &packages, PackageBuilder::Compression compression)
+{
+    PackageBuilder builder;
+    for (qsizetype i = 0; i < packages.size(); ++i)
+        builder.addFile(QString::number(i + 1) + u".pkpass"_qs, packages.at(i), compression);
+    return builder.build();
+}
+
+// Writes the bytes over the file's own through a shared mapping: its content and
+// modification time change, and no file watch hears of it (inotify reports no writes
+// to a mapping).
+bool writeThroughMapping(const QString &fileName, const QByteArray &bytes)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadWrite) || file.size() != bytes.size())
+        return false;
+    uchar *mapped = file.map(0, bytes.size());
+    if (!mapped)
+        return false;
+    std::memcpy(mapped, bytes.constData(), size_t(bytes.size()));
+    return file.unmap(mapped);
+}
+
+// The logo's image id of the row whose pass has that serial number; empty when none has.
+QString logoIdOf(const PassListModel &model, const QString &serial)
+{
+    for (int row = 0; row < model.rowCount(); ++row) {
+        if (model.passAt(row)->serialNumber() == serial)
+            return model.index(row).data(PassListModel::LogoSourceRole).toUrl().path().mid(1);
+    }
+    return {};
 }
 
 QStringList order(const QAbstractItemModel &model)
@@ -111,6 +158,10 @@ private Q_SLOTS:
     void picturesFromTheProvider();
     void picturesReadFromTheFile_data();
     void picturesReadFromTheFile();
+    void bundlePicturesReadFromTheFile_data();
+    void bundlePicturesReadFromTheFile();
+    void stalePictureAsksForARescan_data();
+    void stalePictureAsksForARescan();
     void followsClock();
     void nearbyPassesFirst();
     void positionFromASource();
@@ -425,18 +476,9 @@ void tst_PassListModel::picturesReadFromTheFile()
 {
     QFETCH(QString, change);
 
-    const auto package = [](const QColor &color, const char *description) {
-        QJsonObject json = PackageBuilder::passObject("generic");
-        json.insert(u"description"_qs, QLatin1String(description));
-        return PackageBuilder()
-            .addPassJson(json)
-            .addFile(u"logo.png"_qs, filledPng(QSize(16, 5), color))
-            .addFile(u"strip.png"_qs, filledPng(QSize(40, 10), color))
-            .build();
-    };
     QTemporaryDir dir;
     const QString fileName = dir.filePath(u"a.pkpass"_qs);
-    const QByteArray red = package(Qt::red, "Red");
+    const QByteArray red = colouredPass(u"1"_qs, u"Old"_qs, Qt::red);
     QVERIFY(writeFile(fileName, red));
     PassCollection collection;
     collection.setFolder(dir.path());
@@ -450,7 +492,7 @@ void tst_PassListModel::picturesReadFromTheFile()
     QCOMPARE(collection.packageData(pass), red);
 
     // Of the same size, so that only the file's identity tells the two apart.
-    const QByteArray blue = package(Qt::blue, "Blue");
+    const QByteArray blue = colouredPass(u"1"_qs, u"New"_qs, Qt::blue);
     QCOMPARE(blue.size(), red.size());
     if (change == u"rewrite") {
         QTest::qWait(20); // another modification time
@@ -474,9 +516,128 @@ void tst_PassListModel::picturesReadFromTheFile()
         QTRY_COMPARE(model.rowCount(), 0);
         return;
     }
-    QTRY_COMPARE(model.rowCount() == 1 ? collection.passes().constFirst()->description() : QString(), u"Blue"_qs);
+    QTRY_COMPARE(model.rowCount() == 1 ? collection.passes().constFirst()->description() : QString(), u"New"_qs);
     const QString newLogoId = model.index(0).data(PassListModel::LogoSourceRole).toUrl().path().mid(1);
     QCOMPARE(PassListModel::image(newLogoId, 1).pixelColor(0, 0), QColor(Qt::blue));
+}
+
+void tst_PassListModel::bundlePicturesReadFromTheFile_data()
+{
+    QTest::addColumn<int>("compression");
+    QTest::addColumn<bool>("keepsPackages");
+    QTest::addRow("stored entries, read from the bundle file") << int(PackageBuilder::Stored) << false;
+    QTest::addRow("deflated entries, kept") << int(PackageBuilder::Deflated) << true;
+}
+
+// A stored entry of a bundle keeps none of its package: its pictures and package bytes
+// come from its place in the bundle file, and nothing once the file is another.
+void tst_PassListModel::bundlePicturesReadFromTheFile()
+{
+    QFETCH(int, compression);
+    QFETCH(bool, keepsPackages);
+
+    const QByteArray red = colouredPass(u"1"_qs, u"Old"_qs, Qt::red);
+    const QByteArray green = colouredPass(u"2"_qs, u"Old"_qs, Qt::green);
+    const QByteArray bundle = bundleOf({ red, green }, PackageBuilder::Compression(compression));
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(u"b.pkpasses"_qs);
+    QVERIFY(writeFile(fileName, bundle));
+    PassCollection collection;
+    PassListModel model;
+    model.setCollection(&collection);
+    collection.setFolder(dir.path());
+    QTRY_VERIFY(!collection.isLoading());
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(PassListModel::image(logoIdOf(model, u"1"_qs), 1).pixelColor(0, 0), QColor(Qt::red));
+    QCOMPARE(PassListModel::image(logoIdOf(model, u"2"_qs), 1).pixelColor(0, 0), QColor(Qt::green));
+    Pass *first
+        = collection.find(PackageBuilder::passObject("generic").value(u"passTypeIdentifier"_qs).toString(), u"1"_qs);
+    QVERIFY(first);
+    QCOMPARE(collection.packageData(first), red);
+    QCOMPARE(first->image(u"strip"_qs, 1).pixelColor(0, 0), QColor(Qt::red));
+
+    // The same passes in other colours, of the same size, written over the bundle.
+    const QByteArray blue
+        = bundleOf({ colouredPass(u"1"_qs, u"New"_qs, Qt::blue), colouredPass(u"2"_qs, u"New"_qs, Qt::blue) },
+                   PackageBuilder::Compression(compression));
+    const QString logoId = logoIdOf(model, u"1"_qs);
+    QTest::qWait(20); // another modification time
+    if (keepsPackages) {
+        QVERIFY(writeFile(fileName, blue));
+        QCOMPARE(collection.packageData(first), red);
+    } else {
+        QCOMPARE(blue.size(), bundle.size());
+        QVERIFY(writeThroughMapping(fileName, blue));
+        // Read again, so not kept: nothing rather than the other file's bytes.
+        QVERIFY(PassListModel::image(logoId, 1).isNull());
+        QVERIFY(first->image(u"logo"_qs, 1).isNull());
+        QVERIFY(collection.packageData(first).isEmpty());
+    }
+    QTRY_COMPARE(order(model), QStringList({ u"New"_qs, u"New"_qs }));
+    QCOMPARE(PassListModel::image(logoIdOf(model, u"1"_qs), 1).pixelColor(0, 0), QColor(Qt::blue));
+}
+
+void tst_PassListModel::stalePictureAsksForARescan_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("inBundle");
+    QTest::addRow("pass file rewritten through a mapping") << u"rewrite"_qs << false;
+    QTest::addRow("stored bundle rewritten through a mapping") << u"rewrite"_qs << true;
+    QTest::addRow("pass file gone behind the folder's link") << u"remove"_qs << false;
+    QTest::addRow("bundle gone behind the folder's link") << u"remove"_qs << true;
+}
+
+// A picture that finds its file changed or gone makes the collection look again, with
+// changes that the collection's file watch cannot see: writes through a mapping, and a
+// folder whose link is pointed at another directory (the watch follows the old one).
+void tst_PassListModel::stalePictureAsksForARescan()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, inBundle);
+
+    const auto package = [&](const QString &description, const QColor &color) {
+        const QByteArray pass = colouredPass(u"1"_qs, description, color);
+        return inBundle ? bundleOf({ pass, colouredPass(u"2"_qs, description, color) }, PackageBuilder::Stored) : pass;
+    };
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"wallet"_qs);
+    QVERIFY(QDir().mkpath(dir.filePath(u"first"_qs)) && QDir().mkpath(dir.filePath(u"second"_qs)));
+    QVERIFY(QFile::link(dir.filePath(u"first"_qs), folder));
+    const QString fileName = folder + (inBundle ? u"/b.pkpasses"_qs : u"/a.pkpass"_qs);
+    const QByteArray old = package(u"Old"_qs, Qt::red);
+    QVERIFY(writeFile(fileName, old));
+    PassCollection collection;
+    collection.setFolder(folder);
+    QTRY_VERIFY(!collection.isLoading());
+    PassListModel model;
+    model.setCollection(&collection);
+    const int rows = inBundle ? 2 : 1;
+    QCOMPARE(model.rowCount(), rows);
+    const QString logoId = logoIdOf(model, u"1"_qs);
+    QCOMPARE(PassListModel::image(logoId, 1).pixelColor(0, 0), QColor(Qt::red));
+    QTest::qWait(300); // the check that begins with the watch is over
+
+    if (change == u"rewrite") {
+        const QByteArray updated = package(u"New"_qs, Qt::blue);
+        QCOMPARE(updated.size(), old.size());
+        QTest::qWait(20); // another modification time
+        QVERIFY(writeThroughMapping(fileName, updated));
+    } else {
+        const QString link = dir.filePath(u"link"_qs);
+        QVERIFY(QFile::link(dir.filePath(u"second"_qs), link));
+        QCOMPARE(std::rename(QFile::encodeName(link).constData(), QFile::encodeName(folder).constData()), 0);
+    }
+    // The watch did not see it: the collection holds what it listed.
+    QTest::qWait(500);
+    QCOMPARE(order(model), QStringList(rows, u"Old"_qs));
+
+    QVERIFY(PassListModel::image(logoId, 1).isNull());
+    if (change == u"remove") {
+        QTRY_COMPARE(model.rowCount(), 0);
+        return;
+    }
+    QTRY_COMPARE(order(model), QStringList(rows, u"New"_qs));
+    QCOMPARE(PassListModel::image(logoIdOf(model, u"1"_qs), 1).pixelColor(0, 0), QColor(Qt::blue));
 }
 
 // Without a reference time the order follows the clock.

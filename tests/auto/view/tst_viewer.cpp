@@ -174,27 +174,35 @@ void tst_Viewer::deckOpensAtTheFirstPass()
 void tst_Viewer::deckReadsPicturesFromTheFile_data()
 {
     QTest::addColumn<bool>("rewritten");
-    QTest::newRow("file unchanged") << false;
-    QTest::newRow("file rewritten in place") << true;
+    QTest::addColumn<bool>("inBundle");
+    QTest::newRow("file unchanged") << false << false;
+    QTest::newRow("file rewritten in place") << true << false;
+    QTest::newRow("stored bundle unchanged") << false << true;
+    QTest::newRow("stored bundle rewritten in place") << true << true;
 }
 
-// The deck keeps none of a pass file's bytes: a picture asked for later comes from the
-// file, and from no other package once the file is no longer the one loaded.
+// The deck keeps none of a pass file's bytes, nor of a stored bundle entry's: a picture
+// asked for later comes from the file, and from no other package once the file is no
+// longer the one loaded.
 void tst_Viewer::deckReadsPicturesFromTheFile()
 {
     QFETCH(bool, rewritten);
-    const auto package = [](const QColor &color) {
-        return PackageBuilder()
-            .addPassJson(PackageBuilder::passObject("generic"))
-            .addFile(QStringLiteral("strip.png"), filledPng(QSize(30, 20), color))
-            .addFile(QStringLiteral("strip@2x.png"), filledPng(QSize(60, 40), color))
-            .build();
+    QFETCH(bool, inBundle);
+    const auto package = [inBundle](const QColor &color) {
+        const QByteArray pass = PackageBuilder()
+                                    .addPassJson(PackageBuilder::passObject("generic"))
+                                    .addFile(QStringLiteral("strip.png"), filledPng(QSize(30, 20), color))
+                                    .addFile(QStringLiteral("strip@2x.png"), filledPng(QSize(60, 40), color))
+                                    .build();
+        return inBundle ? PackageBuilder().addFile(QStringLiteral("a.pkpass"), pass, PackageBuilder::Stored).build()
+                        : pass;
     };
     const QByteArray red = package(Qt::red);
     const QByteArray blue = package(Qt::blue);
     QCOMPARE(blue.size(), red.size());
     QTemporaryDir dir;
-    const QString path = writeFile(dir, QStringLiteral("ticket.pkpass"), red);
+    const QString path
+        = writeFile(dir, inBundle ? QStringLiteral("tickets.pkpasses") : QStringLiteral("ticket.pkpass"), red);
     QVERIFY(!path.isEmpty());
     QString error;
     const std::unique_ptr<PassDeck> deck = PassDeck::open(path, &error);
