@@ -1,10 +1,12 @@
-// A folder of 1000 typical passes, and one of 1000 that each carry a 300 KB photo:
-// listed by PassCollection beside the library loading the same files one by one, the
-// time to the first rows, and the heap each holds.
+// A folder of 1000 typical passes, and one of 1000 that each carry a 300 KB photo, as
+// pass files and as bundles of 100: listed by PassCollection beside the library loading
+// the same files one by one, the time to the first rows, and the heap each holds.
 #include <zentrin/pass.h>
 #include <zentrin/passcollection.h>
+#include <zentrin/passes.h>
 
 #include "fixtures.h"
+#include "rawzip.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -40,26 +42,46 @@ void ensureApplication()
     }
 }
 
-// The folder of typical passes, or of typical passes that each carry a 300 KB photo.
-QString writeFolder(QTemporaryDir &dir, bool photos)
+// The folders, by benchmark argument.
+enum Folder { PassFiles, PassFilesWithPhotos, Bundles, BundlesWithPhotos, DeflatedBundlesWithPhotos };
+constexpr int bundleSize = 100;
+
+// The folder's 1000 passes, with a 300 KB photo each or without, as files of their own
+// or as bundles of 100 entries stored or deflated.
+QString writeFolder(QTemporaryDir &dir, Folder folder)
 {
+    const bool photos = folder != PassFiles && folder != Bundles;
+    const bool bundles = folder >= Bundles;
+    RawZip bundle;
     for (int i = 0; i < folderSize; ++i) {
         const QString serial = QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'));
-        QFile file(dir.filePath(serial + QStringLiteral(".pkpass")));
         const QByteArray bytes = photos ? Fixtures::typicalPassWithPhoto(serial) : Fixtures::typicalPass(serial);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        QByteArray fileBytes = bytes;
+        QString fileName = serial + QStringLiteral(".pkpass");
+        if (bundles) {
+            const QByteArray entry = serial.toUtf8() + ".pkpass";
+            bundle.add(folder == DeflatedBundlesWithPhotos ? RawZip::deflated(entry, bytes)
+                                                           : RawZip::stored(entry, bytes));
+            if ((i + 1) % bundleSize != 0)
+                continue;
+            fileBytes = bundle.build();
+            fileName = serial + QStringLiteral(".pkpasses");
+            bundle = RawZip();
+        }
+        QFile file(dir.filePath(fileName));
+        if (!file.open(QIODevice::WriteOnly) || file.write(fileBytes) != fileBytes.size())
             return {};
     }
     return dir.path();
 }
 
-const QString &passFolder(bool photos = false)
+const QString &passFolder(qint64 folder = PassFiles)
 {
-    static QTemporaryDir plain;
-    static QTemporaryDir withPhotos;
-    static const QString plainPath = writeFolder(plain, false);
-    static const QString photoPath = writeFolder(withPhotos, true);
-    return photos ? photoPath : plainPath;
+    static QTemporaryDir dirs[5];
+    static QString paths[5];
+    if (paths[folder].isEmpty())
+        paths[folder] = writeFolder(dirs[folder], Folder(folder));
+    return paths[folder];
 }
 
 size_t heapInUse()
@@ -78,18 +100,29 @@ void waitFor(PassCollection &collection, int rows)
 
 using LoadedFiles = std::vector<std::pair<QByteArray, std::unique_ptr<Pass>>>;
 
-// What an application does without the collection: read each file, load its pass.
+// What an application does without the collection: read each file, load its pass, or
+// each pass of a bundle from its entry's bytes.
 LoadedFiles loadOneByOne(const QString &folder)
 {
     LoadedFiles loaded;
-    const QStringList names = QDir(folder).entryList({ QStringLiteral("*.pkpass") }, QDir::Files, QDir::Name);
+    const QStringList names
+        = QDir(folder).entryList({ QStringLiteral("*.pkpass"), QStringLiteral("*.pkpasses") }, QDir::Files, QDir::Name);
     for (const QString &name : names) {
         QFile file(folder + QLatin1Char('/') + name);
         if (!file.open(QIODevice::ReadOnly))
             continue;
         QByteArray bytes = file.readAll();
-        std::unique_ptr<Pass> pass(Pass::fromData(bytes));
-        loaded.emplace_back(std::move(bytes), std::move(pass));
+        if (!name.endsWith(QLatin1String(".pkpasses"))) {
+            std::unique_ptr<Pass> pass(Pass::fromData(bytes));
+            loaded.emplace_back(std::move(bytes), std::move(pass));
+            continue;
+        }
+        const std::unique_ptr<Passes> bundle(Passes::fromData(bytes));
+        for (const QString &entry : bundle ? bundle->entries() : QStringList()) {
+            QByteArray entryBytes = bundle->passData(entry);
+            std::unique_ptr<Pass> pass(Pass::fromData(entryBytes));
+            loaded.emplace_back(std::move(entryBytes), std::move(pass));
+        }
     }
     return loaded;
 }
@@ -111,7 +144,7 @@ void timeEach(benchmark::State &state, Measure measure)
     }
 }
 
-// Argument 1: the folder whose passes carry photos.
+// The argument is the folder, a value of Folder.
 void BM_FolderLoadOneByOne(benchmark::State &state)
 {
     ensureApplication();
@@ -121,7 +154,10 @@ void BM_FolderLoadOneByOne(benchmark::State &state)
         return loaded;
     });
 }
-BENCHMARK(BM_FolderLoadOneByOne)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_FolderLoadOneByOne)
+    ->DenseRange(PassFiles, BundlesWithPhotos)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 void BM_FolderCollectionList(benchmark::State &state)
 {
@@ -135,7 +171,10 @@ void BM_FolderCollectionList(benchmark::State &state)
         return collection;
     });
 }
-BENCHMARK(BM_FolderCollectionList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_FolderCollectionList)
+    ->DenseRange(PassFiles, BundlesWithPhotos)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 // From setting the folder until 20 passes are there; the rest is read untimed.
 void BM_FolderCollectionFirst20(benchmark::State &state)
@@ -180,12 +219,12 @@ void BM_FolderHeapCollection(benchmark::State &state)
         return collection;
     });
 }
-BENCHMARK(BM_FolderHeapCollection)->Arg(0)->Arg(1)->Iterations(1);
+BENCHMARK(BM_FolderHeapCollection)->DenseRange(PassFiles, DeflatedBundlesWithPhotos)->Iterations(1);
 
 void BM_FolderHeapOneByOne(benchmark::State &state)
 {
     heapOfFolder(state, [](const QString &folder) { return std::make_unique<LoadedFiles>(loadOneByOne(folder)); });
 }
-BENCHMARK(BM_FolderHeapOneByOne)->Arg(0)->Arg(1)->Iterations(1);
+BENCHMARK(BM_FolderHeapOneByOne)->DenseRange(PassFiles, DeflatedBundlesWithPhotos)->Iterations(1);
 
 } // namespace

@@ -259,6 +259,29 @@ def collection_rows(results, timed):
         # The target: photos cost a listed collection at most 1.25 times its heap without them.
         ("  heap with photos / heap without", show_bytes(listed_photos), show_bytes(listed),
          show_ratio(listed_photos, listed), "-", "-", ""),
+    ] + bundle_rows(results, timed)
+
+
+def bundle_rows(results, timed):
+    # Folders 2 to 4 of bench/collection_bench.cpp: the same passes in bundles of 100.
+    heap = {arg: results["BM_FolderHeapCollection/%d" % arg]["heap_bytes"] for arg in (2, 3, 4)}
+    floor = {arg: results["BM_FolderHeapOneByOne/%d" % arg]["heap_bytes"] for arg in (2, 3, 4)}
+    def heap_row(label, arg):
+        return (label, show_bytes(heap[arg]), show_bytes(floor[arg]), show_ratio(heap[arg], floor[arg]), "-", "-", "")
+    return [
+        ("the 1000 typical passes in 10 bundles of 100, entries stored",) + ("",) * 6,
+        timed("  PassCollection lists them", "BM_FolderCollectionList/2/manual_time",
+              "BM_FolderLoadOneByOne/2/manual_time"),
+        heap_row("  heap of the listed collection", 2),
+        ("the 1000 passes with a photo in 10 bundles of 100, entries stored",) + ("",) * 6,
+        timed("  PassCollection lists them", "BM_FolderCollectionList/3/manual_time",
+              "BM_FolderLoadOneByOne/3/manual_time"),
+        heap_row("  heap of the listed collection", 3),
+        ("  heap with photos / heap without", show_bytes(heap[3]), show_bytes(heap[2]),
+         show_ratio(heap[3], heap[2]), "-", "-", ""),
+        # Deflated entries keep their packages: the collection holds what one by one holds.
+        ("the same bundles with entries deflated",) + ("",) * 6,
+        heap_row("  heap of the listed collection", 4),
     ]
 
 
