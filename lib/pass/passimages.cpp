@@ -1,3 +1,4 @@
+#include "fileregiondevice_p.h"
 #include "pass_p.h"
 #include "picturefile_p.h"
 
@@ -219,6 +220,8 @@ QList<PictureFile> PictureFile::list(const Pass &pass, const QString &baseName)
             folder = language.language + QLatin1String(".lproj/");
     }
     QList<PictureFile> files;
+    // A pass that reads its file when asked opens it once for all the headers.
+    const FileRegionDevice::KeptOpen kept(PassPrivate::get(&pass)->device.get());
     const QList<const ZipEntry *> entries = place->entries();
     for (const ZipEntry *entry : entries) {
         const unsigned int ratio = entry->isFile() ? memberRatio(baseName, entry->name()) : 0;
