@@ -64,21 +64,26 @@ QString identifiersText(const QList<qint64> &identifiers)
     return texts.join(", "_L1);
 }
 
-QJsonObject styleObject(const FieldStyle &style)
+// The members of a field's "style", in key order.
+void writeStyle(const FieldStyle &style, ReportWriter &writer)
 {
-    return { { u"dateStyle"_s, enumeratorName(style.dateStyle()) },
-             { u"timeStyle"_s, enumeratorName(style.timeStyle()) },
-             { u"numberStyle"_s, enumeratorName(style.numberStyle()) },
-             { u"isDate"_s, style.isDate() },
-             { u"isRelative"_s, style.isRelative() },
-             { u"ignoresTimeZone"_s, style.ignoresTimeZone() },
-             { u"dataDetectorTypes"_s,
-               QJsonArray::fromStringList(FieldStyle::dataDetectorNames(style.dataDetectorTypes())) },
-             { u"row"_s, style.hasRow() ? QJsonValue(style.row()) : QJsonValue(QJsonValue::Null) } };
+    writer.beginObject(u"style"_s);
+    writer.beginArray(u"dataDetectorTypes"_s, {}, {});
+    for (const QString &name : FieldStyle::dataDetectorNames(style.dataDetectorTypes()))
+        writer.element(name, {});
+    writer.endArray();
+    writer.member(u"dateStyle"_s, enumeratorName(style.dateStyle()), {});
+    writer.member(u"ignoresTimeZone"_s, style.ignoresTimeZone(), {});
+    writer.member(u"isDate"_s, style.isDate(), {});
+    writer.member(u"isRelative"_s, style.isRelative(), {});
+    writer.member(u"numberStyle"_s, enumeratorName(style.numberStyle()), {});
+    writer.member(u"row"_s, style.hasRow() ? QJsonValue(style.row()) : QJsonValue(QJsonValue::Null), {});
+    writer.member(u"timeStyle"_s, enumeratorName(style.timeStyle()), {});
+    writer.endObject();
 }
 
 // The style keys a field gives, in words; empty when it gives none.
-QString styleText(const FieldStyle &style, const QJsonObject &object)
+QString styleText(const FieldStyle &style)
 {
     QStringList parts;
     if (style.isDate()) {
@@ -91,13 +96,9 @@ QString styleText(const FieldStyle &style, const QJsonObject &object)
     }
     if (style.numberStyle() != FieldStyle::NumberStyle::Unspecified)
         parts.append(wording("number %1").arg(enumeratorName(style.numberStyle())));
-    const QJsonArray detectors = object["dataDetectorTypes"_L1].toArray();
-    if (detectors.size() < 4) {
-        QStringList names;
-        for (const QJsonValue &name : detectors)
-            names.append(name.toString());
-        parts.append(wording("detects %1").arg(names.isEmpty() ? wording("nothing") : names.join(u' ')));
-    }
+    const QStringList detectors = FieldStyle::dataDetectorNames(style.dataDetectorTypes());
+    if (detectors.size() < 4)
+        parts.append(wording("detects %1").arg(detectors.isEmpty() ? wording("nothing") : detectors.join(u' ')));
     if (style.hasRow())
         parts.append(wording("row %1").arg(style.row()));
     return parts.join(", "_L1);
@@ -225,13 +226,36 @@ QString alignmentName(Qt::Alignment alignment)
     return alignment & Qt::AlignRight ? u"right"_s : u"left"_s;
 }
 
-// The fields as the pass's own are reported, their lines under the event's.
-QJsonArray fieldReports(const QList<Field> &fields, SummaryLines &lines)
+// A field's JSON members, in key order.
+void writeFieldMembers(const Field &field, ReportWriter &writer)
 {
-    QJsonArray reports;
-    for (const Field &field : fields)
-        reports.append(fieldReport(field, 3, lines));
-    return reports;
+    // The markup as written (translated), beside "rawValue", the plain value.
+    const QJsonValue attributed = field.rawAttributedValue();
+    writer.member(u"attributedValue"_s, attributed.isUndefined() ? QJsonValue(QJsonValue::Null) : attributed, {});
+    writer.member(u"changeMessage"_s, field.changeMessage(), {});
+    writer.member(u"currencyCode"_s, field.currencyCode(), {});
+    writer.member(u"formattedChangeMessage"_s, formattedChangeMessage(field), {});
+    writer.member(u"formattedValue"_s, formattedValue(field), {});
+    writer.member(u"key"_s, field.key(), {});
+    writer.member(u"label"_s, field.label(), {});
+    const QJsonValue raw = field.rawValue();
+    writer.member(u"rawValue"_s, raw.isUndefined() ? QJsonValue(QJsonValue::Null) : raw, {});
+    writer.member(u"semantics"_s, field.semantics().toJson(), {});
+    writeStyle(field.style(), writer);
+    writer.member(u"textAlignment"_s, alignmentName(field.textAlignment()), {});
+    writer.member(u"value"_s, field.valueDisplayString(), {});
+}
+
+// Fields as the pass's own are reported, in an array member of the element being written.
+void writeFieldArray(const QString &key, const QList<Field> &fields, ReportWriter &writer)
+{
+    writer.beginArray(key, {}, {});
+    for (const Field &field : fields) {
+        writer.beginElement({});
+        writeFieldMembers(field, writer);
+        writer.endElement();
+    }
+    writer.endArray();
 }
 
 void writeUpcomingEvents(const Pass &pass, ReportWriter &writer)
@@ -242,30 +266,38 @@ void writeUpcomingEvents(const Pass &pass, ReportWriter &writer)
         QJsonValue date = dateValue(event.date());
         if (date.isObject())
             date = QJsonObject { { u"iso"_s, date["iso"_L1] }, { u"text"_s, formattedEventDate(event) } };
-        SummaryLines lines { { 2, event.name(), date.isObject() ? dateText(date) : wording("date to be announced") } };
         const QJsonObject links = linksObject(event.links());
-        for (auto it = links.constBegin(); it != links.constEnd(); ++it)
-            lines.append({ 3, it.key(), it.value().toString() });
-        const QJsonArray additionalInfo = fieldReports(event.additionalInfoFields(), lines);
-        const QJsonArray back = fieldReports(event.backFields(), lines);
-        writer.element(
-            QJsonObject { { u"identifier"_s, event.identifier() },
-                          { u"name"_s, event.name() },
-                          { u"type"_s, event.type() },
-                          { u"isActive"_s, event.isActive() },
-                          { u"date"_s, date },
-                          { u"timeZone"_s, event.timeZone() },
-                          { u"ignoresTimeComponents"_s, event.ignoresTimeComponents() },
-                          { u"isAllDay"_s, event.isAllDay() },
-                          { u"isUnannounced"_s, event.isUnannounced() },
-                          { u"isUndetermined"_s, event.isUndetermined() },
-                          { u"semantics"_s, event.semantics().toJson() },
-                          { u"links"_s, links },
-                          { u"images"_s, event.images() },
-                          { u"additionalInfoFields"_s, additionalInfo },
-                          { u"backFields"_s, back },
-                          { u"auxiliaryStoreIdentifiers"_s, identifierArray(event.auxiliaryStoreIdentifiers()) } },
-            lines);
+        // The event's fields have their lines under the event's.
+        SummaryLines lines;
+        if (writer.showsSummary()) {
+            lines.append({ 2, event.name(), date.isObject() ? dateText(date) : wording("date to be announced") });
+            for (auto it = links.constBegin(); it != links.constEnd(); ++it)
+                lines.append({ 3, it.key(), it.value().toString() });
+            for (const Field &field : event.additionalInfoFields())
+                appendFieldLines(field, 3, lines);
+            for (const Field &field : event.backFields())
+                appendFieldLines(field, 3, lines);
+        }
+        writer.beginElement(lines);
+        if (writer.writesJson()) {
+            writeFieldArray(u"additionalInfoFields"_s, event.additionalInfoFields(), writer);
+            writer.member(u"auxiliaryStoreIdentifiers"_s, identifierArray(event.auxiliaryStoreIdentifiers()), {});
+            writeFieldArray(u"backFields"_s, event.backFields(), writer);
+            writer.member(u"date"_s, date, {});
+            writer.member(u"identifier"_s, event.identifier(), {});
+            writer.member(u"ignoresTimeComponents"_s, event.ignoresTimeComponents(), {});
+            writer.member(u"images"_s, event.images(), {});
+            writer.member(u"isActive"_s, event.isActive(), {});
+            writer.member(u"isAllDay"_s, event.isAllDay(), {});
+            writer.member(u"isUnannounced"_s, event.isUnannounced(), {});
+            writer.member(u"isUndetermined"_s, event.isUndetermined(), {});
+            writer.member(u"links"_s, links, {});
+            writer.member(u"name"_s, event.name(), {});
+            writer.member(u"semantics"_s, event.semantics().toJson(), {});
+            writer.member(u"timeZone"_s, event.timeZone(), {});
+            writer.member(u"type"_s, event.type(), {});
+        }
+        writer.endElement();
     }
     writer.endArray();
 }
@@ -299,42 +331,32 @@ void writeActionsAndSignUp(const Pass &pass, ReportWriter &writer)
 
 } // namespace
 
-QJsonObject fieldReport(const Field &field, int depth, SummaryLines &lines)
+void appendFieldLines(const Field &field, int depth, SummaryLines &lines)
 {
     const QString label = field.label();
-    const QString formatted = formattedValue(field);
-    const QString change = field.changeMessage();
+    lines.append({ depth, label.isEmpty() ? u'[' + field.key() + u']' : label, formattedValue(field) });
     const QString formattedChange = formattedChangeMessage(field);
-    lines.append({ depth, label.isEmpty() ? u'[' + field.key() + u']' : label, formatted });
     if (!formattedChange.isEmpty())
         lines.append({ depth + 1, wording("on change"), formattedChange });
-    QJsonObject object { { u"key"_s, field.key() },
-                         { u"label"_s, label },
-                         { u"value"_s, field.valueDisplayString() },
-                         { u"changeMessage"_s, change },
-                         { u"formattedChangeMessage"_s, formattedChange },
-                         { u"currencyCode"_s, field.currencyCode() },
-                         { u"textAlignment"_s, alignmentName(field.textAlignment()) } };
-    addValueMembers(object, field, formatted);
-
-    const FieldStyle style = field.style();
-    const QJsonObject styleJson = styleObject(style);
-    const QString styleWords = styleText(style, styleJson);
+    const QString styleWords = styleText(field.style());
     if (!styleWords.isEmpty())
         lines.append({ depth + 1, wording("style"), styleWords });
-    object.insert(u"style"_s, styleJson);
-
-    // The markup as written (translated), beside "rawValue", the plain value.
-    const QJsonValue attributed = field.rawAttributedValue();
-    object.insert(u"attributedValue"_s, attributed.isUndefined() ? QJsonValue(QJsonValue::Null) : attributed);
     if (field.attributedValue().isValid())
         lines.append({ depth + 1, wording("attributed"), field.attributedValue().toString() });
-
     const QJsonObject tags = field.semantics().toJson();
-    object.insert(u"semantics"_s, tags);
     if (!tags.isEmpty())
         lines.append({ depth + 1, wording("tags"), compactJson(tags) });
-    return object;
+}
+
+void writeField(const Field &field, int depth, ReportWriter &writer)
+{
+    SummaryLines lines;
+    if (writer.showsSummary())
+        appendFieldLines(field, depth, lines);
+    writer.beginElement(lines);
+    if (writer.writesJson())
+        writeFieldMembers(field, writer);
+    writer.endElement();
 }
 
 void writeContentReport(const Pass &pass, ReportWriter &writer)

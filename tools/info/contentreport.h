@@ -5,12 +5,13 @@
 
 #include <zentrin/pass.h>
 
-#include <QJsonObject>
-
-// A field as the report gives it: its texts, values, alignment, "style",
-// "attributedValue" and "semantics" in JSON; in the summary a line of its label and
-// formatted value at `depth`, and one below it for each extra the field has.
-QJsonObject fieldReport(const Zentrin::Field &field, int depth, SummaryLines &lines);
+// A field as the report gives it, as the next element of the array being written: its
+// texts, values, alignment, "style", "attributedValue" and "semantics" in JSON; in the
+// summary the lines of appendFieldLines().
+void writeField(const Zentrin::Field &field, int depth, ReportWriter &writer);
+// A line of the field's label and formatted value at `depth`, and one below it for
+// each extra the field has.
+void appendFieldLines(const Zentrin::Field &field, int depth, SummaryLines &lines);
 
 // The data of current passes beyond the specified keys: relevance dates and beacons,
 // NFC (its message shown), semantic tags, links, appearance and the other newer keys.

@@ -10,7 +10,27 @@
 #include <tuple>
 #include <utility>
 
+#include <malloc.h>
+
 using namespace Zentrin;
+
+namespace {
+
+// Passes read while ordering are kept for their report while the heap stays within
+// this budget, and up to this many; the others are read again when their turn comes.
+// A kept pass holds its parsed pass.json, catalog and member names, no descriptor:
+// pictures are read from the file.
+constexpr size_t keptPassesHeapBudget = size_t(128) << 20;
+constexpr size_t maximumPassesKept = 65536;
+
+// What the process has allocated on the heap and not freed.
+size_t heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+} // namespace
 
 FolderReader::FolderReader(const QString &folder)
 {
@@ -28,7 +48,7 @@ FolderReader::FolderReader(const QString &folder)
         PackageReader reader(fileName);
         PackageEntry loaded;
         for (int step = 0; reader.next(&loaded); ++step) {
-            Place place { fileName, step, reader.isBundle(), loaded.problem, loaded.entry, {} };
+            Place place { fileName, step, reader.isBundle(), loaded.problem, loaded.entry, {}, -1 };
             if (!loaded.pass) {
                 problems.push_back(place);
                 continue;
@@ -39,11 +59,16 @@ FolderReader::FolderReader(const QString &folder)
             if (holder == holders.cend() || (passes[*holder].inBundle && !place.inBundle))
                 holders.insert(identity, passes.size());
             order.add(*loaded.pass, fileName);
+            // The entries of a bundle hold the bundle's bytes: they are read again.
+            if (!place.inBundle && m_kept.size() < maximumPassesKept && heapInUse() < keptPassesHeapBudget) {
+                place.kept = qsizetype(m_kept.size());
+                m_kept.push_back(std::move(loaded));
+            }
             passes.push_back(place);
             identities.push_back(identity);
         }
         if (!reader.failure().isEmpty())
-            problems.push_back({ fileName, -1, false, reader.failure(), {}, {} });
+            problems.push_back({ fileName, -1, false, reader.failure(), {}, {}, -1 });
     }
     std::vector<Place> duplicates;
     const QList<int> indexes = order.order();
@@ -54,6 +79,10 @@ FolderReader::FolderReader(const QString &folder)
         } else {
             duplicates.push_back(passes[size_t(index)]);
             duplicates.back().duplicateOf = passes[holder].fileName;
+            // A duplicate is only named, never reported.
+            if (duplicates.back().kept >= 0)
+                m_kept[size_t(duplicates.back().kept)] = PackageEntry();
+            duplicates.back().kept = -1;
         }
     }
     std::sort(duplicates.begin(), duplicates.end(), [](const Place &a, const Place &b) {
@@ -77,6 +106,10 @@ bool FolderReader::next(PackageEntry *entry, QString *fileName, bool *inBundle)
         entry->entry = place.entry;
         entry->problem = place.problem;
         entry->duplicateOf = place.duplicateOf;
+        return true;
+    }
+    if (place.kept >= 0) {
+        *entry = std::move(m_kept[size_t(place.kept)]);
         return true;
     }
     // The reader of the last file goes on when the step lies ahead, as it does for

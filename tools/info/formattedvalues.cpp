@@ -3,10 +3,6 @@
 #include <zentrin/fieldformatter.h>
 #include <zentrin/pass.h>
 
-#include <QJsonValue>
-
-using namespace Qt::StringLiterals;
-
 namespace {
 
 const Zentrin::FieldFormatter &formatter()
@@ -47,11 +43,4 @@ QString localizedRelevantText(const Zentrin::Pass &pass, const Zentrin::Beacon &
 QString formattedEventDate(const Zentrin::UpcomingEvent &event)
 {
     return formatter().eventDate(event);
-}
-
-void addValueMembers(QJsonObject &object, const Zentrin::Field &field, const QString &formatted)
-{
-    const QJsonValue raw = field.rawValue();
-    object.insert(u"rawValue"_s, raw.isUndefined() ? QJsonValue(QJsonValue::Null) : raw);
-    object.insert(u"formattedValue"_s, formatted);
 }

@@ -4,7 +4,6 @@
 #include <zentrin/field.h>
 #include <zentrin/fieldformatter.h>
 
-#include <QJsonObject>
 #include <QString>
 
 namespace Zentrin {
@@ -31,10 +30,5 @@ QString localizedRelevantText(const Zentrin::Pass &pass, const Zentrin::Beacon &
 // An upcoming event's date as the formatter shows it: in the event's zone when it
 // names one, else the environment's.
 QString formattedEventDate(const Zentrin::UpcomingEvent &event);
-
-// Adds what the JSON report gives a field beside its specified display string
-// ("value"): "rawValue" (its "value" as pass.json writes it, translated, also beside an
-// "attributedValue") and "formattedValue".
-void addValueMembers(QJsonObject &object, const Zentrin::Field &field, const QString &formatted);
 
 #endif

@@ -11,6 +11,9 @@
 
 namespace {
 
+// The output is handed to the stream in blocks of about this size, not piece by piece.
+constexpr qsizetype flushSize = 64 * 1024;
+
 // Numbers as QJsonDocument writes them: whole numbers that a double holds exactly
 // without a fraction, others in the shortest form that reads back the same.
 QByteArray number(double value)
@@ -28,7 +31,9 @@ QByteArray number(double value)
 
 JsonReportWriter::JsonReportWriter(std::FILE *out)
     : m_out(out)
-{ }
+{
+    m_pending.reserve(2 * flushSize);
+}
 
 void JsonReportWriter::startDocument(bool severalPasses)
 {
@@ -50,13 +55,20 @@ void JsonReportWriter::endPass()
 {
     close();
     if (m_open.empty())
-        write("\n");
+        m_pending += '\n';
+    flush();
 }
 
 void JsonReportWriter::member(const QString &key, const QJsonValue &value, const SummaryLines &)
 {
     startValue(key);
     writeValue(value, int(m_open.size()));
+}
+
+void JsonReportWriter::member(const QString &key, const QString &text, const SummaryLines &)
+{
+    startValue(key);
+    appendJsonString(m_pending, text);
 }
 
 void JsonReportWriter::beginObject(const QString &key)
@@ -82,6 +94,23 @@ void JsonReportWriter::element(const QJsonValue &value, const SummaryLines &)
     writeValue(value, int(m_open.size()));
 }
 
+void JsonReportWriter::element(const QString &text, const SummaryLines &)
+{
+    startValue(QString());
+    appendJsonString(m_pending, text);
+}
+
+void JsonReportWriter::beginElement(const SummaryLines &)
+{
+    startValue(QString());
+    open(false);
+}
+
+void JsonReportWriter::endElement()
+{
+    close();
+}
+
 void JsonReportWriter::endArray()
 {
     close();
@@ -91,8 +120,9 @@ void JsonReportWriter::finish()
 {
     if (m_arrayDocument) {
         close();
-        write("\n");
+        m_pending += '\n';
     }
+    flush();
     std::fflush(m_out);
 }
 
@@ -100,18 +130,19 @@ void JsonReportWriter::startValue(const QString &key)
 {
     if (m_open.empty())
         return;
+    flushWhenFull();
     Container &container = m_open.back();
-    write(container.count++ > 0 ? ",\n" : "\n");
+    m_pending += container.count++ > 0 ? ",\n" : "\n";
     writeIndent(int(m_open.size()));
     if (!container.isArray) {
-        write(jsonString(key));
-        write(": ");
+        appendJsonString(m_pending, key);
+        m_pending += ": ";
     }
 }
 
 void JsonReportWriter::open(bool isArray)
 {
-    write(isArray ? "[" : "{");
+    m_pending += isArray ? '[' : '{';
     m_open.push_back({ isArray });
 }
 
@@ -119,74 +150,71 @@ void JsonReportWriter::close()
 {
     const bool isArray = m_open.back().isArray;
     m_open.pop_back();
-    write("\n");
+    m_pending += '\n';
     writeIndent(int(m_open.size()));
-    write(isArray ? "]" : "}");
+    m_pending += isArray ? ']' : '}';
 }
 
 void JsonReportWriter::writeValue(const QJsonValue &value, int depth)
 {
+    flushWhenFull();
     switch (value.type()) {
     case QJsonValue::Bool:
-        write(value.toBool() ? "true" : "false");
+        m_pending += value.toBool() ? "true" : "false";
         break;
     case QJsonValue::Double:
-        write(number(value.toDouble()));
+        m_pending += number(value.toDouble());
         break;
     case QJsonValue::String:
-        write(jsonString(value.toString()));
+        appendJsonString(m_pending, value.toString());
         break;
     case QJsonValue::Array: {
         const QJsonArray array = value.toArray();
-        write("[");
+        m_pending += '[';
         for (qsizetype i = 0; i < array.size(); ++i) {
-            write(i > 0 ? ",\n" : "\n");
+            m_pending += i > 0 ? ",\n" : "\n";
             writeIndent(depth + 1);
             writeValue(array.at(i), depth + 1);
         }
-        write("\n");
+        m_pending += '\n';
         writeIndent(depth);
-        write("]");
+        m_pending += ']';
         break;
     }
     case QJsonValue::Object: {
         const QJsonObject object = value.toObject();
-        write("{");
+        m_pending += '{';
         for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
-            write(it != object.constBegin() ? ",\n" : "\n");
+            m_pending += it != object.constBegin() ? ",\n" : "\n";
             writeIndent(depth + 1);
-            write(jsonString(it.key()));
-            write(": ");
+            appendJsonString(m_pending, it.key());
+            m_pending += ": ";
             writeValue(it.value(), depth + 1);
         }
-        write("\n");
+        m_pending += '\n';
         writeIndent(depth);
-        write("}");
+        m_pending += '}';
         break;
     }
     default:
-        write("null");
+        m_pending += "null";
     }
-}
-
-void JsonReportWriter::write(const QByteArray &bytes)
-{
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), m_out);
-}
-
-void JsonReportWriter::write(const char *text)
-{
-    std::fputs(text, m_out);
 }
 
 void JsonReportWriter::writeIndent(int depth)
 {
-    static const char spaces[] = "                                "; // eight levels
-    constexpr size_t perLevel = 4;
-    size_t remaining = size_t(depth) * perLevel;
-    while (remaining > 0) {
-        const size_t chunk = std::min(remaining, sizeof(spaces) - 1);
-        std::fwrite(spaces, 1, chunk, m_out);
-        remaining -= chunk;
-    }
+    constexpr qsizetype perLevel = 4;
+    m_pending.append(depth * perLevel, ' ');
+}
+
+void JsonReportWriter::flush()
+{
+    std::fwrite(m_pending.constData(), 1, size_t(m_pending.size()), m_out);
+    m_pending.truncate(0); // keeps the room
+}
+
+void JsonReportWriter::flushWhenFull()
+{
+    if (m_pending.size() >= flushSize)
+        flush();
 }

@@ -15,14 +15,20 @@ class JsonReportWriter : public ReportWriter
 public:
     explicit JsonReportWriter(std::FILE *out);
 
+    bool writesJson() const override { return true; }
+    bool showsSummary() const override { return false; }
     void startDocument(bool severalPasses) override;
     void beginPass(const QString &title) override;
     void endPass() override;
     void member(const QString &key, const QJsonValue &value, const SummaryLines &lines) override;
+    void member(const QString &key, const QString &text, const SummaryLines &lines) override;
     void beginObject(const QString &key) override;
     void endObject() override;
     void beginArray(const QString &key, const SummaryLine &heading, const SummaryLines &whenEmpty) override;
     void element(const QJsonValue &value, const SummaryLines &lines) override;
+    void element(const QString &text, const SummaryLines &lines) override;
+    void beginElement(const SummaryLines &lines) override;
+    void endElement() override;
     void endArray() override;
     void finish() override;
 
@@ -38,12 +44,14 @@ private:
     void open(bool isArray);
     void close();
     void writeValue(const QJsonValue &value, int depth);
-    void write(const QByteArray &bytes);
-    // Literals and indents go out as they are, without a byte array made for each.
-    void write(const char *text);
     void writeIndent(int depth);
+    // Hands what is gathered to the stream: at the end of each pass, and whenever more
+    // than a block has gathered.
+    void flush();
+    void flushWhenFull();
 
     std::FILE *m_out;
+    QByteArray m_pending;
     bool m_started = false;
     bool m_arrayDocument = false;
     std::vector<Container> m_open;

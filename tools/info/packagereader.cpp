@@ -20,7 +20,7 @@ PackageReader::PackageReader(const QString &fileName)
 {
     LibraryWarnings warnings;
     PassLoader loader;
-    m_single.reset(loader.fromFile(fileName));
+    m_single.reset(loader.fromFileRegion(fileName));
     if (m_single) {
         m_singleWarnings = warnings.messages();
         return;

@@ -25,7 +25,8 @@ struct PackageEntry
 // Reads a pass package or a bundle of them, one pass at a time: next() frees the
 // entry it was given before loading the next one. A file is a bundle when it is not
 // a pass itself, is a ZIP archive without a root "pass.json", and holds passes.
-// A bundle is read from a mapping of its file, not copied into memory.
+// A pass file's pass keeps no descriptor open: it reads its pictures from the file
+// when asked. A bundle is read from a mapping of its file, not copied into memory.
 class PackageReader
 {
 public:

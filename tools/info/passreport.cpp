@@ -115,22 +115,25 @@ QJsonObject imagesReport(const Pass &pass, PictureCheck check, const PictureFile
 }
 
 // Every picture file with what its header says, without decoding it.
-QJsonArray pictureFilesReport(const PictureFileLists &lists)
+void writePictureFiles(const PictureFileLists &lists, ReportWriter &writer)
 {
-    QJsonArray files;
+    writer.beginArray(u"pictureFiles"_s, {}, {});
     for (const QList<PictureFile> &list : lists) {
         for (const PictureFile &file : list) {
             const QSize size = file.pixelSize();
-            files.append(QJsonObject {
-                { u"name"_s, file.name() },
-                { u"density"_s, file.density() },
-                { u"width"_s, size.isValid() ? QJsonValue(size.width()) : QJsonValue() },
-                { u"height"_s, size.isValid() ? QJsonValue(size.height()) : QJsonValue() },
-                { u"format"_s,
-                  file.format().isEmpty() ? QJsonValue() : QJsonValue(QString::fromLatin1(file.format())) } });
+            writer.beginElement({});
+            writer.member(u"density"_s, file.density(), {});
+            if (file.format().isEmpty())
+                writer.member(u"format"_s, QJsonValue(), {});
+            else
+                writer.member(u"format"_s, QString::fromLatin1(file.format()), {});
+            writer.member(u"height"_s, size.isValid() ? QJsonValue(size.height()) : QJsonValue(), {});
+            writer.member(u"name"_s, file.name(), {});
+            writer.member(u"width"_s, size.isValid() ? QJsonValue(size.width()) : QJsonValue(), {});
+            writer.endElement();
         }
     }
-    return files;
+    writer.endArray();
 }
 
 QJsonValue transitType(const Pass &pass)
@@ -235,11 +238,8 @@ void writeFields(const Source &source, const Section<Source> (&table)[count], co
     writer.beginObject(key);
     for (const Section<Source> &section : table) {
         writer.beginArray(QLatin1String(section.name), { 1, wording(section.title), {} }, {});
-        for (const Field &field : (source.*section.fields)()) {
-            SummaryLines lines;
-            const QJsonObject object = fieldReport(field, 2, lines);
-            writer.element(object, lines);
-        }
+        for (const Field &field : (source.*section.fields)())
+            writeField(field, 2, writer);
         writer.endArray();
     }
     writer.endObject();
@@ -249,18 +249,23 @@ void writeBarcodes(const Pass &pass, ReportWriter &writer)
 {
     writer.beginArray(u"barcodes"_s, { 1, wording("Barcodes"), {} }, { { 1, wording("Barcodes"), wording("none") } });
     for (const Barcode &barcode : pass.barcodes()) {
-        const QString format = enumKey(barcode.format());
         const QString alternative = barcode.alternativeText();
         const QString symbology = symbologyName(barcode.symbology());
-        SummaryLines lines { { 2, symbology, barcode.message() } };
-        if (!alternative.isEmpty())
-            lines.append({ 3, wording("shown as"), alternative });
-        writer.element(QJsonObject { { u"format"_s, format },
-                                     { u"symbology"_s, symbology },
-                                     { u"message"_s, barcode.message() },
-                                     { u"messageEncoding"_s, barcode.messageEncoding() },
-                                     { u"alternativeText"_s, alternative } },
-                       lines);
+        SummaryLines lines;
+        if (writer.showsSummary()) {
+            lines.append({ 2, symbology, barcode.message() });
+            if (!alternative.isEmpty())
+                lines.append({ 3, wording("shown as"), alternative });
+        }
+        writer.beginElement(lines);
+        if (writer.writesJson()) {
+            writer.member(u"alternativeText"_s, alternative, {});
+            writer.member(u"format"_s, enumKey(barcode.format()), {});
+            writer.member(u"message"_s, barcode.message(), {});
+            writer.member(u"messageEncoding"_s, barcode.messageEncoding(), {});
+            writer.member(u"symbology"_s, symbology, {});
+        }
+        writer.endElement();
     }
     writer.endArray();
 }
@@ -272,12 +277,16 @@ void writeLocations(const Pass &pass, ReportWriter &writer)
                       { { 1, wording("Locations"), wording("none") } });
     for (const Location &location : pass.locations()) {
         const QString localized = localizedRelevantText(pass, location);
-        writer.element(QJsonObject { { u"latitude"_s, coordinate(location.latitude()) },
-                                     { u"longitude"_s, coordinate(location.longitude()) },
-                                     { u"altitude"_s, coordinate(location.altitude()) },
-                                     { u"relevantText"_s, location.relevantText() },
-                                     { u"localizedRelevantText"_s, localized } },
-                       { { 2, placeText(location), localized } });
+        writer.beginElement(writer.showsSummary() ? SummaryLines { { 2, placeText(location), localized } }
+                                                  : SummaryLines());
+        if (writer.writesJson()) {
+            writer.member(u"altitude"_s, coordinate(location.altitude()), {});
+            writer.member(u"latitude"_s, coordinate(location.latitude()), {});
+            writer.member(u"localizedRelevantText"_s, localized, {});
+            writer.member(u"longitude"_s, coordinate(location.longitude()), {});
+            writer.member(u"relevantText"_s, location.relevantText(), {});
+        }
+        writer.endElement();
     }
     writer.endArray();
 }
@@ -332,7 +341,8 @@ void writePassReport(const Pass &pass, ReportWriter &writer, PictureCheck pictur
     const PictureFileLists pictureFiles = pictureFileLists(pass);
     const QJsonObject images = imagesReport(pass, pictures, pictureFiles);
     writer.member(u"images"_s, images, { { 1, wording("Images"), imagesText(images) } });
-    writer.member(u"pictureFiles"_s, pictureFilesReport(pictureFiles), {});
+    if (writer.writesJson())
+        writePictureFiles(pictureFiles, writer);
     const QStringList languages = pass.catalogLanguages();
     const QString language = pass.catalog().language();
     writer.member(u"catalogs"_s, QJsonArray::fromStringList(languages), {});

@@ -17,8 +17,11 @@ using SummaryLines = QList<SummaryLine>;
 
 // Where the inspector writes its reports, as it produces them: each member is written
 // and forgotten before the next one is made, so that memory stays at the size of one
-// member (one field, one barcode) however large the pass. Every member comes in both
-// forms, its JSON value and its summary lines; each writer uses the one it prints.
+// member (one field, one barcode) however large the pass. A member comes with its JSON
+// value and its summary lines; each writer uses the one it prints, and a report may
+// leave empty what writesJson() or showsSummary() says is not printed. The members of
+// an object or element made member by member come in the order of their keys, as in a
+// QJsonObject.
 //
 // The calls of one run: startDocument() before the first pass, then per pass
 // beginPass(), members, endPass(), and finish() at the end.
@@ -26,6 +29,11 @@ class ReportWriter
 {
 public:
     virtual ~ReportWriter() = default;
+
+    // Whether JSON values are printed; when not, the report may pass null ones.
+    virtual bool writesJson() const = 0;
+    // Whether summary lines are printed; when not, the report may pass none.
+    virtual bool showsSummary() const = 0;
 
     // `severalPasses`: the JSON document is an array of reports rather than one report.
     // Only the first call counts.
@@ -36,6 +44,8 @@ public:
 
     // A member that is written at once.
     virtual void member(const QString &key, const QJsonValue &value, const SummaryLines &lines) = 0;
+    // The same for a string, which needs no QJsonValue made for it.
+    virtual void member(const QString &key, const QString &text, const SummaryLines &lines) = 0;
     // A JSON object member whose members follow; the summary shows nothing for it.
     virtual void beginObject(const QString &key) = 0;
     virtual void endObject() = 0;
@@ -43,6 +53,11 @@ public:
     // first element (nothing when its label is empty), or `whenEmpty` if none comes.
     virtual void beginArray(const QString &key, const SummaryLine &heading, const SummaryLines &whenEmpty) = 0;
     virtual void element(const QJsonValue &value, const SummaryLines &lines) = 0;
+    virtual void element(const QString &text, const SummaryLines &lines) = 0;
+    // An element that is a JSON object whose members follow, up to endElement(); the
+    // summary shows `lines` for it, as for element().
+    virtual void beginElement(const SummaryLines &lines) = 0;
+    virtual void endElement() = 0;
     virtual void endArray() = 0;
 
     // After the last pass; the output is complete.

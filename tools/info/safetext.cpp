@@ -1,6 +1,6 @@
 #include "safetext.h"
 
-#include <QStringEncoder>
+#include <algorithm>
 
 namespace {
 
@@ -85,55 +85,79 @@ QString terminalText(QStringView text, const QString &continuation)
     return escapeForTerminal(text, &continuation);
 }
 
-QByteArray jsonString(QStringView text)
+void appendJsonString(QByteArray &out, QStringView text)
 {
-    // Most texts need no escape: they are encoded straight into the result.
-    qsizetype plain = 0;
-    while (plain < text.size() && text.at(plain) != u'"' && text.at(plain) != u'\\' && !isSpecial(text, plain, false))
-        ++plain;
-    if (plain == text.size()) {
-        QStringEncoder encoder(QStringEncoder::Utf8);
-        QByteArray quoted(encoder.requiredSpace(text.size()) + 2, Qt::Uninitialized);
-        quoted[0] = '"';
-        char *end = encoder.appendToBuffer(quoted.data() + 1, text);
-        *end++ = '"';
-        quoted.truncate(end - quoted.constData());
-        return quoted;
-    }
-    QString out;
-    out.reserve(text.size() + 2);
-    out += u'"';
+    // Room for the worst case of a unit, a six-byte "\uXXXX", is made a block at a time
+    // and the unused rest cut off, so that a long text takes no allocation per unit.
+    constexpr qsizetype unitsPerBlock = 4096;
+    constexpr qsizetype bytesPerUnit = 6;
+    static const char hexDigits[] = "0123456789abcdef";
+    out += '"';
     qsizetype i = 0;
     while (i < text.size()) {
-        qsizetype run = i;
-        while (run < text.size() && text.at(run) != u'"' && text.at(run) != u'\\' && !isSpecial(text, run, false))
-            ++run;
-        out += text.mid(i, run - i);
-        if (run == text.size())
-            break;
-        const char16_t c = text.at(run).unicode();
-        switch (c) {
-        case u'"':
-            out += QLatin1String("\\\"");
-            break;
-        case u'\\':
-            out += QLatin1String("\\\\");
-            break;
-        case u'\n':
-            out += QLatin1String("\\n");
-            break;
-        case u'\r':
-            out += QLatin1String("\\r");
-            break;
-        case u'\t':
-            out += QLatin1String("\\t");
-            break;
-        default:
-            out += QLatin1String("\\u");
-            appendHex(out, c, 4);
+        const qsizetype blockEnd = std::min(text.size(), i + unitsPerBlock);
+        const qsizetype written = out.size();
+        out.resize(written + (blockEnd - i) * bytesPerUnit);
+        char *to = out.data() + written;
+        while (i < blockEnd) {
+            const char16_t c = text.at(i).unicode();
+            if (c >= 0x20 && c < 0x7F && c != u'"' && c != u'\\') {
+                *to++ = char(c);
+                ++i;
+                continue;
+            }
+            if (!isSpecial(text, i, false) && c != u'"' && c != u'\\') {
+                char32_t point = c;
+                // A complete pair: isSpecial() took every lone half.
+                if (QChar::isHighSurrogate(c)) {
+                    point = QChar::surrogateToUcs4(c, text.at(i + 1).unicode());
+                    ++i;
+                }
+                if (point < 0x800) {
+                    *to++ = char(0xC0 | (point >> 6));
+                } else if (point < 0x10000) {
+                    *to++ = char(0xE0 | (point >> 12));
+                    *to++ = char(0x80 | ((point >> 6) & 0x3F));
+                } else {
+                    *to++ = char(0xF0 | (point >> 18));
+                    *to++ = char(0x80 | ((point >> 12) & 0x3F));
+                    *to++ = char(0x80 | ((point >> 6) & 0x3F));
+                }
+                *to++ = char(0x80 | (point & 0x3F));
+                ++i;
+                continue;
+            }
+            *to++ = '\\';
+            switch (c) {
+            case u'"':
+            case u'\\':
+                *to++ = char(c);
+                break;
+            case u'\n':
+                *to++ = 'n';
+                break;
+            case u'\r':
+                *to++ = 'r';
+                break;
+            case u'\t':
+                *to++ = 't';
+                break;
+            default:
+                *to++ = 'u';
+                for (int shift = 12; shift >= 0; shift -= 4)
+                    *to++ = hexDigits[(c >> shift) & 0xF];
+            }
+            ++i;
         }
-        i = run + 1;
+        out.truncate(to - out.constData());
     }
-    out += u'"';
-    return out.toUtf8();
+    out += '"';
+}
+
+QByteArray jsonString(QStringView text)
+{
+    QByteArray quoted;
+    quoted.reserve(text.size() + 2);
+    appendJsonString(quoted, text);
+    return quoted;
 }

@@ -18,5 +18,7 @@ QString terminalText(QStringView text, const QString &continuation);
 // the C1 controls, the bidirectional controls listed above, U+2028, U+2029 and
 // unpaired surrogates are written as "\uXXXX".
 QByteArray jsonString(QStringView text);
+// The same literal appended to `out`.
+void appendJsonString(QByteArray &out, QStringView text);
 
 #endif

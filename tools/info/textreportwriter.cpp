@@ -39,6 +39,11 @@ void TextReportWriter::member(const QString &, const QJsonValue &, const Summary
     writeLines(lines);
 }
 
+void TextReportWriter::member(const QString &, const QString &, const SummaryLines &lines)
+{
+    writeLines(lines);
+}
+
 void TextReportWriter::beginObject(const QString &) { }
 
 void TextReportWriter::endObject() { }
@@ -50,12 +55,24 @@ void TextReportWriter::beginArray(const QString &, const SummaryLine &heading, c
 
 void TextReportWriter::element(const QJsonValue &, const SummaryLines &lines)
 {
+    beginElement(lines);
+}
+
+void TextReportWriter::element(const QString &, const SummaryLines &lines)
+{
+    beginElement(lines);
+}
+
+void TextReportWriter::beginElement(const SummaryLines &lines)
+{
     OpenArray &array = m_arrays.back();
     if (!array.hasElements && !array.heading.label.isEmpty())
         writeLines({ array.heading });
     array.hasElements = true;
     writeLines(lines);
 }
+
+void TextReportWriter::endElement() { }
 
 void TextReportWriter::endArray()
 {

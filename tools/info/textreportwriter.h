@@ -14,14 +14,20 @@ class TextReportWriter : public ReportWriter
 public:
     explicit TextReportWriter(std::FILE *out);
 
+    bool writesJson() const override { return false; }
+    bool showsSummary() const override { return true; }
     void startDocument(bool severalPasses) override;
     void beginPass(const QString &title) override;
     void endPass() override;
     void member(const QString &key, const QJsonValue &value, const SummaryLines &lines) override;
+    void member(const QString &key, const QString &text, const SummaryLines &lines) override;
     void beginObject(const QString &key) override;
     void endObject() override;
     void beginArray(const QString &key, const SummaryLine &heading, const SummaryLines &whenEmpty) override;
     void element(const QJsonValue &value, const SummaryLines &lines) override;
+    void element(const QString &text, const SummaryLines &lines) override;
+    void beginElement(const SummaryLines &lines) override;
+    void endElement() override;
     void endArray() override;
     void finish() override;
 

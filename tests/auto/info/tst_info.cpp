@@ -7,6 +7,7 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -814,11 +815,18 @@ QTEST_GUILESS_MAIN(tst_Info)
 void tst_Info::picturesFromHeaders_data()
 {
     QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("inFolder");
     QTest::addColumn<QJsonObject>("images");
 
-    QTest::addRow("by their headers") << QStringList() << QJsonObject { { u"strip"_s, QJsonArray { 1, 2 } } };
+    const QJsonObject fromHeaders { { u"strip"_s, QJsonArray { 1, 2 } } };
+    QTest::addRow("by their headers") << QStringList() << false << fromHeaders;
     QTest::addRow("decoded, which finds the broken one")
-        << QStringList { u"--decode-images"_s } << QJsonObject { { u"strip"_s, QJsonArray { 1 } } };
+        << QStringList { u"--decode-images"_s } << false << QJsonObject { { u"strip"_s, QJsonArray { 1 } } };
+    // A folder's passes are read once, before the report, and keep none of their
+    // bytes: the pictures come from the file when the report reaches the pass.
+    QTest::addRow("in a folder, by their headers") << QStringList() << true << fromHeaders;
+    QTest::addRow("in a folder, decoded")
+        << QStringList { u"--decode-images"_s } << true << QJsonObject { { u"strip"_s, QJsonArray { 1 } } };
 }
 
 // Pictures are listed from their headers without decoding them; decoding every
@@ -826,6 +834,7 @@ void tst_Info::picturesFromHeaders_data()
 void tst_Info::picturesFromHeaders()
 {
     QFETCH(QStringList, options);
+    QFETCH(bool, inFolder);
     QFETCH(QJsonObject, images);
 
     QByteArray broken = filledPng(QSize(40, 12), Qt::green);
@@ -834,16 +843,38 @@ void tst_Info::picturesFromHeaders()
     QVERIFY(pixels > 4);
     for (qsizetype i = pixels; i < broken.size() - 16; ++i)
         broken[i] = char(0x5a);
-    const QString fileName = writeFile(u"pictures.pkpass"_s,
-                                       PackageBuilder()
-                                           .addPassJson(PackageBuilder::passObject("generic"))
-                                           .addFile(u"strip.png"_s, filledPng(QSize(20, 6), Qt::red))
-                                           .addFile(u"strip@2x.png"_s, broken)
-                                           .build());
-    const ToolRun run = runInfo(options + QStringList { u"--json"_s, fileName });
+    const QString folder = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
+    QVERIFY(QDir(m_dir.path()).mkpath(folder));
+    const auto passWithStrips = [](const QString &serial, const QList<QByteArray> &strips) {
+        QJsonObject json = PackageBuilder::passObject("generic");
+        json.insert(u"serialNumber"_s, serial);
+        PackageBuilder builder;
+        builder.addPassJson(json);
+        for (qsizetype i = 0; i < strips.size(); ++i)
+            builder.addFile(i == 0 ? u"strip.png"_s : u"strip@%1x.png"_s.arg(i + 1), strips.at(i));
+        return builder.build();
+    };
+    const QString fileName = writeFile(folder + u"/pictures.pkpass"_s,
+                                       passWithStrips(u"1"_s, { filledPng(QSize(20, 6), Qt::red), broken }));
+    // Another pass of the folder, read between the first pass's reading and its report.
+    QVERIFY(!writeFile(folder + u"/zz-other.pkpass"_s, passWithStrips(u"2"_s, { filledPng(QSize(7, 3), Qt::blue) }))
+                 .isEmpty());
+    const ToolRun run = runInfo(options + QStringList { u"--json"_s, inFolder ? m_dir.filePath(folder) : fileName });
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QByteArray());
-    const QJsonObject report = run.json().object();
+    QJsonObject report = run.json().object();
+    if (inFolder) {
+        const QJsonArray reports = run.json().array();
+        QCOMPARE(reports.size(), 2);
+        for (const QJsonValue &other : reports) {
+            if (other["file"_L1].toString() == fileName) {
+                report = other.toObject();
+                continue;
+            }
+            QCOMPARE(other["images"_L1].toObject(), QJsonObject({ { u"strip"_s, QJsonArray { 1 } } }));
+            QCOMPARE(other["pictureFiles"_L1][0]["width"_L1].toInt(), 7);
+        }
+    }
     QCOMPARE(report["images"_L1].toObject(), images);
     const QJsonArray expectedFiles {
         QJsonObject { { u"name"_s, u"strip.png"_s },

@@ -88,6 +88,7 @@ private Q_SLOTS:
     void decoderWarningsStayQuiet();
     void memoryStaysAtOnePass_data();
     void memoryStaysAtOnePass();
+    void folderKeepsPassesWithinABudget();
 
 private:
     QString writeFile(const QString &name, const QByteArray &bytes);
@@ -261,6 +262,38 @@ void tst_InfoBounds::memoryStaysAtOnePass()
         QVERIFY2(run.exitCode == 0, run.err.constData());
         QVERIFY2(run.out.trimmed().toLongLong() >= minimumTextSize, run.out.constData());
     }
+}
+
+// A folder's passes are read before the report to order them, and kept for it only
+// while the heap allows: 64 passes whose catalogs hold 8 MiB each would take far more
+// than the address-space cap.
+void tst_InfoBounds::folderKeepsPassesWithinABudget()
+{
+    if (sanitized)
+        QSKIP("no address-space cap under the sanitizers");
+    const RawZip::Member catalog = RawZip::deflated(
+        "en.lproj/pass.strings", "\"shared\" = \"Gate\";\n\"unused\" = \"" + QByteArray(8 << 20, 'L') + "\";");
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    constexpr int passCount = 64;
+    for (int i = 0; i < passCount; ++i) {
+        QJsonObject json = PackageBuilder::passObject(
+            "generic", { { u"primaryFields"_s, QJsonArray { field(u"k"_s, u"shared"_s, u"v"_s) } } });
+        json.insert(u"serialNumber"_s, QString::number(i));
+        const QByteArray package
+            = RawZip().add(RawZip::stored("pass.json", QJsonDocument(json).toJson())).add(catalog).build();
+        QFile file(folder.filePath(u"%1.pkpass"_s.arg(i)));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(package) == package.size());
+    }
+    const QString cap = u"ulimit -v %1; "_s.arg(addressSpaceCapMiB * 1024);
+    const ToolRun run = runTool(
+        u"bash"_s, { u"-c"_s, cap + u"exec \"$0\" \"$@\""_s, QStringLiteral(ZENTRIN_INFO), u"--json"_s, folder.path() },
+        toolEnvironment());
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    const QJsonArray reports = run.json().array();
+    QCOMPARE(reports.size(), passCount);
+    for (const QJsonValue &report : reports)
+        QCOMPARE(report["fields"_L1]["primary"_L1][0]["label"_L1].toString(), u"Gate"_s);
 }
 
 QTEST_GUILESS_MAIN(tst_InfoBounds)
