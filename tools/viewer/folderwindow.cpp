@@ -18,6 +18,12 @@ namespace {
 
 // The tallest picture of a folder, in points.
 constexpr int maximumHeight = 5000;
+// How far the window grows at once, in points. The software renderer clips a frame
+// that repaints only what changed with spans for each line of the changed area times
+// each of its rectangles; the pictures of a screenful of new cards arriving at once
+// make a region of hundreds of rectangles, so one step to the full height would cost
+// tens of megabytes for a single frame.
+constexpr int growthStep = 1000;
 
 } // namespace
 
@@ -82,7 +88,7 @@ bool FolderWindow::waitUntilLoaded(int timeoutMilliseconds)
     if (!m_window)
         return false;
     const QDeadlineTimer deadline(timeoutMilliseconds);
-    const auto *list = m_window->property("list").value<QQuickItem *>();
+    auto *list = m_window->property("list").value<QQuickItem *>();
     bool rendered = false;
     const QMetaObject::Connection connection
         = QObject::connect(m_window.get(), &QQuickWindow::frameSwapped, [&rendered] { rendered = true; });
@@ -93,13 +99,15 @@ bool FolderWindow::waitUntilLoaded(int timeoutMilliseconds)
         return std::min(maximumHeight, qCeil(list->property("contentHeight").toReal() + margins));
     };
     bool settled = false;
+    // A still picture never scrolls: no cards are made beyond its edge.
+    list->setProperty("cacheBuffer", 0);
     m_window->show();
     while (!deadline.hasExpired() && !settled) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         if (m_collection->isLoading() || !m_window->isExposed() || isLoadingPictures(m_window->contentItem()))
             continue;
         if (m_window->height() != wantedHeight()) {
-            m_window->resize(m_window->width(), wantedHeight());
+            m_window->resize(m_window->width(), std::min(wantedHeight(), m_window->height() + growthStep));
             rendered = false;
         } else {
             settled = rendered;
