@@ -1,3 +1,5 @@
+#include <zentrin/picturereader.h>
+
 #include "fileregiondevice_p.h"
 #include "pass_p.h"
 #include "picturefile_p.h"
@@ -122,20 +124,72 @@ bool holdsPicture(const ZipDirectory *directory, const QString &baseName)
     return false;
 }
 
-// The picture in `bytes`, or a null image when it cannot be decoded or when its
-// header gives a side longer than `maximumSide` pixels (`refused`), which is then
-// not decoded at all.
-QImage decodePicture(const QByteArray &bytes, int maximumSide, bool *refused)
+// The size a picture of `size` is scaled down to so that it still covers `drawn`
+// (sides of 0 or less not counting), keeping its aspect ratio; `size` itself when
+// that would not make it smaller.
+QSize coveringSize(const QSize &size, const QSize &drawn)
+{
+    if (size.isEmpty())
+        return size;
+    const qreal factor = std::max(drawn.width() > 0 ? qreal(drawn.width()) / size.width() : 0.0,
+                                  drawn.height() > 0 ? qreal(drawn.height()) / size.height() : 0.0);
+    if (factor <= 0 || factor >= 1)
+        return size;
+    return { std::max(1, qRound(size.width() * factor)), std::max(1, qRound(size.height() * factor)) };
+}
+
+// The picture in `bytes`, scaled down to cover `drawn` (see coveringSize()), or a
+// null image when it cannot be decoded or when its header gives a side longer than
+// `maximumSide` pixels (`refused`), which is then not decoded at all. `fileSize`, when
+// given, is the size the header gives.
+QImage decodePicture(const QByteArray &bytes, int maximumSide, bool *refused, const QSize &drawn = QSize(),
+                     QSize *fileSize = nullptr)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QSize size = reader.size();
+    if (fileSize)
+        *fileSize = size;
     *refused = size.width() > maximumSide || size.height() > maximumSide;
     if (*refused)
         return {};
+    const QSize scaled = coveringSize(size, drawn);
+    if (scaled != size)
+        reader.setScaledSize(scaled);
     return reader.read();
+}
+
+// What Pass::image() and PictureReader::read() decode for a request: the picture
+// found in the cache or the member file to decode, and the bound on its sides.
+struct PictureRequest
+{
+    ImageSearch found;
+    int maximumSide = 0;
+};
+
+PictureRequest findPicture(const PassPrivate *d, const QString &baseName, unsigned int devicePixelRatio)
+{
+    PictureRequest request;
+    const ZipDirectory *root = d->picturePlace(baseName);
+    if (!root)
+        return request;
+    request.found = devicePixelRatio <= directSearchLimit
+        ? searchEachRatio(d->imageCache, root, baseName, devicePixelRatio)
+        : searchEntries(d->imageCache, root, baseName, devicePixelRatio);
+    const unsigned int scale = std::min(devicePixelRatio, PassPrivate::maximumPictureRatio);
+    request.maximumSide = PassPrivate::maximumPicturePoints * int(scale);
+    return request;
+}
+
+// The bytes of a member; empty when it cannot be read, which decodes, like a corrupt
+// file, to a null image.
+QByteArray memberBytes(const ZipEntry *member)
+{
+    if (const std::unique_ptr<QIODevice> device = member->createDevice())
+        return device->readAll();
+    return {};
 }
 
 } // namespace
@@ -168,24 +222,15 @@ QImage Pass::image(const QString &baseName, unsigned int devicePixelRatio) const
     const auto cached = d->imageCache.find({ baseName, devicePixelRatio });
     if (cached != d->imageCache.end())
         return cached->second;
-    const ZipDirectory *root = d->picturePlace(baseName);
-    if (!root)
-        return {};
-    const ImageSearch found = devicePixelRatio <= directSearchLimit
-        ? searchEachRatio(d->imageCache, root, baseName, devicePixelRatio)
-        : searchEntries(d->imageCache, root, baseName, devicePixelRatio);
+    const PictureRequest request = findPicture(d.get(), baseName, devicePixelRatio);
+    const ImageSearch &found = request.found;
     if (found.cached)
         return *found.cached;
     if (!found.member)
         return {};
 
-    // An unreadable member decodes, like a corrupt one, to a null image.
-    QByteArray bytes;
-    if (const std::unique_ptr<QIODevice> device = found.member->createDevice())
-        bytes = device->readAll();
-    const unsigned int scale = std::min(devicePixelRatio, PassPrivate::maximumPictureRatio);
     bool refused = false;
-    QImage image = decodePicture(bytes, PassPrivate::maximumPicturePoints * int(scale), &refused);
+    QImage image = decodePicture(memberBytes(found.member), request.maximumSide, &refused);
     image.setDevicePixelRatio(qreal(found.ratio));
 
     // Not kept: a refused picture (the bound depends on the ratio asked for), and one
@@ -197,6 +242,38 @@ QImage Pass::image(const QString &baseName, unsigned int devicePixelRatio) const
     d->imageCache.insert_or_assign({ baseName, found.ratio }, image);
     if (found.ratio != devicePixelRatio)
         d->imageCache.insert_or_assign({ baseName, devicePixelRatio }, image);
+    return image;
+}
+
+QImage PictureReader::read(const Pass &pass, const QString &baseName, unsigned int devicePixelRatio,
+                           const QSize &drawnSize)
+{
+    if (devicePixelRatio == 0)
+        return {};
+    const PassPrivate *d = PassPrivate::get(&pass);
+    const auto cached = d->imageCache.find({ baseName, devicePixelRatio });
+    const PictureRequest request = cached != d->imageCache.end() ? PictureRequest { { &cached->second, nullptr, 0 }, 0 }
+                                                                 : findPicture(d, baseName, devicePixelRatio);
+    QImage image;
+    qreal pointWidth = 0;
+    if (request.found.cached) {
+        const QImage &held = *request.found.cached;
+        pointWidth = held.deviceIndependentSize().width();
+        const QSize scaled = coveringSize(held.size(), drawnSize);
+        image = scaled == held.size() ? held : held.scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    } else if (request.found.member) {
+        bool refused = false;
+        QSize fileSize;
+        image = decodePicture(memberBytes(request.found.member), request.maximumSide, &refused, drawnSize, &fileSize);
+        pointWidth = fileSize.width() / qreal(request.found.ratio);
+    }
+    if (image.isNull())
+        return {};
+    // The formats the scene graph and the raster engine draw as they are: any other is
+    // converted into a second copy when a view draws it.
+    image = std::move(image).convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                     : QImage::Format_RGB32);
+    image.setDevicePixelRatio(pointWidth > 0 ? image.width() / pointWidth : 1.0);
     return image;
 }
 

@@ -4,6 +4,7 @@
 #include "pictureblur.h"
 
 #include <zentrin/pass.h>
+#include <zentrin/picturereader.h>
 
 #include <QMetaMethod>
 #include <QStringList>
@@ -32,7 +33,7 @@ QUrl PassImageProvider::source(Zentrin::Pass *pass, const QString &baseName, uns
     return url;
 }
 
-QQuickImageResponse *PassImageProvider::requestImageResponse(const QString &id, const QSize &)
+QQuickImageResponse *PassImageProvider::requestImageResponse(const QString &id, const QSize &requestedSize)
 {
     const QStringList parts = id.split(QLatin1Char('/'));
     bool ratioOk = false;
@@ -40,7 +41,7 @@ QQuickImageResponse *PassImageProvider::requestImageResponse(const QString &id, 
     const bool blurred = parts.size() == 4 && parts.at(3) == blurredPart;
     const bool wellFormed = ratioOk && (parts.size() == 3 || blurred);
     auto *response = new PassImageResponse(parts.value(0), parts.value(1), wellFormed ? std::min(ratio, densest) : 0,
-                                           blurred ? Treatment::Blurred : Treatment::AsIs);
+                                           blurred ? Treatment::Blurred : Treatment::AsIs, requestedSize);
     // An unknown pass is answered on this thread; the response finds no pass there.
     if (QThread *thread = PassRegistry::threadOf(parts.value(0)))
         response->moveToThread(thread);
@@ -48,11 +49,12 @@ QQuickImageResponse *PassImageProvider::requestImageResponse(const QString &id, 
 }
 
 PassImageResponse::PassImageResponse(const QString &token, const QString &baseName, unsigned int devicePixelRatio,
-                                     PassImageProvider::Treatment treatment)
+                                     PassImageProvider::Treatment treatment, const QSize &requestedSize)
     : m_token(token)
     , m_baseName(baseName)
     , m_devicePixelRatio(devicePixelRatio)
     , m_treatment(treatment)
+    , m_requestedSize(requestedSize)
 { }
 
 QQuickTextureFactory *PassImageResponse::textureFactory() const
@@ -79,11 +81,13 @@ void PassImageResponse::load()
     } else if (m_devicePixelRatio == 0) {
         m_error = QStringLiteral("Not a pass image address");
     } else {
-        m_image = pass->image(m_baseName, m_devicePixelRatio);
+        // Blurring makes the picture small itself, from the whole of it.
+        const QSize drawnSize = m_treatment == PassImageProvider::Treatment::Blurred ? QSize() : m_requestedSize;
+        m_image = Zentrin::PictureReader::read(*pass, m_baseName, m_devicePixelRatio, drawnSize);
         // A picture that comes only in denser files than the window needs is shown
         // from the least dense of them, scaled down, rather than not at all.
         for (unsigned int ratio = m_devicePixelRatio + 1; m_image.isNull() && ratio <= densest; ++ratio)
-            m_image = pass->image(m_baseName, ratio);
+            m_image = Zentrin::PictureReader::read(*pass, m_baseName, ratio, drawnSize);
         if (m_image.isNull())
             m_error = QStringLiteral("The pass has no readable picture \"%1\"").arg(m_baseName);
         else if (m_treatment == PassImageProvider::Treatment::Blurred)

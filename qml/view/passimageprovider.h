@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QQuickAsyncImageProvider>
 #include <QQuickImageResponse>
+#include <QSize>
 #include <QString>
 #include <QUrl>
 
@@ -11,9 +12,12 @@ namespace Zentrin {
 class Pass;
 }
 
-// Hands the pictures of passes to the engine. The engine asks from its loading
-// thread, but Pass::image fills the pass's cache without a lock, so every request is
-// answered on the pass's own thread.
+// Hands the pictures of passes to the engine, decoded at the size asked for (an
+// image's sourceSize in pixels, which the picture still covers) and kept only by the
+// image that shows them: nothing goes into the pass's own cache, so a view of many
+// passes holds the pictures of the cards it shows and no others. The engine asks from
+// its loading thread, but a pass is read from one thread at a time, so every request
+// is answered on the pass's own thread.
 class PassImageProvider : public QQuickAsyncImageProvider
 {
 public:
@@ -36,7 +40,7 @@ class PassImageResponse : public QQuickImageResponse
 
 public:
     PassImageResponse(const QString &token, const QString &baseName, unsigned int devicePixelRatio,
-                      PassImageProvider::Treatment treatment);
+                      PassImageProvider::Treatment treatment, const QSize &requestedSize);
 
     QQuickTextureFactory *textureFactory() const override;
     QString errorString() const override { return m_error; }
@@ -51,6 +55,7 @@ private:
     const QString m_baseName;
     const unsigned int m_devicePixelRatio;
     const PassImageProvider::Treatment m_treatment;
+    const QSize m_requestedSize;
     bool m_started = false;
     QImage m_image;
     QString m_error;

@@ -69,8 +69,11 @@ Rectangle {
                     id: logo
                     objectName: "logo"
                     height: parent.height
-                    width: status === Image.Ready ? Math.min(height * implicitWidth / implicitHeight, 110 * face.u) : 0
+                    width: status === Image.Ready ? Math.min(wholePixels(height * implicitWidth / implicitHeight,
+                                                                        face.card.devicePixelRatio), 110 * face.u)
+                                                  : 0
                     source: face.pass && face.pass.hasLogo ? face.picture("logo") : ""
+                    sourceSize: Qt.size(0, height)
                     fillMode: Image.PreserveAspectFit
                     visible: status === Image.Ready
                 }
@@ -117,6 +120,7 @@ Rectangle {
                 objectName: "strip"
                 anchors.fill: parent
                 source: face.hasStrip ? face.picture("strip") : ""
+                sourceSize: Qt.size(width, height)
                 fillMode: Image.PreserveAspectCrop
                 visible: status === Image.Ready
             }
@@ -261,6 +265,7 @@ Rectangle {
                 width: 72 * face.u
                 height: 72 * face.u
                 source: face.hasThumbnail ? face.picture("thumbnail") : ""
+                sourceSize: Qt.size(width, height)
                 fillMode: Image.PreserveAspectFit
                 visible: face.hasThumbnail && status === Image.Ready
             }
@@ -294,8 +299,11 @@ Rectangle {
             objectName: "footer"
             x: face.padding
             width: face.width - 2 * face.padding
-            height: status === Image.Ready ? width * implicitHeight / Math.max(1, implicitWidth) : 0
+            height: status === Image.Ready ? wholePixels(width * implicitHeight / Math.max(1, implicitWidth),
+                                                         face.card.devicePixelRatio)
+                                           : 0
             source: face.pass && face.pass.hasFooter && face.passType === Pass.BoardingPass ? face.picture("footer") : ""
+            sourceSize: Qt.size(width, 0)
             fillMode: Image.PreserveAspectFit
             visible: status === Image.Ready
         }

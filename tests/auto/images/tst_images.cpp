@@ -1,5 +1,6 @@
 #include <zentrin/pass.h>
 #include <zentrin/passloader.h>
+#include <zentrin/picturereader.h>
 
 #include "packagebuilder.h"
 #include "pass_p.h"
@@ -145,6 +146,10 @@ private Q_SLOTS:
     void contentDecidesTheFormat();
     void enormousDimensionsGiveNull();
     void passWithoutPackage();
+    void readAtDrawnSize_data();
+    void readAtDrawnSize();
+    void readKeepsNothing();
+    void readRefusesWhatImageRefuses();
 };
 
 void tst_Images::localizedPictures_data()
@@ -618,6 +623,118 @@ void tst_Images::passWithoutPackage()
         QVERIFY(bare->image(QStringLiteral("icon"), 2).isNull());
         QVERIFY(bare->image(QStringLiteral("icon"), UINT_MAX).isNull());
     }
+}
+
+// A picture whose left half is one colour and right half another, so that a scaled
+// copy shows whether it kept its content and its orientation.
+QByteArray halvesPng(QSize size, QColor left, QColor right, QImage::Format format)
+{
+    QImage image(size, format);
+    image.fill(right);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width() / 2; ++x)
+            image.setPixelColor(x, y, left);
+    }
+    return encode(image, "PNG");
+}
+
+bool near(QColor actual, QColor expected)
+{
+    return qAbs(actual.red() - expected.red()) <= 2 && qAbs(actual.green() - expected.green()) <= 2
+        && qAbs(actual.blue() - expected.blue()) <= 2 && qAbs(actual.alpha() - expected.alpha()) <= 2;
+}
+
+void tst_Images::readAtDrawnSize_data()
+{
+    QTest::addColumn<QStringList>("members");
+    QTest::addColumn<uint>("ratio");
+    QTest::addColumn<QSize>("drawnSize");
+    QTest::addColumn<bool>("translucent");
+    QTest::addColumn<QSize>("expectedSize");
+    QTest::addColumn<qreal>("expectedRatio");
+
+    // Each member is 100 by 40 pixels, whatever its density.
+    const QStringList oneTwo { QStringLiteral("strip.png"), QStringLiteral("strip@2x.png") };
+    QTest::addRow("no drawn size: the file as it is") << oneTwo << 2u << QSize() << false << QSize(100, 40) << 2.0;
+    QTest::addRow("a box is covered, the aspect kept")
+        << oneTwo << 2u << QSize(30, 30) << false << QSize(75, 30) << 1.5;
+    QTest::addRow("a width alone") << oneTwo << 1u << QSize(25, 0) << false << QSize(25, 10) << 0.25;
+    QTest::addRow("a height alone") << oneTwo << 2u << QSize(-1, 20) << false << QSize(50, 20) << 1.0;
+    QTest::addRow("never scaled up") << oneTwo << 2u << QSize(400, 90) << false << QSize(100, 40) << 2.0;
+    QTest::addRow("translucent, premultiplied") << oneTwo << 1u << QSize(50, 20) << true << QSize(50, 20) << 0.5;
+    QTest::addRow("the file Pass::image() falls back to")
+        << oneTwo << 5u << QSize(10, 4) << false << QSize(10, 4) << 0.2;
+    QTest::addRow("a localized file") << QStringList { QStringLiteral("en.lproj/strip@3x.png") } << 3u << QSize(20, 8)
+                                      << false << QSize(20, 8) << 0.6;
+}
+
+void tst_Images::readAtDrawnSize()
+{
+    QFETCH(QStringList, members);
+    QFETCH(uint, ratio);
+    QFETCH(QSize, drawnSize);
+    QFETCH(bool, translucent);
+    QFETCH(QSize, expectedSize);
+    QFETCH(qreal, expectedRatio);
+    const QColor left = translucent ? QColor(200, 0, 0, 128) : QColor(200, 0, 0);
+    const QColor right = translucent ? QColor(0, 0, 220, 128) : QColor(0, 0, 220);
+    PackageBuilder builder;
+    builder.addPassJson(PackageBuilder::passObject("generic"));
+    for (const QString &member : members)
+        builder.addFile(
+            member, halvesPng(QSize(100, 40), left, right, translucent ? QImage::Format_ARGB32 : QImage::Format_RGB32));
+    const std::unique_ptr<Pass> pass = load(builder.build());
+
+    const QImage image = PictureReader::read(*pass, QStringLiteral("strip"), ratio, drawnSize);
+    QCOMPARE(image.size(), expectedSize);
+    QCOMPARE(image.format(), translucent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    QCOMPARE(image.devicePixelRatio(), expectedRatio);
+    // Its size in points is the file's.
+    const QImage whole = pass->image(QStringLiteral("strip"), ratio);
+    QCOMPARE(image.deviceIndependentSize(), whole.deviceIndependentSize());
+    // The same picture: each half keeps its colour away from the edge between them.
+    const int y = image.height() / 2;
+    QVERIFY2(near(image.pixelColor(image.width() / 8, y), left), qPrintable(image.pixelColor(0, y).name()));
+    QVERIFY2(near(image.pixelColor(image.width() - 1 - image.width() / 8, y), right),
+             qPrintable(image.pixelColor(image.width() - 1, y).name()));
+    // Read from the pass's cache, now that image() filled it, it comes out the same.
+    const QImage fromCache = PictureReader::read(*pass, QStringLiteral("strip"), ratio, drawnSize);
+    QCOMPARE(fromCache.size(), expectedSize);
+    QCOMPARE(fromCache.format(), image.format());
+    QCOMPARE(fromCache.devicePixelRatio(), expectedRatio);
+    QVERIFY(near(fromCache.pixelColor(fromCache.width() / 8, y), left));
+}
+
+void tst_Images::readKeepsNothing()
+{
+    const std::unique_ptr<Pass> pass = load(packageWith({ QStringLiteral("icon.png"), QStringLiteral("icon@2x.png") }));
+    const auto &cache = PassPrivate::get(pass.get())->imageCache;
+    const QImage first = PictureReader::read(*pass, QStringLiteral("icon"), 3);
+    QCOMPARE(first.size(), memberSize(1));
+    QCOMPARE(QColor(first.pixel(0, 0)), QColor(palette[1]));
+    QVERIFY(cache.empty());
+    // Each read decodes anew: the caller's copy is the only one.
+    const QImage second = PictureReader::read(*pass, QStringLiteral("icon"), 3);
+    QVERIFY(first.constBits() != second.constBits());
+    QVERIFY(cache.empty());
+}
+
+void tst_Images::readRefusesWhatImageRefuses()
+{
+    PackageBuilder builder;
+    builder.addPassJson(PackageBuilder::passObject("generic"))
+        .addFile(QStringLiteral("background.png"), pngClaiming(100000, 100000))
+        .addFile(QStringLiteral("strip.png"), "not a picture")
+        .addFile(QStringLiteral("icon.png"), memberPng(0));
+    const std::unique_ptr<Pass> pass = load(builder.build());
+    const QSize drawn(10, 10);
+    QVERIFY(PictureReader::read(*pass, QStringLiteral("background"), 1, drawn).isNull());
+    QVERIFY(PictureReader::read(*pass, QStringLiteral("strip"), 1, drawn).isNull());
+    QVERIFY(PictureReader::read(*pass, QStringLiteral("logo"), 1, drawn).isNull());
+    QVERIFY(PictureReader::read(*pass, QStringLiteral("icon"), 0, drawn).isNull());
+    QVERIFY(!PictureReader::read(*pass, QStringLiteral("icon"), 1, drawn).isNull());
+    Pass bare(Pass::Generic);
+    QVERIFY(PictureReader::read(bare, QStringLiteral("icon"), 1).isNull());
 }
 
 QTEST_GUILESS_MAIN(tst_Images)

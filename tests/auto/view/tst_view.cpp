@@ -733,18 +733,24 @@ void tst_View::passImageDensities_data()
 {
     QTest::addColumn<QList<int>>("ratios");
     QTest::addColumn<qreal>("windowRatio");
+    // The image's sourceSize: the size it is drawn at, in points.
+    QTest::addColumn<QSize>("drawnSize");
     // The width of the file shown; each density's file is 10 pixels wide per ratio, plus one.
     QTest::addColumn<int>("pixelWidth");
-    QTest::newRow("the window's density") << QList<int> { 1, 2, 3 } << 2.0 << 21;
-    QTest::newRow("a fractional ratio takes the next denser file") << QList<int> { 1, 2, 3 } << 1.5 << 21;
-    QTest::newRow("the densest file below the window's") << QList<int> { 1, 2 } << 3.0 << 21;
-    QTest::newRow("only denser files than the window's") << QList<int> { 3 } << 1.0 << 31;
+    QTest::newRow("the window's density") << QList<int> { 1, 2, 3 } << 2.0 << QSize() << 21;
+    QTest::newRow("a fractional ratio takes the next denser file") << QList<int> { 1, 2, 3 } << 1.5 << QSize() << 21;
+    QTest::newRow("the densest file below the window's") << QList<int> { 1, 2 } << 3.0 << QSize() << 21;
+    QTest::newRow("only denser files than the window's") << QList<int> { 3 } << 1.0 << QSize() << 31;
+    QTest::newRow("drawn smaller: decoded at the drawn size") << QList<int> { 1, 2, 3 } << 2.0 << QSize(4, 4) << 21;
+    QTest::newRow("drawn by its height") << QList<int> { 1, 2, 3 } << 3.0 << QSize(0, 5) << 31;
+    QTest::newRow("drawn larger: never scaled up") << QList<int> { 1, 2, 3 } << 2.0 << QSize(60, 60) << 21;
 }
 
 void tst_View::passImageDensities()
 {
     QFETCH(QList<int>, ratios);
     QFETCH(qreal, windowRatio);
+    QFETCH(QSize, drawnSize);
     QFETCH(int, pixelWidth);
     PackageBuilder builder;
     builder.addPassJson(PackageBuilder::passObject("generic"));
@@ -758,16 +764,25 @@ void tst_View::passImageDensities()
 
     QQmlComponent component(m_engine.get());
     component.setData("import QtQuick\nimport ambrel.pkpass.view\n"
-                      "Image { property var pass; property real ratio; cache: false; "
-                      "source: PassImages.source(pass, \"thumbnail\", ratio) }\n",
+                      "Image { property var pass; property real ratio; property size drawn; cache: false; "
+                      "source: PassImages.source(pass, \"thumbnail\", ratio); sourceSize: drawn }\n",
                       QUrl(QStringLiteral("densities.qml")));
     QVERIFY2(component.isReady(), qPrintable(component.errorString()));
     const std::unique_ptr<QObject> image(component.createWithInitialProperties(
         { { QStringLiteral("pass"), QVariant::fromValue(static_cast<QObject *>(pass.get())) },
-          { QStringLiteral("ratio"), windowRatio } }));
+          { QStringLiteral("ratio"), windowRatio },
+          { QStringLiteral("drawn"), QSizeF(drawnSize) } }));
     QVERIFY(image);
     QTRY_COMPARE(image->property("status").toInt(), int(Ready));
-    QCOMPARE(image->property("sourceSize").toSize().width(), pixelWidth);
+    // Outside a window an image is loaded for the application's ratio: a sourceSize of
+    // that many pixels per point, and an implicit size of the picture's pixels over it.
+    const qreal appRatio = qGuiApp->devicePixelRatio();
+    const int drawnPixels = qRound(std::max(drawnSize.width(), drawnSize.height()) * appRatio);
+    const int shownPixels = drawnSize.isValid() ? std::min(pixelWidth, drawnPixels) : pixelWidth;
+    QCOMPARE(qRound(image->property("implicitWidth").toReal() * appRatio), shownPixels);
+    QCOMPARE(qRound(image->property("implicitHeight").toReal() * appRatio), shownPixels);
+    if (!drawnSize.isValid())
+        QCOMPARE(image->property("sourceSize").toSize().width(), pixelWidth);
 }
 
 void tst_View::viewerScreenshots_data()
