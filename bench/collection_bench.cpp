@@ -155,7 +155,7 @@ void BM_FolderLoadOneByOne(benchmark::State &state)
     });
 }
 BENCHMARK(BM_FolderLoadOneByOne)
-    ->DenseRange(PassFiles, BundlesWithPhotos)
+    ->DenseRange(PassFiles, DeflatedBundlesWithPhotos)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
@@ -172,7 +172,7 @@ void BM_FolderCollectionList(benchmark::State &state)
     });
 }
 BENCHMARK(BM_FolderCollectionList)
-    ->DenseRange(PassFiles, BundlesWithPhotos)
+    ->DenseRange(PassFiles, DeflatedBundlesWithPhotos)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 

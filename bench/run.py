@@ -279,9 +279,13 @@ def bundle_rows(results, timed):
         heap_row("  heap of the listed collection", 3),
         ("  heap with photos / heap without", show_bytes(heap[3]), show_bytes(heap[2]),
          show_ratio(heap[3], heap[2]), "-", "-", ""),
-        # Deflated entries keep their packages: the collection holds what one by one holds.
+        # Deflated entries are inflated from the file again for each picture, not kept.
         ("the same bundles with entries deflated",) + ("",) * 6,
+        timed("  PassCollection lists them", "BM_FolderCollectionList/4/manual_time",
+              "BM_FolderLoadOneByOne/4/manual_time"),
         heap_row("  heap of the listed collection", 4),
+        ("  heap with photos / heap without", show_bytes(heap[4]), show_bytes(heap[2]),
+         show_ratio(heap[4], heap[2]), "-", "-", ""),
     ]
 
 

@@ -133,8 +133,8 @@ qint64 FileRegionDevice::readData(char *data, qint64 maxSize)
     return done;
 }
 
-FileRegionDevice::KeptOpen::KeptOpen(QIODevice *device)
-    : m_device(dynamic_cast<FileRegionDevice *>(device))
+FileBackedDevice::KeptOpen::KeptOpen(QIODevice *device)
+    : m_device(dynamic_cast<FileBackedDevice *>(device))
 {
     if (m_device) {
         m_wasKept = m_device->m_keep;
@@ -142,7 +142,7 @@ FileRegionDevice::KeptOpen::KeptOpen(QIODevice *device)
     }
 }
 
-FileRegionDevice::KeptOpen::~KeptOpen()
+FileBackedDevice::KeptOpen::~KeptOpen()
 {
     if (m_device && !m_wasKept)
         m_device->keepFileOpen(false);

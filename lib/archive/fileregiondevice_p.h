@@ -6,13 +6,46 @@
 
 namespace Zentrin {
 
+// A device that reads its file only when asked for. During a run of reads (a load, one
+// member) keepFileOpen() lets it keep what it needs between them.
+class FileBackedDevice : public QIODevice
+{
+public:
+    // While kept open, what a read needs stays between reads; dropped when released.
+    virtual void keepFileOpen(bool keep) = 0;
+    bool isKeptOpen() const { return m_keep; }
+    // The file changed or vanished since open().
+    virtual bool isStale() const = 0;
+
+    bool isSequential() const override { return false; }
+
+    // Keeps the file open for the reads of one scope; does nothing for other devices.
+    class KeptOpen
+    {
+    public:
+        explicit KeptOpen(QIODevice *device);
+        ~KeptOpen();
+        KeptOpen(const KeptOpen &) = delete;
+        KeptOpen &operator=(const KeptOpen &) = delete;
+
+    private:
+        FileBackedDevice *m_device;
+        bool m_wasKept = false;
+    };
+
+protected:
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+    bool m_keep = false;
+};
+
 // Bytes of a file, or of a region of it (a bundle's stored member), read from the file
 // when asked for: neither the bytes nor a descriptor stay behind between reads, unless
 // keepFileOpen() asks for that during a run of reads (a load, one member). The file is
 // the one first opened while its size, modification time and inode stay: once it
 // changed or vanished, every read fails and isStale() says so, so a reader gets no
 // bytes rather than bytes of another file.
-class FileRegionDevice : public QIODevice
+class FileRegionDevice : public FileBackedDevice
 {
 public:
     // A region of `size` bytes from `offset`; size -1 for the rest of the file.
@@ -23,33 +56,16 @@ public:
     // region lies beyond its end.
     bool open(OpenMode mode) override;
     void close() override;
-    bool isSequential() const override { return false; }
     qint64 size() const override { return m_size; }
 
     QString fileName() const { return m_fileName; }
     qint64 offset() const { return m_offset; }
-    // The file changed or vanished since open().
-    bool isStale() const { return m_stale; }
+    bool isStale() const override { return m_stale; }
     // While kept open, the descriptor stays between reads; closed when released.
-    void keepFileOpen(bool keep);
-
-    // Keeps the file open for the reads of one scope.
-    class KeptOpen
-    {
-    public:
-        explicit KeptOpen(QIODevice *device);
-        ~KeptOpen();
-        KeptOpen(const KeptOpen &) = delete;
-        KeptOpen &operator=(const KeptOpen &) = delete;
-
-    private:
-        FileRegionDevice *m_device;
-        bool m_wasKept = false;
-    };
+    void keepFileOpen(bool keep) override;
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override;
-    qint64 writeData(const char *, qint64) override { return -1; }
 
 private:
     struct Identity
@@ -73,7 +89,6 @@ private:
     qint64 m_size;
     Identity m_identity;
     int m_fd = -1;
-    bool m_keep = false;
     bool m_stale = false;
 };
 

@@ -25,8 +25,9 @@ FileStamp FileStamp::of(const QString &fileName)
 
 namespace {
 
-// The passes of every entry of a bundle, all or none: from the entry's region of
-// `fileName` where it has one, else from its bytes.
+// The passes of every entry of a bundle, all or none: read from the bundle's file
+// `fileName` when asked for (from the entry's region where it has one), or from the
+// entry's bytes for a bundle in memory.
 std::vector<LoadedPass> loadEntries(const Passes &bundle, const QString &fileName, PassLoader &loader,
                                     QString *errorString)
 {
@@ -38,10 +39,12 @@ std::vector<LoadedPass> loadEntries(const Passes &bundle, const QString &fileNam
     }
     for (const QString &entry : entries) {
         LoadedPass loaded;
-        if (!fileName.isEmpty() && bundle.entryRegion(entry, &loaded.offset, &loaded.size))
+        if (fileName.isEmpty())
+            loaded.pass.reset(loader.fromData(loaded.bytes = bundle.passData(entry)));
+        else if (bundle.entryRegion(entry, &loaded.offset, &loaded.size))
             loaded.pass.reset(loader.fromFileRegion(fileName, loaded.offset, loaded.size));
         else
-            loaded.pass.reset(loader.fromData(loaded.bytes = bundle.passData(entry)));
+            loaded.pass.reset(loader.fromBundleEntry(fileName, loaded.entryName = entry));
         if (!loaded.pass) {
             // Entry names are untrusted text: the reason quotes them as data.
             *errorString

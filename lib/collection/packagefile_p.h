@@ -31,13 +31,15 @@ struct FileStamp
 
 // One pass read from a file or from bytes, with the package it was loaded from: null
 // bytes for a pass that reads its file when asked for, from the region `offset` and
-// `size` as PassLoader::fromFileRegion() takes it (a stored entry of a bundle file).
+// `size` as PassLoader::fromFileRegion() takes it (a stored entry of a bundle file), or
+// from the compressed entry `entryName` of a bundle file.
 struct LoadedPass
 {
     QByteArray bytes;
     std::unique_ptr<Pass> pass;
     qint64 offset = 0;
     qint64 size = -1;
+    QString entryName {};
 };
 
 // The passes a file or a buffer holds: one for a pass package, every entry for a
@@ -46,10 +48,11 @@ struct LoadedPass
 // are chosen for `languages` (empty: the default locale's).
 std::vector<LoadedPass> loadPackage(const QByteArray &bytes, const QStringList &languages, QString *errorString);
 
-// The passes of a file: a pass package, and each entry of a bundle stored without
-// compression, is loaded to read its region of the file when asked for, so that none of
-// its bytes stay; a compressed entry is loaded from its bytes. Empty, with the reason, as
-// loadPackage() gives it, or when the file cannot be read or changed while it was read.
+// The passes of a file, each loaded to read the file when asked for, so that none of
+// its bytes stay: a pass package, each entry of a bundle stored without compression
+// from its region of the file, a compressed entry inflated again for each read. Empty,
+// with the reason, as loadPackage() gives it, or when the file cannot be read or changed
+// while it was read.
 std::vector<LoadedPass> loadPackageFile(const QString &fileName, const QStringList &languages, QString *errorString);
 
 // The bytes of a file, bounded by PassCollection::maximumFileSize; false with a reason.

@@ -238,6 +238,7 @@ CollectionEntry *PassCollectionPrivate::addEntry(LoadedPass &&loaded, const QStr
     entry->fileName = fileName;
     entry->offset = loaded.offset;
     entry->size = loaded.size;
+    entry->entryName = loaded.entryName;
     entry->identity = identity;
     entry->inBundle = inBundle;
     CollectionEntry *raw = entry.get();
@@ -463,10 +464,19 @@ PictureSource pictureSourceOf(const PassCollection &collection, const Pass *pass
     if (!entry)
         return {};
     const PassCollectionPrivate *d = PassCollectionPrivate::get(collection);
-    if (entry->bytes.isNull())
-        return { QByteArray(), entry->fileName, entry->offset, entry->size, d->stamps.value(entry->fileName),
-                 d->languages, d->rescan };
-    return { entry->bytes, QString(), 0, -1, FileStamp(), d->languages, nullptr };
+    PictureSource source;
+    source.languages = d->languages;
+    if (!entry->bytes.isNull()) {
+        source.package = entry->bytes;
+        return source;
+    }
+    source.fileName = entry->fileName;
+    source.offset = entry->offset;
+    source.size = entry->size;
+    source.entryName = entry->entryName;
+    source.stamp = d->stamps.value(entry->fileName);
+    source.rescan = d->rescan;
+    return source;
 }
 
 QStringList PassCollection::failedFiles() const

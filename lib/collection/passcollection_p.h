@@ -29,12 +29,13 @@ struct CollectionEntry
 {
     // A child of the collection.
     Pass *pass = nullptr;
-    // The package of a compressed entry of a bundle; null for a pass that reads its file.
+    // The package of a pass that does not read its file (none yet); null for the others.
     QByteArray bytes;
     QString fileName;
-    // The region of the file that holds the package, as LoadedPass has it.
+    // Where in the file the package is, as LoadedPass has it.
     qint64 offset = 0;
     qint64 size = -1;
+    QString entryName;
     QString identity;
     // One of several passes of a bundle file.
     bool inBundle = false;

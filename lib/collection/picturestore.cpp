@@ -105,8 +105,13 @@ QImage PictureStore::picture(const QString &token, const QString &baseName, unsi
         return {};
     PassLoader loader;
     loader.setLanguages(source.languages);
-    const std::unique_ptr<Pass> pass(fromFile ? loader.fromFileRegion(source.fileName, source.offset, source.size)
-                                              : loader.fromData(source.package));
+    std::unique_ptr<Pass> pass;
+    if (!fromFile)
+        pass.reset(loader.fromData(source.package));
+    else if (!source.entryName.isEmpty())
+        pass.reset(loader.fromBundleEntry(source.fileName, source.entryName));
+    else
+        pass.reset(loader.fromFileRegion(source.fileName, source.offset, source.size));
     if (!pass) {
         if (fromFile)
             unchanged();

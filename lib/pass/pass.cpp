@@ -2,6 +2,7 @@
 
 #include "fileregiondevice_p.h"
 #include "logging_p.h"
+#include "memberfiledevice_p.h"
 #include "passjson_p.h"
 
 #include <zentrin/regularfile.h>
@@ -11,6 +12,7 @@
 #include <QJsonParseError>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 
 namespace Zentrin {
@@ -151,24 +153,51 @@ Pass *PassPrivate::loadFile(const QString &fileName, QObject *parent, LoadOutcom
     return fromDevice(file, parent, outcome, languages);
 }
 
-Pass *PassPrivate::loadFileRegion(const QString &fileName, qint64 offset, qint64 size, QObject *parent,
-                                  LoadOutcome *outcome, const QStringList &languages)
+namespace {
+
+// Loads through a device that reads its file when asked for, kept open for the load
+// alone; `failure` says why the device does not open.
+Pass *loadOnDemand(std::unique_ptr<FileBackedDevice> onDemand, const QString &fileName, QObject *parent,
+                   LoadOutcome *outcome, const QStringList &languages, const std::function<QString()> &failure)
 {
-    auto region = std::make_unique<FileRegionDevice>(fileName, offset, size);
-    FileRegionDevice *file = region.get();
-    // Open for the load, which reads the directory, pass.json and the catalog; closed after.
+    FileBackedDevice *file = onDemand.get();
+    // Open for the load, which reads the directory, pass.json and the catalog; released after.
     file->keepFileOpen(true);
     if (!file->open(QIODevice::ReadOnly)) {
-        RegularFile probe(fileName); // not waiting on a FIFO either
-        const QString reason = probe.open(QIODevice::ReadOnly) ? QStringLiteral("the region lies beyond its end")
-                                                               : probe.errorString();
+        const QString reason = failure();
         qCWarning(Log) << "Failed to open" << fileName << ":" << reason;
         return fail(outcome, PassLoader::Error::CannotOpen, QStringLiteral("cannot open %1: %2").arg(fileName, reason));
     }
-    std::unique_ptr<QIODevice> device = std::move(region);
-    Pass *pass = fromDevice(device, parent, outcome, languages);
+    std::unique_ptr<QIODevice> device = std::move(onDemand);
+    Pass *pass = PassPrivate::fromDevice(device, parent, outcome, languages);
     file->keepFileOpen(false);
     return pass;
+}
+
+} // namespace
+
+Pass *PassPrivate::loadFileRegion(const QString &fileName, qint64 offset, qint64 size, QObject *parent,
+                                  LoadOutcome *outcome, const QStringList &languages)
+{
+    return loadOnDemand(std::make_unique<FileRegionDevice>(fileName, offset, size), fileName, parent, outcome,
+                        languages, [&] {
+                            RegularFile probe(fileName); // not waiting on a FIFO either
+                            return probe.open(QIODevice::ReadOnly) ? QStringLiteral("the region lies beyond its end")
+                                                                   : probe.errorString();
+                        });
+}
+
+Pass *PassPrivate::loadBundleEntry(const QString &fileName, const QString &entryName, QObject *parent,
+                                   LoadOutcome *outcome, const QStringList &languages)
+{
+    return loadOnDemand(std::make_unique<MemberFileDevice>(fileName, entryName), fileName, parent, outcome, languages,
+                        [&] {
+                            RegularFile probe(fileName);
+                            // Entry names are untrusted text: quoted as data.
+                            return probe.open(QIODevice::ReadOnly)
+                                ? QStringLiteral("it has no readable entry %1").arg(entryName.toHtmlEscaped())
+                                : probe.errorString();
+                        });
 }
 
 Pass *PassPrivate::loadData(const QByteArray &data, QObject *parent, LoadOutcome *outcome, const QStringList &languages)

@@ -64,6 +64,9 @@ public:
     // A package in a region of a file that is read again when asked for (FileRegionDevice).
     static Pass *loadFileRegion(const QString &fileName, qint64 offset, qint64 size, QObject *parent,
                                 LoadOutcome *outcome, const QStringList &languages);
+    // A root entry of the archive in a file, inflated from the file when asked for (MemberFileDevice).
+    static Pass *loadBundleEntry(const QString &fileName, const QString &entryName, QObject *parent,
+                                 LoadOutcome *outcome, const QStringList &languages);
     // Takes the device on success (leaving `device` null); on failure the caller keeps it.
     static Pass *fromDevice(std::unique_ptr<QIODevice> &device, QObject *parent, LoadOutcome *outcome,
                             const QStringList &languages);

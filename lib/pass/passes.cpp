@@ -37,8 +37,10 @@ Passes *Passes::fromFile(const QString &fileName)
     if (!region->open(QIODevice::ReadOnly))
         return nullptr;
     std::unique_ptr<PassesPrivate> dd = PassesPrivate::open(std::move(file));
+    if (!dd)
+        return nullptr; // the device went with it
     region->keepFileOpen(false);
-    return dd ? new Passes(std::move(dd)) : nullptr;
+    return new Passes(std::move(dd));
 }
 
 Passes::Passes(std::unique_ptr<PassesPrivate> &&dd)

@@ -41,6 +41,13 @@ Pass *PassLoader::fromFileRegion(const QString &fileName, qint64 offset, qint64 
     return PassPrivate::loadFileRegion(fileName, offset, size, parent, &d->outcome, languages());
 }
 
+Pass *PassLoader::fromBundleEntry(const QString &fileName, const QString &entryName, QObject *parent)
+{
+    if (!d)
+        d = std::make_unique<PassLoaderPrivate>();
+    return PassPrivate::loadBundleEntry(fileName, entryName, parent, &d->outcome, languages());
+}
+
 void PassLoader::setLanguages(const QStringList &languages)
 {
     if (!d)

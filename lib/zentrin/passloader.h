@@ -89,6 +89,21 @@ public:
         beyond the file's end. The pass is owned by the caller unless a parent is given.
     */
     Pass *fromFileRegion(const QString &fileName, qint64 offset = 0, qint64 size = -1, QObject *parent = nullptr);
+    /**
+        Loads the package of a root entry of the bundle (ZIP archive) in a file without
+        keeping its bytes or the file open, as fromFileRegion() does, for an entry
+        compressed in the bundle: the pass holds its parsed "pass.json", catalog and
+        member names, and whenever it is asked for more (pictures, rawData()) the entry
+        is inflated from the file again for that read alone (at most 32 MiB, the bound
+        on one member), then dropped. Once the file is no longer the one loaded, or the
+        entry inflates to another size, those reads give null pictures and empty
+        rawData(). Each later read inflates the whole entry, so a stored entry is better
+        loaded with fromFileRegion() at Passes::entryRegion(), which reads in place.
+        Fails like fromFile(), with CannotOpen also when the file holds no archive or no
+        readable entry of that name. The pass is owned by the caller unless a parent is
+        given.
+    */
+    Pass *fromBundleEntry(const QString &fileName, const QString &entryName, QObject *parent = nullptr);
 
     //! The languages, best first, whose catalog and localized pictures later loads use,
     //! as BCP 47 tags ("pt-BR", "zh-Hans-CN"; "_" is read as "-"). Within the tags of

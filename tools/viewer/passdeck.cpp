@@ -142,14 +142,14 @@ void PassDeck::load(int index)
     if (!m_bundle || isLoaded(index) || !m_problems[size_t(index)].isEmpty())
         return;
     const QString &entry = m_entries.at(index);
-    // A stored entry reads its region of the file for each picture; a compressed one
-    // keeps its bytes while it is loaded.
+    // Each picture is read from the file: in place for a stored entry, inflated again
+    // for a compressed one.
     qint64 offset = 0;
     qint64 size = 0;
     Zentrin::PassLoader loader;
     m_passes[size_t(index)].reset(m_bundle->entryRegion(entry, &offset, &size)
                                       ? loader.fromFileRegion(m_fileName, offset, size)
-                                      : loader.fromData(m_bundle->passData(entry)));
+                                      : loader.fromBundleEntry(m_fileName, entry));
     if (!m_passes[size_t(index)])
         m_problems[size_t(index)] = QStringLiteral("%1 is not a pass").arg(entry);
 }

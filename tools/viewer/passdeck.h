@@ -13,12 +13,10 @@ class Pass;
 class Passes;
 } // namespace Zentrin
 
-// The passes of one file for the viewer: a pass package is one entry, read from the
-// file whenever it shows a picture, a bundle one entry per member, read from the file
-// as well where the member is stored without compression. Only the current entry and
-// its neighbours are kept loaded; the others are loaded again from the bundle file
-// when they come back into view, so that a bundle of large compressed members takes
-// the memory of three at most.
+// The passes of one file for the viewer: a pass package is one entry, a bundle one
+// entry per member, each read from the file whenever it shows a picture (a compressed
+// member inflated again). Only the current entry and its neighbours are kept loaded;
+// the others are loaded again from the bundle file when they come back into view.
 class PassDeck : public QAbstractListModel
 {
     Q_OBJECT

@@ -40,9 +40,9 @@ class PassUpdater;
     the pass keeps its parsed "pass.json", catalog and member names but none of the
     package: its pictures are read from the file when asked for, and nothing once the
     file is no longer the one listed (the collection lists it again, also when a picture
-    of PassListModel is the first to find the change). An entry of a bundle stored
-    without compression is read the same way from its place in the bundle file; a
-    compressed entry keeps its package. No file stays open. Passes arrive in batches through
+    of PassListModel is the first to find the change). An entry of a bundle is read the
+    same way from the bundle file: in place when it is stored without compression, else
+    inflated again for each read. No file stays open. Passes arrive in batches through
     passesAdded(), the first ones before the rest are read. Listing starts when the
     folder is set, or at the first turn of the event loop for the default folder.
     The collection follows the folder: files that others add, change or remove show as

@@ -133,6 +133,10 @@ void tst_Bundles::notAnArchive()
 {
     QFETCH(QByteArray, bytes);
     QVERIFY(!Passes::fromData(bytes));
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(QStringLiteral("bundle.pkpasses"));
+    QVERIFY(writeFile(fileName, bytes));
+    QVERIFY(!Passes::fromFile(fileName));
 }
 
 void tst_Bundles::moveConstruction()

@@ -524,17 +524,15 @@ void tst_PassListModel::picturesReadFromTheFile()
 void tst_PassListModel::bundlePicturesReadFromTheFile_data()
 {
     QTest::addColumn<int>("compression");
-    QTest::addColumn<bool>("keepsPackages");
-    QTest::addRow("stored entries, read from the bundle file") << int(PackageBuilder::Stored) << false;
-    QTest::addRow("deflated entries, kept") << int(PackageBuilder::Deflated) << true;
+    QTest::addRow("stored entries, read in place") << int(PackageBuilder::Stored);
+    QTest::addRow("deflated entries, inflated again") << int(PackageBuilder::Deflated);
 }
 
-// A stored entry of a bundle keeps none of its package: its pictures and package bytes
-// come from its place in the bundle file, and nothing once the file is another.
+// An entry of a bundle keeps none of its package: its pictures and package bytes come
+// from the bundle file, and nothing once the file is another.
 void tst_PassListModel::bundlePicturesReadFromTheFile()
 {
     QFETCH(int, compression);
-    QFETCH(bool, keepsPackages);
 
     const QByteArray red = colouredPass(u"1"_qs, u"Old"_qs, Qt::red);
     const QByteArray green = colouredPass(u"2"_qs, u"Old"_qs, Qt::green);
@@ -562,17 +560,12 @@ void tst_PassListModel::bundlePicturesReadFromTheFile()
                    PackageBuilder::Compression(compression));
     const QString logoId = logoIdOf(model, u"1"_qs);
     QTest::qWait(20); // another modification time
-    if (keepsPackages) {
-        QVERIFY(writeFile(fileName, blue));
-        QCOMPARE(collection.packageData(first), red);
-    } else {
-        QCOMPARE(blue.size(), bundle.size());
-        QVERIFY(writeThroughMapping(fileName, blue));
-        // Read again, so not kept: nothing rather than the other file's bytes.
-        QVERIFY(PassListModel::image(logoId, 1).isNull());
-        QVERIFY(first->image(u"logo"_qs, 1).isNull());
-        QVERIFY(collection.packageData(first).isEmpty());
-    }
+    // Deflated, the other colour may take other bytes: then written over the file's own.
+    QVERIFY(blue.size() == bundle.size() ? writeThroughMapping(fileName, blue) : writeFile(fileName, blue));
+    // Read again, so not kept: nothing rather than the other file's bytes.
+    QVERIFY(PassListModel::image(logoId, 1).isNull());
+    QVERIFY(first->image(u"logo"_qs, 1).isNull());
+    QVERIFY(collection.packageData(first).isEmpty());
     QTRY_COMPARE(order(model), QStringList({ u"New"_qs, u"New"_qs }));
     QCOMPARE(PassListModel::image(logoIdOf(model, u"1"_qs), 1).pixelColor(0, 0), QColor(Qt::blue));
 }

@@ -48,6 +48,27 @@ QByteArray passWithArray(const QByteArray &element, qsizetype count)
 
 } // namespace
 
+namespace {
+
+qsizetype openDescriptors()
+{
+    return QDir(u"/proc/self/fd"_s).entryList(QDir::AllEntries | QDir::System).size();
+}
+
+// A red picture not read before (the cache does not answer for it) and the package
+// bytes, read from the file after it changed or not: both there, or neither.
+void checkReadsAfterChange(const Pass &pass, bool readable, qsizetype descriptors)
+{
+    const QImage picture = pass.image(u"strip"_s, 2);
+    QCOMPARE(picture.isNull(), !readable);
+    if (readable)
+        QCOMPARE(picture.pixelColor(0, 0), QColor(Qt::red));
+    QCOMPARE(pass.rawData().isEmpty(), !readable);
+    QCOMPARE(openDescriptors(), descriptors);
+}
+
+} // namespace
+
 class tst_Loader : public QObject
 {
     Q_OBJECT
@@ -66,6 +87,10 @@ private Q_SLOTS:
     void fileRegions();
     void regionBeyondTheFile();
     void regionOfAFifo();
+    void bundleEntries_data();
+    void bundleEntries();
+    void bundleEntryThatIsNot_data();
+    void bundleEntryThatIsNot();
 };
 
 void tst_Loader::failures_data()
@@ -289,6 +314,110 @@ void tst_Loader::jsonCounts()
     QCOMPARE(recorder.messages(), QStringList { MessageRecorder::libraryWarning(warning) });
 }
 
+void tst_Loader::bundleEntries_data()
+{
+    QTest::addColumn<int>("compression");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("pictureAfterChange");
+    for (const auto &[name, compression] :
+         { std::pair { "deflated", PackageBuilder::Deflated }, std::pair { "stored", PackageBuilder::Stored } }) {
+        QTest::addRow("%s, unchanged", name) << int(compression) << u"none"_s << true;
+        QTest::addRow("%s, rewritten in place", name) << int(compression) << u"rewrite"_s << false;
+        QTest::addRow("%s, removed", name) << int(compression) << u"remove"_s << false;
+    }
+}
+
+// A pass of a bundle's entry keeps none of its bytes and no descriptor: each picture is
+// inflated from the file again, and nothing comes once the file is another.
+void tst_Loader::bundleEntries()
+{
+    QFETCH(int, compression);
+    QFETCH(QString, change);
+    QFETCH(bool, pictureAfterChange);
+
+    const auto bundle = [&](const QColor &color) {
+        const QByteArray package = PackageBuilder()
+                                       .addPassJson(PackageBuilder::passObject("generic"))
+                                       .addFile(u"strip.png"_s, filledPng(QSize(30, 20), color))
+                                       .addFile(u"strip@2x.png"_s, filledPng(QSize(60, 40), color))
+                                       .build();
+        return std::pair { package,
+                           PackageBuilder()
+                               .addFile(u"other.pkpass"_s,
+                                        PackageBuilder::package(PackageBuilder::passObject("coupon")))
+                               .addFile(u"entry.pkpass"_s, package, PackageBuilder::Compression(compression))
+                               .build() };
+    };
+    const auto [red, redBundle] = bundle(Qt::red);
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(u"bundle.pkpasses"_s);
+    {
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(redBundle);
+    }
+    const qsizetype descriptors = openDescriptors();
+
+    PassLoader loader;
+    const std::unique_ptr<Pass> pass(loader.fromBundleEntry(fileName, u"entry.pkpass"_s));
+    QVERIFY2(pass, qPrintable(loader.errorString()));
+    QCOMPARE(pass->type(), Pass::Generic);
+    QCOMPARE(openDescriptors(), descriptors);
+    QCOMPARE(pass->rawData(), red);
+    QCOMPARE(pass->image(u"strip"_s, 1).pixelColor(0, 0), QColor(Qt::red));
+    QCOMPARE(openDescriptors(), descriptors);
+
+    if (change == u"rewrite") {
+        QTest::qWait(20); // another modification time
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bundle(Qt::blue).second);
+    } else if (change == u"remove") {
+        QVERIFY(QFile::remove(fileName));
+    }
+    checkReadsAfterChange(*pass, pictureAfterChange, descriptors);
+}
+
+void tst_Loader::bundleEntryThatIsNot_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<PassLoader::Error>("error");
+    const QByteArray bundle
+        = PackageBuilder()
+              .addFile(u"a.pkpass"_s, PackageBuilder::package(PackageBuilder::passObject("generic")))
+              .addFile(u"text.pkpass"_s, "not a pass")
+              .addUnreadableFile(u"broken.pkpass"_s, "damaged")
+              .addDirectory(u"folder"_s)
+              .build();
+    QTest::addRow("missing entry") << bundle << u"b.pkpass"_s << PassLoader::Error::CannotOpen;
+    QTest::addRow("a directory") << bundle << u"folder"_s << PassLoader::Error::CannotOpen;
+    QTest::addRow("an entry that fails its checksum") << bundle << u"broken.pkpass"_s << PassLoader::Error::CannotOpen;
+    QTest::addRow("an entry that is no archive") << bundle << u"text.pkpass"_s << PassLoader::Error::NotAZipArchive;
+    QTest::addRow("a file that is no archive")
+        << QByteArray("plain text") << u"a.pkpass"_s << PassLoader::Error::CannotOpen;
+    QTest::addRow("an entry beyond the member bound")
+        << RawZip().add(RawZip::deflatedZeros("big.pkpass", quint32(ZipArchive::maximumMemberSize + 1))).build()
+        << u"big.pkpass"_s << PassLoader::Error::CannotOpen;
+}
+
+void tst_Loader::bundleEntryThatIsNot()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, entry);
+    QFETCH(PassLoader::Error, error);
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(u"bundle.pkpasses"_s);
+    QFile out(fileName);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(file);
+    out.close();
+    PassLoader loader;
+    QVERIFY(!loader.fromBundleEntry(fileName, entry));
+    QCOMPARE(loader.error(), error);
+    QVERIFY(!loader.errorString().isEmpty());
+}
+
 QTEST_GUILESS_MAIN(tst_Loader)
 void tst_Loader::fileRegions_data()
 {
@@ -330,17 +459,16 @@ void tst_Loader::fileRegions()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(before + red + after);
     }
-    const auto openFiles = [] { return QDir(u"/proc/self/fd"_s).entryList(QDir::AllEntries | QDir::System).size(); };
-    const qsizetype descriptors = openFiles();
+    const qsizetype descriptors = openDescriptors();
 
     PassLoader loader;
     const std::unique_ptr<Pass> pass(loader.fromFileRegion(fileName, before.size(), red.size()));
     QVERIFY(pass);
     QCOMPARE(pass->type(), Pass::Generic);
-    QCOMPARE(openFiles(), descriptors);
+    QCOMPARE(openDescriptors(), descriptors);
     QCOMPARE(pass->rawData(), red);
     QCOMPARE(pass->image(u"strip"_s, 1).pixelColor(0, 0), QColor(Qt::red));
-    QCOMPARE(openFiles(), descriptors);
+    QCOMPARE(openDescriptors(), descriptors);
 
     // Another package of the same size, so that only the file's identity tells.
     const QByteArray blue = package(Qt::blue);
@@ -364,13 +492,7 @@ void tst_Loader::fileRegions()
     } else if (change == u"remove") {
         QVERIFY(QFile::remove(fileName));
     }
-    // A picture not read before: the cache does not answer for it.
-    const QImage picture = pass->image(u"strip"_s, 2);
-    QCOMPARE(picture.isNull(), !pictureAfterChange);
-    if (pictureAfterChange)
-        QCOMPARE(picture.pixelColor(0, 0), QColor(Qt::red));
-    QCOMPARE(pass->rawData().isEmpty(), !pictureAfterChange);
-    QCOMPARE(openFiles(), descriptors);
+    checkReadsAfterChange(*pass, pictureAfterChange, descriptors);
 }
 
 void tst_Loader::regionBeyondTheFile()

@@ -175,31 +175,40 @@ void tst_Viewer::deckReadsPicturesFromTheFile_data()
 {
     QTest::addColumn<bool>("rewritten");
     QTest::addColumn<bool>("inBundle");
-    QTest::newRow("file unchanged") << false << false;
-    QTest::newRow("file rewritten in place") << true << false;
-    QTest::newRow("stored bundle unchanged") << false << true;
-    QTest::newRow("stored bundle rewritten in place") << true << true;
+    QTest::addColumn<int>("compression");
+    QTest::newRow("file unchanged") << false << false << int(PackageBuilder::Stored);
+    QTest::newRow("file rewritten in place") << true << false << int(PackageBuilder::Stored);
+    QTest::newRow("stored bundle unchanged") << false << true << int(PackageBuilder::Stored);
+    QTest::newRow("stored bundle rewritten in place") << true << true << int(PackageBuilder::Stored);
+    QTest::newRow("deflated bundle unchanged") << false << true << int(PackageBuilder::Deflated);
+    QTest::newRow("deflated bundle rewritten in place") << true << true << int(PackageBuilder::Deflated);
 }
 
-// The deck keeps none of a pass file's bytes, nor of a stored bundle entry's: a picture
-// asked for later comes from the file, and from no other package once the file is no
-// longer the one loaded.
+// The deck keeps none of a pass file's bytes, nor of a bundle entry's: a picture asked
+// for later comes from the file, and from no other package once the file is no longer
+// the one loaded.
 void tst_Viewer::deckReadsPicturesFromTheFile()
 {
     QFETCH(bool, rewritten);
     QFETCH(bool, inBundle);
-    const auto package = [inBundle](const QColor &color) {
+    QFETCH(int, compression);
+    const auto package = [inBundle, compression](const QColor &color) {
         const QByteArray pass = PackageBuilder()
                                     .addPassJson(PackageBuilder::passObject("generic"))
                                     .addFile(QStringLiteral("strip.png"), filledPng(QSize(30, 20), color))
                                     .addFile(QStringLiteral("strip@2x.png"), filledPng(QSize(60, 40), color))
                                     .build();
-        return inBundle ? PackageBuilder().addFile(QStringLiteral("a.pkpass"), pass, PackageBuilder::Stored).build()
+        return inBundle ? PackageBuilder()
+                              .addFile(QStringLiteral("a.pkpass"), pass, PackageBuilder::Compression(compression))
+                              .build()
                         : pass;
     };
     const QByteArray red = package(Qt::red);
     const QByteArray blue = package(Qt::blue);
-    QCOMPARE(blue.size(), red.size());
+    // Of the same size, so that only the file's identity tells (deflated, the colour may
+    // take other bytes).
+    if (compression == PackageBuilder::Stored)
+        QCOMPARE(blue.size(), red.size());
     QTemporaryDir dir;
     const QString path
         = writeFile(dir, inBundle ? QStringLiteral("tickets.pkpasses") : QStringLiteral("ticket.pkpass"), red);
@@ -213,7 +222,7 @@ void tst_Viewer::deckReadsPicturesFromTheFile()
     if (rewritten) {
         QTest::qWait(20); // another modification time
         QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.open(blue.size() == red.size() ? QIODevice::ReadWrite : QIODevice::WriteOnly));
         QCOMPARE(file.write(blue), blue.size());
     }
     // Not read before, so no cache answers for it.
