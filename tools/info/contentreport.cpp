@@ -229,10 +229,12 @@ QString alignmentName(Qt::Alignment alignment)
 // A field's JSON members, in key order.
 void writeFieldMembers(const Field &field, ReportWriter &writer)
 {
+    const QString display = field.valueDisplayString();
     // The markup as written (translated), beside "rawValue", the plain value.
     const QJsonValue attributed = field.rawAttributedValue();
     writer.member(u"attributedValue"_s, attributed.isUndefined() ? QJsonValue(QJsonValue::Null) : attributed, {});
-    writer.member(u"changeMessage"_s, field.changeMessage(), {});
+    // changeMessage() composes with the display string, which is made once for both.
+    writer.member(u"changeMessage"_s, field.composedChangeMessage(display), {});
     writer.member(u"currencyCode"_s, field.currencyCode(), {});
     writer.member(u"formattedChangeMessage"_s, formattedChangeMessage(field), {});
     writer.member(u"formattedValue"_s, formattedValue(field), {});
@@ -243,7 +245,7 @@ void writeFieldMembers(const Field &field, ReportWriter &writer)
     writer.member(u"semantics"_s, field.semantics().toJson(), {});
     writeStyle(field.style(), writer);
     writer.member(u"textAlignment"_s, alignmentName(field.textAlignment()), {});
-    writer.member(u"value"_s, field.valueDisplayString(), {});
+    writer.member(u"value"_s, display, {});
 }
 
 // Fields as the pass's own are reported, in an array member of the element being written.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -204,7 +205,9 @@ void JsonReportWriter::writeValue(const QJsonValue &value, int depth)
 void JsonReportWriter::writeIndent(int depth)
 {
     constexpr qsizetype perLevel = 4;
-    m_pending.append(depth * perLevel, ' ');
+    const qsizetype end = m_pending.size();
+    m_pending.resize(end + depth * perLevel);
+    std::memset(m_pending.data() + end, ' ', size_t(depth * perLevel));
 }
 
 void JsonReportWriter::flush()
