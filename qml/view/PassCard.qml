@@ -12,6 +12,12 @@ import "internal"
 //! names and captions are cut at 500 characters and values at 10000, lengths that no
 //! real pass needs; a cut text ends with an ellipsis. Header and primary values shrink,
 //! down to half their size, before they elide.
+//!
+//! In a parent that clips it right under its header strip, as a stack of cards does,
+//! the card makes nothing of its front below the header, so that a stack of many cards
+//! holds little more than their headers; it is made whole again once the parent shows
+//! more of it. A card whose front is filled by a blurred background picture, and the
+//! poster face, are always made whole.
 Item {
     id: passCard
 

@@ -6,7 +6,8 @@ import ambrel.pkpass.view
 // The passes of a folder as a stack of cards, most relevant first: each shows its top
 // above the next, the last one whole. A click opens a pass whole (a click on it turns
 // it, Escape goes back); files dropped on the window are added to the collection.
-// Cards are made only for rows on screen, so only their pictures are decoded.
+// Cards are made only for rows on screen, so only their pictures are decoded, and each
+// card above the last, clipped under its header, makes nothing below its header.
 Window {
     id: window
 

@@ -85,11 +85,9 @@ Rectangle {
             x: Qt.application.layoutDirection === Qt.RightToLeft ? parent.width - width - face.padding : face.padding
             y: face.padding
             height: 30 * face.u
-            width: status === Image.Ready ? Math.min(wholePixels(height * implicitWidth / Math.max(1, implicitHeight),
-                                                                face.card.devicePixelRatio), 126 * face.u)
+            width: status === Image.Ready ? Math.min(height * implicitWidth / Math.max(1, implicitHeight), 126 * face.u)
                                           : 0
             source: face.picture("primaryLogo")
-            sourceSize: Qt.size(0, height)
             fillMode: Image.PreserveAspectFit
             visible: status === Image.Ready
         }

@@ -218,6 +218,8 @@ private Q_SLOTS:
     void sampleBacks();
     void picturesByPassType_data();
     void picturesByPassType();
+    void cardClippedUnderItsHeader_data();
+    void cardClippedUnderItsHeader();
     void germanCatalogShowsGermanLabels();
     void naturalAlignmentFollowsLayoutDirection_data();
     void naturalAlignmentFollowsLayoutDirection();
@@ -427,6 +429,92 @@ void tst_View::picturesByPassType()
     // Inside the corner of the picture's place, where no text lies over it.
     const QRect area = pictureRect(item, ratio);
     QCOMPARE(card.pixelColor(area.right() - int(6 * ratio), area.top() + int(6 * ratio)).rgb(), paint.rgb());
+}
+
+void tst_View::cardClippedUnderItsHeader_data()
+{
+    QTest::addColumn<QByteArray>("typeMember");
+    QTest::addColumn<QString>("picture");
+    // The items under the header that a card clipped by its own parent leaves out.
+    QTest::addColumn<QStringList>("leftOut");
+    QTest::newRow("event ticket with a strip") << QByteArray("eventTicket") << QStringLiteral("strip")
+                                               << QStringList { QStringLiteral("strip"), QStringLiteral("barcode") };
+    QTest::newRow("boarding pass with a footer")
+        << QByteArray("boardingPass") << QStringLiteral("footer")
+        << QStringList { QStringLiteral("route"), QStringLiteral("footer"), QStringLiteral("barcode") };
+    // A blurred background fills the whole face, whose height depends on the rows.
+    QTest::newRow("event ticket with a background keeps its rows")
+        << QByteArray("eventTicket") << QStringLiteral("background") << QStringList();
+}
+
+// A stack of cards clips each card but the last under its header. Whether the card's
+// own parent clips it (and its other rows are not made) or an item around that parent
+// does (and they are), the picture is the same.
+void tst_View::cardClippedUnderItsHeader()
+{
+    QFETCH(QByteArray, typeMember);
+    QFETCH(QString, picture);
+    QFETCH(QStringList, leftOut);
+    QJsonObject json = passOfType(
+        typeMember.constData(),
+        { { QStringLiteral("headerFields"), QJsonArray { textField("gate", QStringLiteral("B22")) } },
+          { QStringLiteral("primaryFields"),
+            QJsonArray { textField("from", QStringLiteral("BER")), textField("to", QStringLiteral("LIS")) } },
+          { QStringLiteral("secondaryFields"), QJsonArray { textField("seat", QStringLiteral("17C")) } } });
+    json.insert(QStringLiteral("barcodes"),
+                QJsonArray { QJsonObject { { QStringLiteral("format"), QStringLiteral("PKBarcodeFormatQR") },
+                                           { QStringLiteral("message"), QStringLiteral("TICKET-1") },
+                                           { QStringLiteral("messageEncoding"), QStringLiteral("iso-8859-1") } } });
+    const std::unique_ptr<Pass> pass(
+        Pass::fromData(PackageBuilder()
+                           .addPassJson(json)
+                           .addFile(QStringLiteral("logo.png"), filledPng(QSize(60, 20), QColor(250, 200, 40)))
+                           .addFile(picture + QLatin1String(".png"), filledPng(QSize(375, 123), QColor(200, 30, 90)))
+                           .build()));
+    QVERIFY(pass);
+
+    QQmlComponent component(m_engine.get());
+    component.setData("import QtQuick\nimport ambrel.pkpass.view\n"
+                      "Window {\n"
+                      "    id: window\n"
+                      "    property var pass\n"
+                      "    property bool parentClips\n"
+                      "    width: 368; height: 120; color: \"#e8e8ec\"\n"
+                      "    Item {\n"
+                      "        id: outer\n"
+                      "        y: 10; width: parent.width; height: Math.ceil(card.headerHeight) + 4\n"
+                      "        clip: !window.parentClips\n"
+                      "        Item {\n"
+                      "            width: parent.width\n"
+                      "            height: window.parentClips ? outer.height : card.height\n"
+                      "            clip: window.parentClips\n"
+                      "            PassCard { id: card; objectName: \"card\"; x: 24; width: 320; pass: window.pass; "
+                      "animated: false }\n"
+                      "        }\n"
+                      "    }\n"
+                      "}\n",
+                      QUrl(QStringLiteral("clippedcard.qml")));
+    QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+    QImage pictures[2];
+    for (const bool parentClips : { true, false }) {
+        const std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(component.createWithInitialProperties(
+            { { QStringLiteral("pass"), QVariant::fromValue(static_cast<QObject *>(pass.get())) },
+              { QStringLiteral("parentClips"), parentClips } })));
+        QVERIFY(window);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QQuickItem *card = findItem(window->contentItem(), QStringLiteral("card"));
+        QVERIFY(card);
+        QTRY_VERIFY(!isLoadingPictures(window->contentItem()) && card->property("headerHeight").toReal() > 0);
+        QVERIFY(findItem(card, QStringLiteral("logo")));
+        for (const QString &name : leftOut)
+            QVERIFY2(!parentClips == (findItem(card, name) != nullptr), qPrintable(name));
+        if (leftOut.isEmpty())
+            QVERIFY(findItem(card, QStringLiteral("barcode")));
+        pictures[parentClips] = window->grabWindow();
+        QVERIFY(!pictures[parentClips].isNull());
+    }
+    QCOMPARE(pictures[true], pictures[false]);
 }
 
 void tst_View::germanCatalogShowsGermanLabels()
