@@ -137,7 +137,7 @@ public:
     //! The file that holds a pass of the collection; empty for other passes.
     Q_INVOKABLE QString fileName(const Zentrin::Pass *pass) const;
     //! The bytes the pass was loaded from (its package, also when its file is a bundle),
-    //! read again from a pass file: empty once that file is no longer the one listed.
+    //! read again from its file: empty once that file is no longer the one listed.
     QByteArray packageData(const Pass *pass) const;
 
     //! Files of the folder that hold no pass of the collection, and why, in English.

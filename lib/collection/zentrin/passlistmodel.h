@@ -123,7 +123,9 @@ public:
 
     //! The picture that the path of a picture URL names ("<token>/<name>"), decoded anew
     //! from the package at the densest ratio up to devicePixelRatio that the pass has;
-    //! null when the pass has left the model. Any thread.
+    //! null when the pass has left the model, or when its file changed or vanished since
+    //! it was listed: the collection then looks at its folder again, at its next turn of
+    //! the event loop. Any thread.
     static QImage image(const QString &id, unsigned int devicePixelRatio);
 
 Q_SIGNALS:

@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <cstdio>
 #include <cstring>
@@ -574,10 +575,13 @@ void tst_PassListModel::stalePictureAsksForARescan_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<bool>("inBundle");
-    QTest::addRow("pass file rewritten through a mapping") << u"rewrite"_qs << false;
-    QTest::addRow("stored bundle rewritten through a mapping") << u"rewrite"_qs << true;
-    QTest::addRow("pass file gone behind the folder's link") << u"remove"_qs << false;
-    QTest::addRow("bundle gone behind the folder's link") << u"remove"_qs << true;
+    // Image providers ask from a thread of their own, or from the collection's.
+    QTest::addColumn<bool>("fromAnotherThread");
+    QTest::addRow("pass file rewritten through a mapping, asked from another thread") << u"rewrite"_qs << false << true;
+    QTest::addRow("stored bundle rewritten through a mapping, asked from another thread")
+        << u"rewrite"_qs << true << true;
+    QTest::addRow("pass file gone behind the folder's link") << u"remove"_qs << false << false;
+    QTest::addRow("bundle gone behind the folder's link") << u"remove"_qs << true << false;
 }
 
 // A picture that finds its file changed or gone makes the collection look again, with
@@ -587,6 +591,7 @@ void tst_PassListModel::stalePictureAsksForARescan()
 {
     QFETCH(QString, change);
     QFETCH(bool, inBundle);
+    QFETCH(bool, fromAnotherThread);
 
     const auto package = [&](const QString &description, const QColor &color) {
         const QByteArray pass = colouredPass(u"1"_qs, description, color);
@@ -624,7 +629,15 @@ void tst_PassListModel::stalePictureAsksForARescan()
     QTest::qWait(500);
     QCOMPARE(order(model), QStringList(rows, u"Old"_qs));
 
-    QVERIFY(PassListModel::image(logoId, 1).isNull());
+    QImage stale(1, 1, QImage::Format_RGB32);
+    if (fromAnotherThread) {
+        std::unique_ptr<QThread> asking(QThread::create([&] { stale = PassListModel::image(logoId, 1); }));
+        asking->start();
+        QVERIFY(asking->wait(10000));
+    } else {
+        stale = PassListModel::image(logoId, 1);
+    }
+    QVERIFY(stale.isNull());
     if (change == u"remove") {
         QTRY_COMPARE(model.rowCount(), 0);
         return;
