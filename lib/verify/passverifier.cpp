@@ -6,11 +6,12 @@
 #include "verificationresult_p.h"
 #include "ziparchive_p.h"
 
+#include <zentrin/regularfile.h>
+
 #include <openssl/pem.h>
 
 #include <QBuffer>
 #include <QCryptographicHash>
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -279,7 +280,7 @@ int PassVerifier::addTrustAnchors(const QByteArray &pem)
 
 int PassVerifier::addTrustAnchorsFromFile(const QString &fileName)
 {
-    QFile file(fileName);
+    RegularFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return 0;
     return addTrustAnchors(file.readAll());
@@ -301,7 +302,7 @@ VerificationResult PassVerifier::verify(const QByteArray &package) const
 
 VerificationResult PassVerifier::verifyFile(const QString &fileName) const
 {
-    QFile file(fileName);
+    RegularFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         auto *result = new VerificationResultPrivate;
         result->reason = QStringLiteral("%1 cannot be opened: %2").arg(fileName, file.errorString());

@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Generous: under the sanitizers on a loaded machine a run takes seconds.
@@ -66,4 +68,9 @@ QByteArray readFixtureFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool makeFifoWithLink(const QString &path, const QString &linkPath)
+{
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0 && QFile::link(path, linkPath);
 }

@@ -35,3 +35,8 @@ QString writeFixtureFile(const QString &path, const QByteArray &bytes);
 
 // A file's bytes, as a program left it: empty when it cannot be read.
 QByteArray readFixtureFile(const QString &path);
+
+// Makes a FIFO at `path` that nothing writes to, and a symbolic link to it at
+// `linkPath`: files that are not regular, which a reader opening them the usual way
+// waits on. False when either cannot be made.
+bool makeFifoWithLink(const QString &path, const QString &linkPath);

@@ -1,13 +1,14 @@
 #include "updatecheck.h"
 
+#include "certificatefiles.h"
 #include "resultvalues.h"
 #include "wording.h"
 
 #include <zentrin/atomicfile.h>
 #include <zentrin/pass.h>
+#include <zentrin/regularfile.h>
 
 #include <QEventLoop>
-#include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QJsonObject>
@@ -28,12 +29,6 @@ UpdateResult await(const QFuture<UpdateResult> &future)
     if (!future.isFinished())
         loop.exec();
     return future.resultCount() > 0 ? future.result() : UpdateResult();
-}
-
-QString noCertificates(const QString &fileName)
-{
-    return QFile::exists(fileName) ? u"%1 holds no readable PEM certificate"_s.arg(fileName)
-                                   : u"%1 cannot be read"_s.arg(fileName);
 }
 
 QString statusWords(const UpdateResult &result)
@@ -146,9 +141,11 @@ bool UpdateCheck::fromCommandLine(const QCommandLineParser &parser, const Update
 
 bool UpdateCheck::addAuthorities(const QString &fileName, QString *error)
 {
-    const QList<QSslCertificate> certificates = QSslCertificate::fromPath(fileName, QSsl::Pem);
+    Zentrin::RegularFile file(fileName);
+    const QList<QSslCertificate> certificates
+        = file.open(QIODevice::ReadOnly) ? QSslCertificate::fromDevice(&file, QSsl::Pem) : QList<QSslCertificate>();
     if (certificates.isEmpty()) {
-        *error = noCertificates(fileName);
+        *error = noCertificatesReason(fileName);
         return false;
     }
     QSslConfiguration configuration = m_updater.sslConfiguration();
@@ -161,7 +158,7 @@ bool UpdateCheck::addTrustAnchors(const QString &fileName, QString *error)
 {
     if (m_updater.addTrustAnchorsFromFile(fileName) > 0)
         return true;
-    *error = noCertificates(fileName);
+    *error = noCertificatesReason(fileName);
     return false;
 }
 

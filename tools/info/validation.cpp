@@ -1,8 +1,7 @@
 #include "validation.h"
 
+#include "certificatefiles.h"
 #include "safetext.h"
-
-#include <QFile>
 
 using namespace Qt::StringLiterals;
 using Zentrin::ValidationFinding;
@@ -66,8 +65,7 @@ bool PassValidation::addTrustAnchors(const QString &fileName, QString *error)
 {
     if (m_validator.addTrustAnchorsFromFile(fileName) > 0)
         return true;
-    *error = QFile::exists(fileName) ? u"%1 holds no readable PEM certificate"_s.arg(fileName)
-                                     : u"%1 cannot be read"_s.arg(fileName);
+    *error = noCertificatesReason(fileName);
     return false;
 }
 

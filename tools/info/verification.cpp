@@ -1,9 +1,9 @@
 #include "verification.h"
 
+#include "certificatefiles.h"
 #include "resultvalues.h"
 #include "wording.h"
 
-#include <QFile>
 #include <QJsonObject>
 
 using namespace Qt::StringLiterals;
@@ -69,8 +69,7 @@ bool PassVerification::addTrustAnchors(const QString &fileName, QString *error)
 {
     if (m_verifier.addTrustAnchorsFromFile(fileName) > 0)
         return true;
-    *error = QFile::exists(fileName) ? u"%1 holds no readable PEM certificate"_s.arg(fileName)
-                                     : u"%1 cannot be read"_s.arg(fileName);
+    *error = noCertificatesReason(fileName);
     return false;
 }
 

@@ -65,7 +65,8 @@ public:
     //! between blocks is ignored) and returns how many it holds. Adds none and returns 0
     //! when it holds none or a block cannot be read.
     int addTrustAnchors(const QByteArray &pem);
-    //! The same for a PEM file; 0 when it cannot be read.
+    //! The same for a PEM file; 0 when it cannot be read or is not a regular file (a
+    //! FIFO, socket or device, also behind a symbolic link, is refused at once, not waited on).
     int addTrustAnchorsFromFile(const QString &fileName);
     //! Certificates added so far, counting duplicates once.
     int trustAnchorCount() const;
@@ -74,7 +75,8 @@ public:
     //! reads no file and fetches nothing. Bytes that are no ZIP archive give Malformed.
     VerificationResult verify(const QByteArray &package) const;
 
-    //! Malformed when the file cannot be opened.
+    //! The same for the package in a file. Malformed, with the reason, when the file cannot
+    //! be opened or is not a regular file (refused at once, as by addTrustAnchorsFromFile()).
     VerificationResult verifyFile(const QString &fileName) const;
 
 private:

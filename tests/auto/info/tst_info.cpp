@@ -18,7 +18,6 @@
 #include <QTest>
 #include <QTimeZone>
 
-#include <sys/stat.h>
 #include <zip.h>
 
 using namespace Qt::StringLiterals;
@@ -643,9 +642,8 @@ void tst_Info::unopenableFiles_data()
     // A folder is not one: it is read as a collection (tests/auto/collection).
     // Nothing writes to the FIFO: read the usual way, it would be waited on forever.
     const QString fifo = m_dir.filePath(u"pipe.pkpass"_s);
-    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
     const QString link = m_dir.filePath(u"pipe-link.pkpass"_s);
-    QVERIFY(QFile::link(fifo, link));
+    QVERIFY(makeFifoWithLink(fifo, link));
     QTest::addRow("FIFO") << fifo << u"not a regular file"_s;
     QTest::addRow("symbolic link to a FIFO") << link << u"not a regular file"_s;
     QTest::addRow("device") << u"/dev/zero"_s << u"not a regular file"_s;

@@ -20,6 +20,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 using Signing::Credential;
 
@@ -450,7 +452,16 @@ void tst_CheckUpdate::wrongCommandLines_data()
                                                 << u"zentrin-info: --allow-service-move needs --check-update\n"_s;
     QTest::addRow("--tls-ca without a certificate")
         << QStringList { u"--check-update"_s, u"--tls-ca"_s, u"/nonexistent.pem"_s, u"x.pkpass"_s }
-        << u"zentrin-info: /nonexistent.pem cannot be read\n"_s;
+        << u"zentrin-info: /nonexistent.pem cannot be read: No such file or directory\n"_s;
+    // Nothing writes to the FIFO: read the usual way, it would be waited on until the
+    // run's time is up.
+    const QString fifo = m_authorityFolder.filePath(u"pipe.pem"_s);
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    for (const QString &option : { u"--tls-ca"_s, u"--anchors"_s }) {
+        QTest::addRow("%s FIFO", qPrintable(option))
+            << QStringList { u"--check-update"_s, option, fifo, u"x.pkpass"_s }
+            << u"zentrin-info: %1 cannot be read: not a regular file\n"_s.arg(fifo);
+    }
 }
 
 void tst_CheckUpdate::wrongCommandLines()

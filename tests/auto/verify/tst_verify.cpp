@@ -5,6 +5,7 @@
 #include "packagefiles.h"
 #include "rawzip.h"
 #include "signing.h"
+#include "toolrun.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -13,10 +14,14 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
+#include <functional>
 #include <memory>
 
+#include <fcntl.h>
 #include <openssl/err.h>
+#include <unistd.h>
 
 using namespace Zentrin;
 using Signing::Credential;
@@ -92,6 +97,25 @@ QByteArray rawArchive(const QList<RawZip::Member> &members)
     return zip.build();
 }
 
+// Runs `call` on a thread of its own and says whether it returned by itself. A call
+// that opens a FIFO for reading the usual way waits for a writer: after a wait far
+// longer than a refusal takes, this becomes that writer and closes at once, so that
+// such a call returns (having read nothing) and the test fails instead of hanging.
+bool returnsWithoutWriter(const QString &fileName, const std::function<void()> &call)
+{
+    const std::unique_ptr<QThread> thread(QThread::create(call));
+    thread->start();
+    if (thread->wait(QDeadlineTimer(10 * 1000)))
+        return true;
+    while (!thread->wait(QDeadlineTimer(100))) {
+        // Fails while no reader has the FIFO open yet.
+        const int writer = ::open(QFile::encodeName(fileName).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writer >= 0)
+            ::close(writer);
+    }
+    return false;
+}
+
 } // namespace
 
 class tst_Verify : public QObject
@@ -110,6 +134,8 @@ private Q_SLOTS:
     void trustAnchors_data();
     void trustAnchors();
     void verifyFile();
+    void filesThatAreNotRegular_data();
+    void filesThatAreNotRegular();
     void signedSamples_data();
     void signedSamples();
     void opensslErrorQueueLeftAlone();
@@ -131,6 +157,7 @@ private:
     Credential m_expiredSigner;
     Credential m_otherTypeSigner;
     Credential m_otherTeamSigner;
+    QTemporaryDir m_dir;
 };
 
 QByteArray tst_Verify::signedPackage(const Files &files, const Credential &signer, const QList<Credential> &chain,
@@ -549,6 +576,40 @@ void tst_Verify::verifyFile()
     QCOMPARE(missing.verdict(), VerificationResult::Malformed);
     QVERIFY(missing.reason().contains(QStringLiteral("missing.pkpass")));
     QVERIFY(missing.files().isEmpty());
+}
+
+void tst_Verify::filesThatAreNotRegular_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QVERIFY(m_dir.isValid());
+    const QString fifo = m_dir.filePath(QStringLiteral("pipe"));
+    const QString link = m_dir.filePath(QStringLiteral("pipe-link"));
+    QVERIFY(makeFifoWithLink(fifo, link));
+    QTest::addRow("FIFO") << fifo;
+    QTest::addRow("symbolic link to a FIFO") << link;
+    QTest::addRow("device") << QStringLiteral("/dev/null");
+}
+
+// Anchors and packages are read only from regular files: anything else is refused at
+// once rather than waited on or read without end.
+void tst_Verify::filesThatAreNotRegular()
+{
+    QFETCH(QString, fileName);
+
+    PassVerifier verifier;
+    int added = -1;
+    QVERIFY2(returnsWithoutWriter(fileName, [&] { added = verifier.addTrustAnchorsFromFile(fileName); }),
+             "the anchors' file was waited on");
+    QCOMPARE(added, 0);
+    QCOMPARE(verifier.trustAnchorCount(), 0);
+
+    VerificationResult result;
+    QVERIFY2(returnsWithoutWriter(fileName, [&] { result = verifier.verifyFile(fileName); }),
+             "the package's file was waited on");
+    QCOMPARE(result.verdict(), VerificationResult::Malformed);
+    QVERIFY2(result.reason().startsWith(fileName), qPrintable(result.reason()));
+    QVERIFY2(result.reason().contains(QStringLiteral("not a regular file")), qPrintable(result.reason()));
+    QVERIFY(result.files().isEmpty());
 }
 
 // The sample passes as the build packs them, and copies that the build signed with a

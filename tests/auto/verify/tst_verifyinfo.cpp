@@ -226,17 +226,27 @@ void tst_VerifyInfo::reportOnlyWhenAsked()
 void tst_VerifyInfo::badAnchors_data()
 {
     QTest::addColumn<QString>("anchors");
-    QTest::addRow("missing file") << m_dir.filePath(u"missing.pem"_s);
-    QTest::addRow("no certificate in it") << m_tampered;
+    QTest::addColumn<QString>("reason");
+    QTest::addRow("missing file") << m_dir.filePath(u"missing.pem"_s) << u"No such file or directory"_s;
+    QTest::addRow("no certificate in it") << m_tampered << u"holds no readable PEM certificate"_s;
+    // Nothing writes to the FIFO: read the usual way, it would be waited on until the
+    // run's time is up.
+    const QString fifo = m_dir.filePath(u"anchors-pipe.pem"_s);
+    const QString link = m_dir.filePath(u"anchors-link.pem"_s);
+    QVERIFY(makeFifoWithLink(fifo, link));
+    QTest::addRow("FIFO") << fifo << u"not a regular file"_s;
+    QTest::addRow("symbolic link to a FIFO") << link << u"not a regular file"_s;
 }
 
 void tst_VerifyInfo::badAnchors()
 {
     QFETCH(QString, anchors);
+    QFETCH(QString, reason);
     const ToolRun run = runInfo({ u"--verify"_s, u"--anchors"_s, anchors, signedSample(u"event.pkpass"_s) });
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.out.isEmpty());
     QVERIFY2(run.err.contains(QFile::encodeName(anchors)), run.err.constData());
+    QVERIFY2(run.err.contains(reason.toUtf8()), run.err.constData());
 }
 
 QTEST_GUILESS_MAIN(tst_VerifyInfo)
