@@ -126,6 +126,9 @@ UpdateResult interpretUpdate(const Pass &old, const QDateTime &lastModified, con
                       QStringLiteral("The update names another pass type identifier"));
     if (updated->serialNumber() != old.serialNumber())
         return failed(UpdateResult::DifferentSerialNumber, QStringLiteral("The update names another serial number"));
+    if (updated->teamIdentifier() != old.teamIdentifier())
+        return failed(UpdateResult::DifferentTeamIdentifier,
+                      QStringLiteral("The update names another team identifier"));
     if (updated->authenticationToken() != old.authenticationToken())
         return failed(UpdateResult::DifferentAuthenticationToken,
                       QStringLiteral("The update carries another authentication token"));

@@ -94,6 +94,9 @@ public:
         //! The server answered 429, or 503 with Retry-After: it asks to be asked again
         //! later, at retryAfter() when it says when.
         RetryLater,
+        //! The update names another team identifier, which an update cannot change: a pass
+        //! type identifier and serial number are anyone's to write, the team is the issuer's.
+        DifferentTeamIdentifier,
     };
     Q_ENUM(Failure)
 

@@ -24,8 +24,9 @@ namespace {
 
 const QByteArray lastModifiedText = "Wed, 21 Oct 2026 07:28:00 GMT";
 
-// A pass of the service at `service` whose gate field announces its changes.
-QByteArray servicePass(const QUrl &service, const QString &serial, const QString &gate)
+// A pass of the service at `service` whose gate field announces its changes, of the
+// fixtures' team unless `team` names another.
+QByteArray servicePass(const QUrl &service, const QString &serial, const QString &gate, const QString &team = {})
 {
     const QJsonObject field { { u"key"_qs, u"gate"_qs },
                               { u"label"_qs, u"Gate"_qs },
@@ -35,8 +36,26 @@ QByteArray servicePass(const QUrl &service, const QString &serial, const QString
     json.insert(u"serialNumber"_qs, serial);
     json.insert(u"webServiceURL"_qs, QString::fromUtf8(service.toEncoded()));
     json.insert(u"authenticationToken"_qs, u"vxwxd7J8AlNNFPS8k0a0FfUFtq0ewzFdc"_qs);
+    if (!team.isEmpty())
+        json.insert(u"teamIdentifier"_qs, team);
     return PackageBuilder::package(json);
 }
+
+// The collection of a folder, updating through an updater of its own that may use the
+// plain http of the test's server.
+struct UpdatingCollection
+{
+    explicit UpdatingCollection(const QString &folder)
+    {
+        updater.setPlainHttpAllowed(true);
+        collection.setUpdater(&updater);
+        collection.setFolder(folder);
+    }
+
+    QNetworkAccessManager network;
+    PassUpdater updater { &network };
+    PassCollection collection;
+};
 
 } // namespace
 
@@ -46,6 +65,7 @@ class tst_CollectionUpdate : public QObject
 
 private Q_SLOTS:
     void updatesAllBoundedAndAtomically();
+    void updateFromAnotherTeamRefused();
 };
 
 // Six passes of a service, one without and one in a bundle: each of the six is asked for, never more
@@ -99,12 +119,8 @@ void tst_CollectionUpdate::updatesAllBoundedAndAtomically()
     // A bundle is never rewritten, also when it holds a single pass of the service.
     QVERIFY(writeFile(dir.filePath(u"bundle.pkpasses"_qs), bundle({ servicePass(service, u"7"_qs, u"A1"_qs) })));
 
-    QNetworkAccessManager network;
-    PassUpdater updater(&network);
-    updater.setPlainHttpAllowed(true);
-    PassCollection collection;
-    collection.setUpdater(&updater);
-    collection.setFolder(dir.path());
+    UpdatingCollection wallet(dir.path());
+    PassCollection &collection = wallet.collection;
     QTRY_VERIFY(!collection.isLoading());
     QCOMPARE(collection.count(), 8);
     QSignalSpy updated(&collection, &PassCollection::passUpdated);
@@ -139,6 +155,48 @@ void tst_CollectionUpdate::updatesAllBoundedAndAtomically()
     QCOMPARE(server.requests().last().headerValues("If-Modified-Since"), QList<QByteArray> { lastModifiedText });
     QCOMPARE(updated.count(), 6);
     QCOMPARE(failed.count(), 0);
+}
+
+// The service answers with the same pass type identifier, serial number and token, but
+// another team's pass: those are anyone's to write, so the update is refused and the
+// held pass and its file stay as they were.
+void tst_CollectionUpdate::updateFromAnotherTeamRefused()
+{
+    LoopbackServer server;
+    const QUrl service = server.url(u"/service"_qs);
+    server.setHandler([&](const ReceivedRequest &, QTcpSocket *socket) {
+        LoopbackServer::respond(socket, 200, servicePass(service, u"1"_qs, u"B7"_qs, u"TEAM999999"_qs),
+                                { { "Content-Type", "application/vnd.apple.pkpass" } });
+    });
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(u"1.pkpass"_qs);
+    const QByteArray held = servicePass(service, u"1"_qs, u"A1"_qs);
+    QVERIFY(writeFile(fileName, held));
+
+    UpdatingCollection wallet(dir.path());
+    PassCollection &collection = wallet.collection;
+    QTRY_VERIFY(!collection.isLoading());
+    QCOMPARE(collection.count(), 1);
+    QSignalSpy updated(&collection, &PassCollection::passUpdated);
+    QSignalSpy failed(&collection, &PassCollection::updateFailed);
+
+    collection.updateAll();
+    QTRY_VERIFY_WITH_TIMEOUT(!collection.isUpdating(), 20000);
+    QCOMPARE(server.requests().size(), 1);
+    QCOMPARE(updated.count(), 0);
+    QCOMPARE(failed.count(), 1);
+    const QString reason = failed.first().at(1).toString();
+    QVERIFY2(reason.contains(u"another team identifier"_qs), qPrintable(reason));
+    const Pass *pass = collection.find(u"pass.example.test"_qs, u"1"_qs);
+    QVERIFY(pass);
+    QCOMPARE(failed.first().at(0).value<Pass *>(), pass);
+    QCOMPARE(pass->teamIdentifier(), u"TEAM000001"_qs);
+    QCOMPARE(pass->field(u"gate"_qs).valueDisplayString(), u"A1"_qs);
+    QCOMPARE(collection.fileName(pass), fileName);
+    QCOMPARE(collection.packageData(pass), held);
+    QCOMPARE(contents(dir.path()).value(u"1.pkpass"_qs), held);
+    QCOMPARE(QDir(dir.path()).entryList({ u"*.pkpass"_qs }, QDir::Files | QDir::Hidden),
+             QStringList { u"1.pkpass"_qs });
 }
 
 QTEST_GUILESS_MAIN(tst_CollectionUpdate)

@@ -410,6 +410,13 @@ void tst_PassUpdater::answers_data()
     QTest::addRow("200 with another pass type identifier")
         << 200 << with(same, u"passTypeIdentifier"_s, u"pass.example.other"_s) << int(UpdateResult::Failed)
         << int(UpdateResult::DifferentPassTypeIdentifier);
+    // The identifiers are anyone's to write, the team is the issuer's.
+    QTest::addRow("200 with another team identifier")
+        << 200 << with(same, u"teamIdentifier"_s, u"TEAM999999"_s) << int(UpdateResult::Failed)
+        << int(UpdateResult::DifferentTeamIdentifier);
+    QTest::addRow("200 without a team identifier")
+        << 200 << with(same, u"teamIdentifier"_s, QJsonValue::Undefined) << int(UpdateResult::Failed)
+        << int(UpdateResult::DifferentTeamIdentifier);
     QTest::addRow("200 with another authentication token")
         << 200 << with(same, u"authenticationToken"_s, u"another-token-0123456789"_s) << int(UpdateResult::Failed)
         << int(UpdateResult::DifferentAuthenticationToken);
