@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace Zentrin {
 
@@ -103,20 +105,45 @@ void FileRegionDevice::release()
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
+    m_readAhead.clear();
 }
 
 qint64 FileRegionDevice::readData(char *data, qint64 maxSize)
 {
-    const qint64 available = m_size - pos();
+    const qint64 at = pos();
+    const qint64 available = m_size - at;
     if (available <= 0)
         return available == 0 ? 0 : -1;
-    const int fd = descriptor();
-    if (fd < 0)
+    if (m_stale)
         return -1;
     const qint64 wanted = std::min(maxSize, available);
+    // While kept open, the small reads of a run (a member's local header, then its first
+    // bytes, then the next member's header) come from one read of the file.
+    if (m_keep && wanted < readAheadSize) {
+        const qint64 held = m_readAhead.size();
+        if (at < m_readAheadStart || at + wanted > m_readAheadStart + held) {
+            const qint64 length = std::min(readAheadSize, available);
+            m_readAhead.resize(length);
+            if (!readFile(m_readAhead.data(), at, length)) {
+                m_readAhead.clear();
+                return -1;
+            }
+            m_readAheadStart = at;
+        }
+        std::memcpy(data, m_readAhead.constData() + (at - m_readAheadStart), size_t(wanted));
+        return wanted;
+    }
+    return readFile(data, at, wanted) ? wanted : -1;
+}
+
+bool FileRegionDevice::readFile(char *data, qint64 at, qint64 length)
+{
+    const int fd = descriptor();
+    if (fd < 0)
+        return false;
     qint64 done = 0;
-    while (done < wanted) {
-        const ssize_t read = ::pread(fd, data + done, size_t(wanted - done), off_t(m_offset + pos() + done));
+    while (done < length) {
+        const ssize_t read = ::pread(fd, data + done, size_t(length - done), off_t(m_offset + at + done));
         if (read < 0 && errno == EINTR)
             continue;
         if (read <= 0)
@@ -126,11 +153,11 @@ qint64 FileRegionDevice::readData(char *data, qint64 maxSize)
     if (!m_keep)
         release();
     // Fewer bytes than the region holds: the file shrank in place.
-    if (done < wanted) {
+    if (done < length) {
         m_stale = true;
-        return -1;
+        return false;
     }
-    return done;
+    return true;
 }
 
 FileBackedDevice::KeptOpen::KeptOpen(QIODevice *device)

@@ -1,6 +1,7 @@
 #ifndef ZENTRIN_FILEREGIONDEVICE_P_H
 #define ZENTRIN_FILEREGIONDEVICE_P_H
 
+#include <QByteArray>
 #include <QIODevice>
 #include <QString>
 
@@ -80,8 +81,16 @@ private:
                 && deviceId == other.deviceId;
         }
     };
+    // Reads of fewer bytes than this, while the file is kept open, read this many ahead:
+    // small enough for the allocator's quick path, as a larger block cost more than the
+    // reads it saved.
+    static constexpr qint64 readAheadSize = 960;
+
     // The descriptor of the file as it was first opened, or -1.
     int descriptor();
+    // Reads `length` bytes of the region from `at`; false (and stale when the file
+    // shrank) when it cannot.
+    bool readFile(char *data, qint64 at, qint64 length);
     void release();
 
     QString m_fileName;
@@ -90,6 +99,9 @@ private:
     Identity m_identity;
     int m_fd = -1;
     bool m_stale = false;
+    // Bytes read ahead from m_readAheadStart of the region, while kept open.
+    QByteArray m_readAhead;
+    qint64 m_readAheadStart = 0;
 };
 
 } // namespace Zentrin
