@@ -16,7 +16,9 @@ namespace {
 template<typename Enum>
 QString enumeratorName(Enum value)
 {
-    return QString::fromLatin1(QMetaEnum::fromType<Enum>().valueToKey(int(value)));
+    // Found by name in the meta-object once, not for every field.
+    static const QMetaEnum enumerator = QMetaEnum::fromType<Enum>();
+    return QString::fromLatin1(enumerator.valueToKey(int(value)));
 }
 
 QJsonValue optionalFlag(const std::optional<bool> &flag)

@@ -15,9 +15,12 @@ constexpr char libraryCategory[] = "ambrel.pkpass";
 QtMessageHandler previousHandler = nullptr;
 // The messages of the innermost live LibraryWarnings, or null.
 QStringList *collecting = nullptr;
-// The number of live OtherMessagesMuted, and the standard error stream they set aside.
+// The number of live OtherMessagesMuted, the null device they write to, the standard
+// error stream they set aside, and whether it is set aside now.
 int muting = 0;
+int nullDevice = -1;
 int savedStandardError = -1;
+bool redirected = false;
 
 void handleMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
@@ -59,22 +62,26 @@ OtherMessagesMuted::OtherMessagesMuted()
 {
     if (muting++ > 0)
         return;
+    // Opened at the first muting and kept, as a folder is muted for every pass.
+    if (nullDevice < 0) {
+        nullDevice = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        savedStandardError = nullDevice < 0 ? -1 : ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (nullDevice >= 0 && savedStandardError < 0) {
+            ::close(nullDevice);
+            nullDevice = -1;
+        }
+        if (nullDevice < 0)
+            return;
+    }
     std::fflush(stderr);
-    const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (nowhere < 0)
-        return;
-    savedStandardError = ::dup(STDERR_FILENO);
-    if (savedStandardError >= 0)
-        ::dup2(nowhere, STDERR_FILENO);
-    ::close(nowhere);
+    redirected = ::dup2(nullDevice, STDERR_FILENO) >= 0;
 }
 
 OtherMessagesMuted::~OtherMessagesMuted()
 {
-    if (--muting > 0 || savedStandardError < 0)
+    if (--muting > 0 || !redirected)
         return;
     std::fflush(stderr);
     ::dup2(savedStandardError, STDERR_FILENO);
-    ::close(savedStandardError);
-    savedStandardError = -1;
+    redirected = false;
 }

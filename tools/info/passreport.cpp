@@ -58,7 +58,9 @@ const Section<PosterFields> posterSections[] = {
 template<typename Enum>
 QString enumKey(Enum value)
 {
-    return QString::fromLatin1(QMetaEnum::fromType<Enum>().valueToKey(value));
+    // Found by name in the meta-object once, not for every pass.
+    static const QMetaEnum enumerator = QMetaEnum::fromType<Enum>();
+    return QString::fromLatin1(enumerator.valueToKey(value));
 }
 
 QJsonValue coordinate(double value)
