@@ -662,7 +662,14 @@ const ZipEntry *ZipArchive::find(const ZipDirectory *directory, const QString &n
 QByteArray ZipArchive::readPrefix(qint64 index, qint64 length) const
 {
     const FileRegionDevice::KeptOpen kept(m_device);
-    zip_file_t *file = length > 0 ? zip_fopen_index(m_zip, zip_uint64_t(index), 0) : nullptr;
+    // A stored, unencrypted member's data is its bytes: read as they lie, without the
+    // checksum layer, which a prefix never reaches the end of.
+    zip_stat_t stat;
+    const zip_uint64_t needed = ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
+    const bool stored = zip_stat_index(m_zip, zip_uint64_t(index), 0, &stat) == 0 && (stat.valid & needed) == needed
+        && stat.comp_method == ZIP_CM_STORE && stat.encryption_method == ZIP_EM_NONE;
+    zip_file_t *file
+        = length > 0 ? zip_fopen_index(m_zip, zip_uint64_t(index), stored ? ZIP_FL_COMPRESSED : 0) : nullptr;
     if (!file)
         return {};
     QByteArray bytes(length, Qt::Uninitialized);
