@@ -299,7 +299,9 @@ void writePassReport(const Pass &pass, ReportWriter &writer, PictureCheck pictur
 {
     const QString type = enumKey(pass.type());
     const QJsonValue transit = transitType(pass);
-    writer.member(u"type"_s, type, { { 1, wording("Type"), typeTitle(type, transit) } });
+    writer.member(u"type"_s, type,
+                  writer.showsSummary() ? SummaryLines { { 1, wording("Type"), typeTitle(type, transit) } }
+                                        : SummaryLines());
     writer.member(u"transitType"_s, transit, {});
     using PassText = FieldFormatter::PassText;
     const QJsonObject localized { { u"organizationName"_s, localizedPassText(pass, PassText::OrganizationName) },
@@ -325,7 +327,9 @@ void writePassReport(const Pass &pass, ReportWriter &writer, PictureCheck pictur
     const QJsonObject colors { { u"background"_s, colorValue(pass.backgroundColor()) },
                                { u"foreground"_s, colorValue(pass.foregroundColor()) },
                                { u"label"_s, colorValue(pass.labelColor()) } };
-    writer.member(u"colors"_s, colors, { { 1, wording("Colours"), colorsText(colors) } });
+    writer.member(u"colors"_s, colors,
+                  writer.showsSummary() ? SummaryLines { { 1, wording("Colours"), colorsText(colors) } }
+                                        : SummaryLines());
     localizedMember(writer, u"logoText"_s, "Logo text", pass.logoText(), localized[u"logoText"_s].toString());
     writer.member(u"localizedTexts"_s, localized, {});
 
@@ -342,7 +346,9 @@ void writePassReport(const Pass &pass, ReportWriter &writer, PictureCheck pictur
 
     const PictureFileLists pictureFiles = pictureFileLists(pass);
     const QJsonObject images = imagesReport(pass, pictures, pictureFiles);
-    writer.member(u"images"_s, images, { { 1, wording("Images"), imagesText(images) } });
+    writer.member(u"images"_s, images,
+                  writer.showsSummary() ? SummaryLines { { 1, wording("Images"), imagesText(images) } }
+                                        : SummaryLines());
     if (writer.writesJson())
         writePictureFiles(pictureFiles, writer);
     const QStringList languages = pass.catalogLanguages();
