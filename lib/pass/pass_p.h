@@ -18,6 +18,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -92,6 +93,11 @@ public:
     QList<LanguageFolder> languageFolders;
     Pass::Type type;
     mutable std::unordered_map<ImageCacheKey, QImage, ImageCacheKeyHash> imageCache;
+    // The first bytes of the ".png" members of the places pictures come from, read for
+    // all of them at the first PictureFile::list(), under one opening of the file; at
+    // most maximumPictureHeads members.
+    mutable std::optional<std::unordered_map<const ZipEntry *, QByteArray>> pictureHeads;
+    static constexpr qsizetype maximumPictureHeads = 256;
     // The decoded bytes of the distinct images in imageCache.
     mutable qint64 imageCacheBytes = 0;
 

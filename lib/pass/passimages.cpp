@@ -298,7 +298,21 @@ QList<PictureFile> PictureFile::list(const Pass &pass, const QString &baseName)
     }
     QList<PictureFile> files;
     // A pass that reads its file when asked opens it once for all the headers.
-    const FileRegionDevice::KeptOpen kept(PassPrivate::get(&pass)->device.get());
+    const PassPrivate *d = PassPrivate::get(&pass);
+    const FileRegionDevice::KeptOpen kept(d->device.get());
+    if (!d->pictureHeads) {
+        d->pictureHeads.emplace();
+        QList<const ZipDirectory *> places { d->archive->directory() };
+        for (const LanguageFolder &language : d->languageFolders)
+            places.append(language.directory);
+        for (const ZipDirectory *candidates : std::as_const(places)) {
+            for (const ZipEntry *entry : candidates->entries()) {
+                if (d->pictureHeads->size() < size_t(PassPrivate::maximumPictureHeads) && entry->isFile()
+                    && entry->utf8Name().endsWith(".png"))
+                    d->pictureHeads->emplace(entry, entry->readPrefix(pngHeaderSize));
+            }
+        }
+    }
     const QList<const ZipEntry *> entries = place->entries();
     for (const ZipEntry *entry : entries) {
         const unsigned int ratio = entry->isFile() ? memberRatio(baseName, entry->name()) : 0;
@@ -309,7 +323,8 @@ QList<PictureFile> PictureFile::list(const Pass &pass, const QString &baseName)
         file->density = int(ratio);
         // A PNG's size stands in its first chunk; other formats are read whole and
         // handed to QImageReader, which reads their headers without the pixels.
-        const QByteArray head = entry->readPrefix(pngHeaderSize);
+        const auto held = d->pictureHeads->find(entry);
+        const QByteArray head = held != d->pictureHeads->end() ? held->second : entry->readPrefix(pngHeaderSize);
         if (head.size() == pngHeaderSize && head.startsWith(pngSignature) && head.mid(12, 4) == "IHDR") {
             file->format = "png";
             const auto side = [&head](int at) { return qFromBigEndian<quint32>(head.constData() + at); };
