@@ -23,6 +23,12 @@ FileStamp FileStamp::of(const QString &fileName)
              quint64(status.st_ino) };
 }
 
+Pass *PackagePlace::load(PassLoader &loader, const QString &fileName) const
+{
+    return entryName.isEmpty() ? loader.fromFileRegion(fileName, offset, size)
+                               : loader.fromBundleEntry(fileName, entryName);
+}
+
 namespace {
 
 // The passes of every entry of a bundle, all or none: read from the bundle's file
@@ -41,10 +47,11 @@ std::vector<LoadedPass> loadEntries(const Passes &bundle, const QString &fileNam
         LoadedPass loaded;
         if (fileName.isEmpty())
             loaded.pass.reset(loader.fromData(loaded.bytes = bundle.passData(entry)));
-        else if (bundle.entryRegion(entry, &loaded.offset, &loaded.size))
-            loaded.pass.reset(loader.fromFileRegion(fileName, loaded.offset, loaded.size));
-        else
-            loaded.pass.reset(loader.fromBundleEntry(fileName, loaded.entryName = entry));
+        else {
+            if (!bundle.entryRegion(entry, &loaded.place.offset, &loaded.place.size))
+                loaded.place.entryName = entry;
+            loaded.pass.reset(loaded.place.load(loader, fileName));
+        }
         if (!loaded.pass) {
             // Entry names are untrusted text: the reason quotes them as data.
             *errorString

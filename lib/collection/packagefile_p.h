@@ -12,6 +12,8 @@
 
 namespace Zentrin {
 
+class PassLoader;
+
 // What a file looked like when last seen: a change by others shows as a new stamp.
 struct FileStamp
 {
@@ -29,17 +31,27 @@ struct FileStamp
     bool operator!=(const FileStamp &other) const { return !(*this == other); }
 };
 
+// Where in its file the package of a pass that reads the file when asked for lies: the
+// region `offset` and `size` as PassLoader::fromFileRegion() takes it (the whole file, or
+// a stored entry of a bundle), or the compressed entry `entryName` of a bundle.
+struct PackagePlace
+{
+    qint64 offset = 0;
+    qint64 size = -1;
+    QString entryName {};
+
+    // The pass loaded from that place of `fileName`; null, with the loader's error, as
+    // the loader gives it.
+    Pass *load(PassLoader &loader, const QString &fileName) const;
+};
+
 // One pass read from a file or from bytes, with the package it was loaded from: null
-// bytes for a pass that reads its file when asked for, from the region `offset` and
-// `size` as PassLoader::fromFileRegion() takes it (a stored entry of a bundle file), or
-// from the compressed entry `entryName` of a bundle file.
+// bytes for a pass that reads its file when asked for, from `place`.
 struct LoadedPass
 {
     QByteArray bytes;
     std::unique_ptr<Pass> pass;
-    qint64 offset = 0;
-    qint64 size = -1;
-    QString entryName {};
+    PackagePlace place {};
 };
 
 // The passes a file or a buffer holds: one for a pass package, every entry for a

@@ -236,9 +236,7 @@ CollectionEntry *PassCollectionPrivate::addEntry(LoadedPass &&loaded, const QStr
     entry->pass->setParent(q);
     entry->bytes = std::move(loaded.bytes);
     entry->fileName = fileName;
-    entry->offset = loaded.offset;
-    entry->size = loaded.size;
-    entry->entryName = loaded.entryName;
+    entry->place = std::move(loaded.place);
     entry->identity = identity;
     entry->inBundle = inBundle;
     CollectionEntry *raw = entry.get();
@@ -471,9 +469,7 @@ PictureSource pictureSourceOf(const PassCollection &collection, const Pass *pass
         return source;
     }
     source.fileName = entry->fileName;
-    source.offset = entry->offset;
-    source.size = entry->size;
-    source.entryName = entry->entryName;
+    source.place = entry->place;
     source.stamp = d->stamps.value(entry->fileName);
     source.rescan = d->rescan;
     return source;

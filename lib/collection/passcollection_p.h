@@ -33,9 +33,7 @@ struct CollectionEntry
     QByteArray bytes;
     QString fileName;
     // Where in the file the package is, as LoadedPass has it.
-    qint64 offset = 0;
-    qint64 size = -1;
-    QString entryName;
+    PackagePlace place;
     QString identity;
     // One of several passes of a bundle file.
     bool inBundle = false;

@@ -105,13 +105,8 @@ QImage PictureStore::picture(const QString &token, const QString &baseName, unsi
         return {};
     PassLoader loader;
     loader.setLanguages(source.languages);
-    std::unique_ptr<Pass> pass;
-    if (!fromFile)
-        pass.reset(loader.fromData(source.package));
-    else if (!source.entryName.isEmpty())
-        pass.reset(loader.fromBundleEntry(source.fileName, source.entryName));
-    else
-        pass.reset(loader.fromFileRegion(source.fileName, source.offset, source.size));
+    const std::unique_ptr<Pass> pass(fromFile ? source.place.load(loader, source.fileName)
+                                              : loader.fromData(source.package));
     if (!pass) {
         if (fromFile)
             unchanged();

@@ -36,17 +36,14 @@ private:
     std::function<void()> m_rescan;
 };
 
-// A package in memory, or the file (a region of it, as PassLoader::fromFileRegion()
-// takes it, or a bundle's entry `entryName`) that holds one, read again for each picture
-// while the file is as it was listed; once it is not, `rescan` is asked for a look at
-// the folder.
+// A package in memory, or the file that holds one at `place`, read again for each
+// picture while the file is as it was listed; once it is not, `rescan` is asked for a
+// look at the folder.
 struct PictureSource
 {
     QByteArray package;
     QString fileName;
-    qint64 offset = 0;
-    qint64 size = -1;
-    QString entryName;
+    PackagePlace place;
     FileStamp stamp;
     // Those the pass was loaded for, so that its localized pictures are the same.
     QStringList languages;
