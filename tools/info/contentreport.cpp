@@ -2,24 +2,16 @@
 
 #include "formattedvalues.h"
 #include "reportvalues.h"
+#include "resultvalues.h"
 #include "wording.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QMetaEnum>
 
 using namespace Zentrin;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-template<typename Enum>
-QString enumeratorName(Enum value)
-{
-    // Found by name in the meta-object once, not for every field.
-    static const QMetaEnum enumerator = QMetaEnum::fromType<Enum>();
-    return QString::fromLatin1(enumerator.valueToKey(int(value)));
-}
 
 QJsonValue optionalFlag(const std::optional<bool> &flag)
 {
@@ -74,13 +66,13 @@ void writeStyle(const FieldStyle &style, ReportWriter &writer)
     for (const QString &name : FieldStyle::dataDetectorNames(style.dataDetectorTypes()))
         writer.element(name, {});
     writer.endArray();
-    writer.member(u"dateStyle"_s, enumeratorName(style.dateStyle()), {});
+    writer.member(u"dateStyle"_s, enumKey(style.dateStyle()), {});
     writer.member(u"ignoresTimeZone"_s, style.ignoresTimeZone(), {});
     writer.member(u"isDate"_s, style.isDate(), {});
     writer.member(u"isRelative"_s, style.isRelative(), {});
-    writer.member(u"numberStyle"_s, enumeratorName(style.numberStyle()), {});
+    writer.member(u"numberStyle"_s, enumKey(style.numberStyle()), {});
     writer.member(u"row"_s, style.hasRow() ? QJsonValue(style.row()) : QJsonValue(QJsonValue::Null), {});
-    writer.member(u"timeStyle"_s, enumeratorName(style.timeStyle()), {});
+    writer.member(u"timeStyle"_s, enumKey(style.timeStyle()), {});
     writer.endObject();
 }
 
@@ -89,15 +81,14 @@ QString styleText(const FieldStyle &style)
 {
     QStringList parts;
     if (style.isDate()) {
-        parts.append(
-            wording("date %1, time %2").arg(enumeratorName(style.dateStyle()), enumeratorName(style.timeStyle())));
+        parts.append(wording("date %1, time %2").arg(enumKey(style.dateStyle()), enumKey(style.timeStyle())));
         if (style.isRelative())
             parts.append(wording("relative"));
         if (style.ignoresTimeZone())
             parts.append(wording("in its own zone"));
     }
     if (style.numberStyle() != FieldStyle::NumberStyle::Unspecified)
-        parts.append(wording("number %1").arg(enumeratorName(style.numberStyle())));
+        parts.append(wording("number %1").arg(enumKey(style.numberStyle())));
     const QStringList detectors = FieldStyle::dataDetectorNames(style.dataDetectorTypes());
     if (detectors.size() < 4)
         parts.append(wording("detects %1").arg(detectors.isEmpty() ? wording("nothing") : detectors.join(u' ')));

@@ -4,13 +4,13 @@
 #include "formattedvalues.h"
 #include "librarywarnings.h"
 #include "reportvalues.h"
+#include "resultvalues.h"
 #include "wording.h"
 
 #include <zentrin/picturefile.h>
 
 #include <QJsonArray>
 #include <QLocale>
-#include <QMetaEnum>
 #include <QStringList>
 
 #include <array>
@@ -54,14 +54,6 @@ const Section<PosterFields> posterSections[] = {
     { "additionalInfo", &PosterFields::additionalInfoFields, "Poster additional info fields" },
     { "footer", &PosterFields::footerFields, "Poster footer fields" },
 };
-
-template<typename Enum>
-QString enumKey(Enum value)
-{
-    // Found by name in the meta-object once, not for every pass.
-    static const QMetaEnum enumerator = QMetaEnum::fromType<Enum>();
-    return QString::fromLatin1(enumerator.valueToKey(value));
-}
 
 QJsonValue coordinate(double value)
 {

@@ -6,13 +6,16 @@
 #include <QMetaEnum>
 #include <QString>
 
-// JSON values of the verification and update results.
+// JSON values the reports share: enumerators, and the times of the verification and
+// update results.
 
 // An enumerator by its name, as in "Verified".
 template<typename Enum>
 QString enumKey(Enum value)
 {
-    return QString::fromLatin1(QMetaEnum::fromType<Enum>().valueToKey(int(value)));
+    // Found by name in the meta-object once, not for every value.
+    static const QMetaEnum enumerator = QMetaEnum::fromType<Enum>();
+    return QString::fromLatin1(enumerator.valueToKey(int(value)));
 }
 
 // A moment in UTC and ISO 8601; null when invalid.
