@@ -287,18 +287,18 @@ constexpr char pngSignature[] = "\x89PNG\r\n\x1a\n";
 
 QList<PictureFile> PictureFile::list(const Pass &pass, const QString &baseName)
 {
-    const ZipDirectory *place = PassPrivate::get(&pass)->picturePlace(baseName);
+    const PassPrivate *d = PassPrivate::get(&pass);
+    const ZipDirectory *place = d->picturePlace(baseName);
     if (!place)
         return {};
     // A language folder's members are named with its path.
     QString folder;
-    for (const LanguageFolder &language : PassPrivate::get(&pass)->languageFolders) {
+    for (const LanguageFolder &language : d->languageFolders) {
         if (language.directory == place)
             folder = language.language + QLatin1String(".lproj/");
     }
     QList<PictureFile> files;
     // A pass that reads its file when asked opens it once for all the headers.
-    const PassPrivate *d = PassPrivate::get(&pass);
     const FileRegionDevice::KeptOpen kept(d->device.get());
     if (!d->pictureHeads) {
         d->pictureHeads.emplace();
