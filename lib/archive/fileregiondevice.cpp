@@ -27,6 +27,12 @@ int openFile(const QString &fileName)
 
 } // namespace
 
+FileRegionDevice::Identity FileRegionDevice::identityOf(const struct stat &status)
+{
+    return { qint64(status.st_size), qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec,
+             quint64(status.st_ino), quint64(status.st_dev) };
+}
+
 FileRegionDevice::FileRegionDevice(const QString &fileName, qint64 offset, qint64 size)
     : m_fileName(fileName)
     , m_offset(offset)
@@ -50,8 +56,7 @@ bool FileRegionDevice::open(OpenMode mode)
         setErrorString(QStringLiteral("cannot open %1").arg(m_fileName));
         return false;
     }
-    m_identity = { qint64(status.st_size), qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec,
-                   quint64(status.st_ino), quint64(status.st_dev) };
+    m_identity = identityOf(status);
     if (m_size < 0)
         m_size = m_identity.size - m_offset;
     if (m_size < 0 || m_offset + m_size > m_identity.size) {
@@ -84,14 +89,9 @@ int FileRegionDevice::descriptor()
         return m_stale ? -1 : m_fd;
     const int fd = openFile(m_fileName);
     struct stat status;
-    if (fd >= 0 && ::fstat(fd, &status) == 0) {
-        const Identity now { qint64(status.st_size),
-                             qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec,
-                             quint64(status.st_ino), quint64(status.st_dev) };
-        if (now == m_identity) {
-            m_fd = fd;
-            return fd;
-        }
+    if (fd >= 0 && ::fstat(fd, &status) == 0 && identityOf(status) == m_identity) {
+        m_fd = fd;
+        return fd;
     }
     if (fd >= 0)
         ::close(fd);

@@ -5,6 +5,8 @@
 #include <QIODevice>
 #include <QString>
 
+struct stat;
+
 namespace Zentrin {
 
 // A device that reads its file only when asked for. During a run of reads (a load, one
@@ -86,6 +88,7 @@ private:
     // reads it saved.
     static constexpr qint64 readAheadSize = 960;
 
+    static Identity identityOf(const struct stat &status);
     // The descriptor of the file as it was first opened, or -1.
     int descriptor();
     // Reads `length` bytes of the region from `at`; false (and stale when the file
