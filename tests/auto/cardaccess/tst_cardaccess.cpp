@@ -1,5 +1,6 @@
 #include "cardwindow.h"
 #include "itemtree.h"
+#include "linkrecorder.h"
 #include "packagebuilder.h"
 
 #include <zentrin/fieldformatter.h>
@@ -73,18 +74,6 @@ QJsonObject field(const char *key, const char *label, const char *value, const Q
 }
 
 } // namespace
-
-// Stands in for the desktop's handler of web links.
-class LinkRecorder : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public Q_SLOTS:
-    void open(const QUrl &url) { opened.append(url); }
-};
 
 class tst_CardAccess : public QObject
 {

@@ -2,6 +2,7 @@
 #include "barcodesymbol.h"
 #include "cardwindow.h"
 #include "itemtree.h"
+#include "linkrecorder.h"
 #include "packagebuilder.h"
 #include "testimage.h"
 #include "toolrun.h"
@@ -192,18 +193,6 @@ QJsonObject passOfType(const char *type, const QJsonObject &sections)
 }
 
 } // namespace
-
-// Stands in for the desktop's handlers of the link schemes the card lets through.
-class LinkRecorder : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public Q_SLOTS:
-    void open(const QUrl &url) { opened.append(url); }
-};
 
 class tst_View : public QObject
 {
