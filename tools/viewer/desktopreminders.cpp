@@ -87,8 +87,7 @@ void DesktopReminders::checkNow()
         const auto before = m_relevant.constFind(identity);
         // A pass first seen already relevant has not become so while the viewer looked.
         if (judged.isRelevant() && before != m_relevant.cend() && !before.value())
-            notify(*pass, m_rules.formatter().passText(*pass, Zentrin::FieldFormatter::PassText::OrganizationName),
-                   judged.text());
+            notify(*pass, judged.text());
         relevant.insert(identity, judged.isRelevant());
         if (judged.nextChange().isValid())
             wait = std::min(wait, time.msecsTo(judged.nextChange()));
@@ -106,15 +105,15 @@ void DesktopReminders::passUpdated(Zentrin::Pass *pass, const QList<Zentrin::Pas
             messages.append(change.message());
     }
     if (!messages.isEmpty())
-        notify(*pass, m_rules.formatter().passText(*pass, Zentrin::FieldFormatter::PassText::OrganizationName),
-               messages.join(QLatin1Char('\n')));
+        notify(*pass, messages.join(QLatin1Char('\n')));
     checkNow();
 }
 
-void DesktopReminders::notify(const Zentrin::Pass &pass, const QString &title, const QString &body)
+void DesktopReminders::notify(const Zentrin::Pass &pass, const QString &body)
 {
     if (!m_bus.isConnected())
         return;
+    const QString title = m_rules.formatter().passText(pass, Zentrin::FieldFormatter::PassText::OrganizationName);
     const QString shownBody = cut(body, maximumBodyLength);
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Notify"));
     call << QStringLiteral("Zentrin") << uint(0) << QStringLiteral("x-office-calendar")

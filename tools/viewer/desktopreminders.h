@@ -60,7 +60,8 @@ private Q_SLOTS:
 private:
     QDateTime now() const;
     void passUpdated(Zentrin::Pass *pass, const QList<Zentrin::PassChange> &changes);
-    void notify(const Zentrin::Pass &pass, const QString &title, const QString &body);
+    // Titled by the pass's organization name, else its description.
+    void notify(const Zentrin::Pass &pass, const QString &body);
 
     QPointer<Zentrin::PassCollection> m_collection;
     QDBusConnection m_bus;
