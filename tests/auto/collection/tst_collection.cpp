@@ -1,4 +1,5 @@
 #include "collectionfixtures.h"
+#include "packagefiles.h"
 #include "signing.h"
 
 #include <zentrin/passcollection.h>
@@ -492,13 +493,9 @@ void tst_Collection::replacementMustVerifyWithAnchors()
     const auto signedPass = [&](const QString &description) {
         QJsonObject json = PackageBuilder::passObject("generic");
         json.insert(u"description"_qs, description);
-        const QByteArray passJson = QJsonDocument(json).toJson(QJsonDocument::Compact);
-        const QByteArray manifest = Signing::manifestFor({ { u"pass.json"_qs, passJson } });
-        return PackageBuilder()
-            .addFile(u"pass.json"_qs, passJson)
-            .addFile(u"manifest.json"_qs, manifest)
-            .addFile(u"signature"_qs, Signing::signDetached(manifest, signer, {}, QDateTime::currentDateTimeUtc()))
-            .build();
+        const PackageFiles files { { u"pass.json"_qs, QJsonDocument(json).toJson(QJsonDocument::Compact) } };
+        const QByteArray manifest = Signing::manifestFor(files);
+        return assemble(files, manifest, Signing::signDetached(manifest, signer, {}, QDateTime::currentDateTimeUtc()));
     };
 
     QTemporaryDir dir;

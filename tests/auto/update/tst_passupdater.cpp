@@ -1,5 +1,6 @@
 #include "futurewait.h"
 #include "loopbackserver.h"
+#include "packagefiles.h"
 
 #include <messagerecorder.h>
 #include <packagebuilder.h>
@@ -185,13 +186,9 @@ std::unique_ptr<PassUpdater> tst_PassUpdater::updater()
 // The pass signed by the test signer, with no other member.
 QByteArray tst_PassUpdater::signedPackage(const QJsonObject &passJson) const
 {
-    const QByteArray passJsonBytes = QJsonDocument(passJson).toJson(QJsonDocument::Compact);
-    const QByteArray manifest = Signing::manifestFor({ { u"pass.json"_s, passJsonBytes } });
-    return PackageBuilder()
-        .addFile(u"pass.json"_s, passJsonBytes)
-        .addFile(u"manifest.json"_s, manifest)
-        .addFile(u"signature"_s, Signing::signDetached(manifest, m_signer, {}, QDateTime::currentDateTimeUtc()))
-        .build();
+    const PackageFiles files { { u"pass.json"_s, QJsonDocument(passJson).toJson(QJsonDocument::Compact) } };
+    const QByteArray manifest = Signing::manifestFor(files);
+    return assemble(files, manifest, Signing::signDetached(manifest, m_signer, {}, QDateTime::currentDateTimeUtc()));
 }
 
 void tst_PassUpdater::serve(int status, const QByteArray &body, const Headers &headers)
