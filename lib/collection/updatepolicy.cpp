@@ -35,6 +35,12 @@ bool isNearRelevance(const RelevanceFacts &facts, const QDateTime &time, qint64 
     });
 }
 
+// Of a pass with a web service: not voided, and not expired or relevant again later.
+bool isWorthCheckingAt(const RelevanceFacts &facts, const QDateTime &time)
+{
+    return !facts.voided && (!facts.isExpiredAt(time) || facts.nextRelevanceAt(time).isValid());
+}
+
 } // namespace
 
 UpdatePolicy::UpdatePolicy()
@@ -120,23 +126,21 @@ void UpdatePolicy::setClock(std::function<QDateTime()> clock)
 
 bool UpdatePolicy::isWorthChecking(const Pass &pass) const
 {
-    if (!pass.webServiceUrl().isValid())
-        return false;
-    const RelevanceFacts facts = RelevanceFacts::of(pass);
-    if (facts.voided)
-        return false;
-    const QDateTime time = now();
-    return !facts.isExpiredAt(time) || facts.nextRelevanceAt(time).isValid();
+    return pass.webServiceUrl().isValid() && isWorthCheckingAt(RelevanceFacts::of(pass), now());
 }
 
 QDateTime UpdatePolicy::nextCheck(const Pass &pass, const QDateTime &checkedAt, const UpdateResult &result,
                                   int failuresInARow) const
 {
     const UpdateResult::Status status = result.status();
-    if (status == UpdateResult::Gone || status == UpdateResult::NoService || !isWorthChecking(pass))
+    if (status == UpdateResult::Gone || status == UpdateResult::NoService || !pass.webServiceUrl().isValid())
+        return {};
+    // Read from the pass once, for both questions.
+    const RelevanceFacts facts = RelevanceFacts::of(pass);
+    if (!isWorthCheckingAt(facts, now()))
         return {};
     if (failuresInARow <= 0) {
-        const bool near = isNearRelevance(RelevanceFacts::of(pass), checkedAt, d->nearWindow);
+        const bool near = isNearRelevance(facts, checkedAt, d->nearWindow);
         return checkedAt.addSecs(near ? d->nearInterval : d->farInterval);
     }
     // Doubling from the first wait, computed in floating point so that many failures
