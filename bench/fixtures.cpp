@@ -157,15 +157,21 @@ QList<std::pair<QString, QByteArray>> typicalMembers(const QString &serial)
     return members;
 }
 
-QByteArray typicalPackage(const QString &serial)
+// A package of the members in their order, the pictures stored: PNG data does not
+// deflate further.
+QByteArray packed(const QList<std::pair<QString, QByteArray>> &members)
 {
     PackageBuilder builder;
-    for (const auto &[name, bytes] : typicalMembers(serial)) {
-        // PNG data does not deflate further.
+    for (const auto &[name, bytes] : members) {
         builder.addFile(name, bytes,
                         name.endsWith(QLatin1String(".png")) ? PackageBuilder::Stored : PackageBuilder::Deflated);
     }
     return builder.build();
+}
+
+QByteArray typicalPackage(const QString &serial)
+{
+    return packed(typicalMembers(serial));
 }
 
 } // namespace
@@ -206,15 +212,10 @@ const QByteArray &photo()
 QByteArray typicalPassWithPhoto(const QString &serialNumber)
 {
     const QString photoName = QStringLiteral("strip@2x.png");
-    PackageBuilder builder;
-    for (const auto &[name, bytes] : typicalMembers(serialNumber)) {
-        if (name == photoName)
-            continue;
-        builder.addFile(name, bytes,
-                        name.endsWith(QLatin1String(".png")) ? PackageBuilder::Stored : PackageBuilder::Deflated);
-    }
-    builder.addFile(photoName, photo(), PackageBuilder::Stored);
-    return builder.build();
+    QList<std::pair<QString, QByteArray>> members = typicalMembers(serialNumber);
+    members.removeIf([&photoName](const std::pair<QString, QByteArray> &member) { return member.first == photoName; });
+    members.append({ photoName, photo() });
+    return packed(members);
 }
 
 QList<std::pair<QString, QByteArray>> typicalPassMembers()
