@@ -458,10 +458,10 @@ QByteArray PassCollection::packageData(const Pass *pass) const
 
 PictureSource pictureSourceOf(const PassCollection &collection, const Pass *pass)
 {
-    const CollectionEntry *entry = PassCollectionPrivate::get(collection)->byPass.value(pass);
+    const PassCollectionPrivate *d = PassCollectionPrivate::get(collection);
+    const CollectionEntry *entry = d->byPass.value(pass);
     if (!entry)
         return {};
-    const PassCollectionPrivate *d = PassCollectionPrivate::get(collection);
     PictureSource source;
     source.languages = d->languages;
     if (!entry->bytes.isNull()) {
